@@ -1,0 +1,78 @@
+// Taking a new current file, the output folder, and two small data-set services.
+#include "data/CurrentFile.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/FileChannels.h"
+#include "platform/RunTimeError.h"
+#include "platform/UserInterface.h"
+
+namespace kestov {
+
+namespace {
+std::string LowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+}  // namespace
+
+void LetWindowsDictateTheFile(CurrentFile& file, const std::string& myFileName, const std::string& commandLine,
+                              UserInterface& ui) {
+    try {
+        std::string text = myFileName.empty() ? commandLine : myFileName;
+        if (text.empty()) return;
+        if (!text.empty() && text.front() == '"') text.erase(0, 1);
+        if (!text.empty() && text.back() == '"') text.pop_back();
+
+        size_t separator = text.find_last_of("/\\");
+        if (separator == std::string::npos) return;
+        // The suffix comes from the last component only: a dot in a folder name is no suffix.
+        std::string lastComponent = text.substr(separator + 1);
+        std::string suffix;
+        size_t dot = lastComponent.find_last_of('.');
+        if (dot != std::string::npos) {
+            suffix = LowerCase(lastComponent.substr(dot));
+            lastComponent.erase(dot);
+        }
+        file.FileSuffix = suffix;
+        file.FileName = lastComponent;
+        file.InputFilePath = text.substr(0, separator + 1);
+        file.OutputFolder = file.InputFilePath + "FilesFor" + file.FileName + "/";
+        file.InputFileDigested = false;
+    } catch (const std::exception&) {
+        ui.MsgBox(
+            "I'm having trouble finding the file you want me to work on.  Please try again using the button that "
+            "says Work with Different File.",
+            MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+    }
+}
+
+void CreateAFolderForOutputFiles(CurrentFile& file, UserInterface& ui, const std::string& supportContact) {
+    file.OutputFolder = file.InputFilePath + "FilesFor" + file.FileName + "/";
+    try {
+        MakeFolder(file.OutputFolder);
+    } catch (const RunTimeError& error) {
+        if (error.Number() == ErrorNumber::PathFileAccessError || error.Number() == ErrorNumber::PathNotFound) return;
+        ui.MsgBox("Program error:  please contact " + supportContact +
+                      ", providing a copy of your input file and specifying error #50051.",
+                  MsgBoxButtons::OK, MsgBoxIcon::Critical);
+        ui.EndProgram();
+    }
+}
+
+long FindMaximumNumberOfRivals(const Array1<long>& numbers) {
+    long maximum = 0;
+    for (long i = 1; i <= numbers.UBound(); ++i) maximum = std::max(maximum, numbers(i));
+    return maximum;
+}
+
+bool FaithfulnessConstraint(const std::string& myConstraint) {
+    static const char* const prefixes[] = {"ide", "fai", "id(", "max", "dep", "map", "*ma"};
+    std::string firstThree = LowerCase(myConstraint.substr(0, 3));
+    for (const char* prefix : prefixes)
+        if (firstThree == prefix) return true;
+    return myConstraint.rfind("F:", 0) == 0;
+}
+
+}  // namespace kestov

@@ -1,0 +1,111 @@
+// The one GUI-free state object that the main window owns and every core procedure reads: the
+// current file and its data set, the live value of every option the core reads, the run flags,
+// the open result files, the shared tags and settings, and the platform services.
+// The window keeps its widgets and this object in step (see UserInterface.h).
+#pragma once
+
+#include <string>
+
+#include "data/CurrentFile.h"
+#include "data/DataSet.h"
+#include "data/KestovArray.h"
+#include "platform/Clock.h"
+#include "platform/FileChannels.h"
+#include "platform/Random.h"
+#include "platform/UserInterface.h"
+
+namespace kestov {
+
+// The live values of the main window's option buttons, check boxes and menu check marks, under
+// the controls' own names.
+struct MainWindowOptions {
+    // Algorithm (one of them is selected).
+    bool optConstraintDemotion = true;
+    bool optFaithfulnessLow = false;
+    bool optCDZentorOlbrin = false;  // Biased Constraint Demotion
+    bool optGLA = false;
+    bool optMaximumEntropy = false;
+    bool optNoisyHarmonicGrammar = false;
+
+    // Report check boxes.
+    bool chkArguerOn = false;               // "Include ranking arguments"
+    bool chkDetailedArguments = false;      // "Show details of argumentation"
+    bool chkMostInformativeBasis = false;   // "Use Most Informative Basis"
+    bool chkMiniTableaux = false;           // "Include illustrative minitableaux"
+    bool chkDiagnosticTableaux = false;     // "Diagnostics if ranking fails"
+
+    // Crowded tableaux.
+    bool optNeverSwitchAxes = true;
+    bool optSwitchSomeAxes = false;
+    bool optSwitchAll = false;
+
+    // Menu check marks.
+    bool mnuSpecificBCD = false;
+    bool mnuConstrainAlgorithmsByAPrioriRankings = false;
+    bool mnuSortCandidatesByHarmony = false;
+    bool mnuSmallCaps = false;
+    bool mnuSaveAsTxtSortedByRank = false;
+    bool mnuDeleteTmpFiles = false;
+    bool mnuIncludeTableaux = false;
+    bool mnuIncludeRankingInFTResults = false;
+    bool mnuFTSumFile = false;
+    bool mnuCompactFTFile = false;
+
+    // True when one of the learners is the selected algorithm.
+    bool LearnerSelected() const { return optGLA || optMaximumEntropy || optNoisyHarmonicGrammar; }
+};
+
+// The open result files of a run and their section counter.
+struct ResultFileNumbers {
+    long TmpFile = 0;  // draft output file
+    long DocFile = 0;  // quality output file
+    long HTMFile = 0;  // HTML output file
+    long SectionCounter = 0;
+};
+
+// The platform services the core reaches the outside through.
+struct Platform {
+    UserInterface& UI;
+    FileChannels& Files;
+    Clock& TheClock;
+    Random& TheRandom;
+};
+
+struct KestovState {
+    explicit KestovState(Platform platform) : Outside(platform) {}
+
+    Platform Outside;
+    UserInterface& UI() { return Outside.UI; }
+    FileChannels& Files() { return Outside.Files; }
+
+    CurrentFile File;
+    DataSet Data;
+    MainWindowOptions Options;
+    ResultFileNumbers Results;
+
+    // The last strict ranking.
+    std::string AlgorithmName;
+    bool ConvergenceFlag = false;
+    long NumberOfStrata = 0;
+    Array1<long> Stratum = Array1<long>(1000);
+
+    // Run flags.
+    bool ResultsProduced = false;
+    bool HassePictureAvailable = false;
+    bool RunningFactorialTypology = false;
+
+    // Tags around transcriptions and constraint names in the quality output file.
+    std::string SymbolTag1 = "\\ss", SymbolTag2 = "\\se";
+    std::string SmallCapsTag1, SmallCapsTag2;
+    std::string HTMLTableTag;
+    std::string HTMLShadingColor = "D3D3D3";
+
+    // Settings.
+    std::string SupportContact = "kestov-support@example.org";
+    std::string CommandLine;  // the file named on the command line, if any
+
+    // Outside programs, from the software locations file.
+    std::string WordProcessorLocation, SpreadsheetProgramLocation, PaintProgramLocation, DotLocation;
+};
+
+}  // namespace kestov

@@ -1,0 +1,22 @@
+// Where Kestov's own folders are on Linux: the per-user working folder and the program folder
+// that holds the shipped resources.
+#pragma once
+
+#include <string>
+
+namespace kestov {
+
+// $XDG_DATA_HOME/kestov (default ~/.local/share/kestov) with a trailing "/"; made when missing.
+std::string PerUserWorkingFolder();
+
+// The folder of the shipped resources, with a trailing "/": <executable's folder>/resources in the
+// build tree, else <prefix>/share/kestov. $KESTOV_RESOURCES overrides both (tests use it).
+std::string ProgramFolder();
+
+// The folder of the running executable, with a trailing "/".
+std::string ExecutableFolder();
+
+// `folder` with a trailing "/" added when it has none.
+std::string WithTrailingSeparator(const std::string& folder);
+
+}  // namespace kestov

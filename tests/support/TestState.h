@@ -1,0 +1,67 @@
+// A KestovState for core tests: scripted user interface, real file channels, a fixed clock and a
+// seeded generator, and a fresh temporary folder that is removed afterwards.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "data/KestovState.h"
+#include "support/ScriptedUserInterface.h"
+
+namespace kestov::testing {
+
+class FixedClock : public Clock {
+public:
+    DateTime Now() const override { return When; }
+    double Timer() const override { return Seconds; }
+    DateTime When{2017, 1, 17, 14, 5, 9};
+    double Seconds = 50000;
+};
+
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestov-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TemporaryFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    // The folder with a trailing "/".
+    std::string Path() const { return path_ + "/"; }
+
+private:
+    std::string path_;
+};
+
+struct TestState {
+    TestState() : State(Platform{UI, Files, TheClock, TheRandom}) { TheRandom.Seed(12345); }
+    ScriptedUserInterface UI;
+    FileChannels Files;
+    FixedClock TheClock;
+    Random TheRandom;
+    TemporaryFolder Folder;
+    KestovState State;
+
+    // Makes `name` in the temporary folder the current file.
+    void UseFile(const std::string& name) {
+        LetWindowsDictateTheFile(State.File, Folder.Path() + name, "", UI);
+    }
+};
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+}  // namespace kestov::testing
