@@ -16,6 +16,8 @@
 
 namespace kestov {
 
+class LearnerWindows;  // the learner windows' hand-over (ranking/LearnerWindows.h)
+
 // The live values of the main window's option buttons, check boxes and menu check marks, under
 // the controls' own names.
 struct MainWindowOptions {
@@ -53,6 +55,28 @@ struct MainWindowOptions {
 
     // True when one of the learners is the selected algorithm.
     bool LearnerSelected() const { return optGLA || optMaximumEntropy || optNoisyHarmonicGrammar; }
+};
+
+// Settings kept in the user choices file that no control of the main window holds: the gradual
+// learners' schedule and switches (the learner windows start from them).
+struct UserSettings {
+    // The gradual learners' schedule.
+    long NumberOfCycles = 0;        // "Times to go through forms"
+    double InitialPlasticity = 0;
+    double FinalPlasticity = 0;
+    long CyclesToTest = 0;          // "Number of times to test grammar"
+    long ReportingFrequency = 0;    // how often the learning state is reported
+
+    // The gradual learners' switches.
+    bool IncludeTableauxInGLAOutput = false;
+    bool ExactProportions = false;  // input forms in exact proportion to their frequency
+    bool UseMagriUpdateRule = false;
+    // Noisy Harmonic Grammar.
+    bool LateNoise = false;         // add noise to candidates
+    bool NegativeWeightsOK = false;
+    bool NoiseAppliesToTableauCells = false;
+    bool NoiseForZeroCells = false;
+    bool NoiseIsAddedAfterMultiplication = false;
 };
 
 // The open result files of a run and their section counter.
@@ -93,6 +117,16 @@ struct KestovState {
     bool ResultsProduced = false;
     bool HassePictureAvailable = false;
     bool RunningFactorialTypology = false;
+    // The learner windows that take over a run's data and result files; set by the main window.
+    LearnerWindows* Learners = nullptr;
+    // "Use strata obtained in ranking to construct a priori ranking file" bears its check mark:
+    // successful strict rankings rewrite the a priori rankings file from their strata.
+    bool UseStrataForAPrioriRankingFile = false;
+    // A ranking or typology run is under way (it may have yielded to the event loop); viewing
+    // then leaves its result files open and its compute buttons disabled.
+    bool RunInProgress = false;
+    bool HasseInputFileEdited = false;  // the Hasse source file was opened for editing, not replotted
+    bool TestWugOnly = false;
 
     // Tags around transcriptions and constraint names in the quality output file.
     std::string SymbolTag1 = "\\ss", SymbolTag2 = "\\se";
@@ -101,11 +135,21 @@ struct KestovState {
     std::string HTMLShadingColor = "D3D3D3";
 
     // Settings.
+    UserSettings Settings;
     std::string SupportContact = "kestov-support@example.org";
     std::string CommandLine;  // the file named on the command line, if any
+    // The per-user working folder, without a trailing separator: its files are SafePlace + "/" + name.
+    std::string SafePlace;
+    // How View Results shows results: "InternalViewer", "User specified", "Shell execute", "WebPage",
+    // "PrepareForPrinting", "PCWrite" or empty.
+    std::string ViewerChoice;
 
     // Outside programs, from the software locations file.
     std::string WordProcessorLocation, SpreadsheetProgramLocation, PaintProgramLocation, DotLocation;
+    // The recently opened files, full paths, entry 1 first; filled entries come first, entry 0 is unused.
+    std::string RecentlyOpenedFile[7];
+    // The GLA window's box "Constraints ranked a priori must differ  by".
+    std::string txtValueThatImplementsAPrioriRankings = "20";
 };
 
 }  // namespace kestov

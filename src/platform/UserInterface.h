@@ -44,6 +44,20 @@ public:
     virtual void SetMenuChecked(const std::string& menuItemName, bool checked) = 0;
     virtual void SetMenuVisible(const std::string& menuItemName, bool visible) = 0;
 
+    // Sets an option button (value true selects it) or a check box of the main window from code,
+    // after the core has put the new value into the state: the window runs the control's click
+    // handler as a user's click would (the user choices file applies its settings so).
+    virtual void SetOption(const std::string& controlName, bool value) {
+        (void)controlName;
+        (void)value;
+    }
+
+    // Sets the caption of a main-window control or menu item from code ("cmdRank", "mnuReload").
+    virtual void SetCaption(const std::string& controlName, const std::string& caption) {
+        (void)controlName;
+        (void)caption;
+    }
+
     // The main window's commands the core reaches: "Edit current file" (mnuEditCurrentFile_Click)
     // and the Exit command (cmdExit_Click), which saves the settings and ends the program.
     virtual void EditCurrentFile() = 0;

@@ -52,6 +52,14 @@ void ScriptedUserInterface::SetMenuVisible(const std::string& name, bool visible
     Events.push_back("SetMenuVisible " + name + (visible ? " true" : " false"));
 }
 
+void ScriptedUserInterface::SetOption(const std::string& name, bool value) {
+    Events.push_back("SetOption " + name + (value ? " true" : " false"));
+}
+
+void ScriptedUserInterface::SetCaption(const std::string& name, const std::string& caption) {
+    Events.push_back("SetCaption " + name + " " + caption);
+}
+
 void ScriptedUserInterface::EditCurrentFile() { Events.push_back("EditCurrentFile"); }
 
 void ScriptedUserInterface::RunExitCommand() {

@@ -35,6 +35,8 @@ public:
     void HighlightViewResults(bool makeDefaultButton) override;
     void SetMenuChecked(const std::string& menuItemName, bool checked) override;
     void SetMenuVisible(const std::string& menuItemName, bool visible) override;
+    void SetOption(const std::string& controlName, bool value) override;  // records "SetOption name true"
+    void SetCaption(const std::string& controlName, const std::string& caption) override;  // "SetCaption name caption"
     void EditCurrentFile() override;
     [[noreturn]] void RunExitCommand() override;
 

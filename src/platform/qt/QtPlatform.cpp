@@ -1,2 +1,3 @@
-// Qt side of the platform layer (filled in with the main window).
-#include <QCoreApplication>
+// Qt side of the platform layer: the message boxes are in QtUserInterface.cpp; the main window
+// (mainwindow/qt/Form1) implements the rest of UserInterface.
+#include "platform/qt/QtUserInterface.h"

@@ -1,0 +1,48 @@
+// The hand-over of a run to the learner windows (GLA, Noisy Harmonic Grammar, maximum entropy):
+// the ranking driver calls the chosen window's Main through this interface, which the main window
+// implements with its learner windows. Each Main copies the data set and the three result-file
+// numbers into its window, shows the window without blocking and returns at once; from then on
+// the window owns the three open result files, which the driver opened under the window's name as
+// file-channel owner ("GLA", "NoisyHarmonicGrammar", "MyMaxEnt"), so that viewing spares them.
+#pragma once
+
+#include <string>
+
+#include "data/KestovArray.h"
+
+namespace kestov {
+
+class LearnerWindows {
+public:
+    virtual ~LearnerWindows() = default;
+
+    // GLA.Main: the Gradual Learning Algorithm window takes over the data and the result files.
+    virtual void GLAMain(const long& NumberOfForms, const Array1<std::string>& InputForm,
+                         const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
+                         const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
+                         const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
+                         const Array3<long>& RivalViolations, const long& NumberOfConstraints,
+                         const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
+                         const long& TmpFile, const long& DocFile, const long& HTMFile) = 0;
+
+    // NoisyHarmonicGrammar.Main: the same for the Noisy Harmonic Grammar window.
+    virtual void NoisyHarmonicGrammarMain(const long& NumberOfForms, const Array1<std::string>& InputForm,
+                                          const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
+                                          const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
+                                          const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
+                                          const Array3<long>& RivalViolations, const long& NumberOfConstraints,
+                                          const Array1<std::string>& ConstraintName,
+                                          const Array1<std::string>& Abbrev, const long& TmpFile,
+                                          const long& DocFile, const long& HTMFile) = 0;
+
+    // MyMaxEnt.Main: the same for the maximum entropy window.
+    virtual void MyMaxEntMain(const long& NumberOfForms, const Array1<std::string>& InputForm,
+                              const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
+                              const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
+                              const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
+                              const Array3<long>& RivalViolations, const long& NumberOfConstraints,
+                              const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
+                              const long& TmpFile, const long& DocFile, const long& HTMFile) = 0;
+};
+
+}  // namespace kestov

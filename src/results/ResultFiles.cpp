@@ -1,0 +1,150 @@
+// The result files of a run and their text primitives.
+#include "results/ResultFiles.h"
+
+#include <string_view>
+#include <vector>
+
+namespace kestov {
+
+namespace {
+
+constexpr const char* KestovVersion = "2.5";
+
+// One left-to-right pass that removes every occurrence of `what` found in `text`, without looking
+// again at the text the removals join.
+std::string RemoveAllOnce(const std::string& text, std::string_view what) {
+    std::string result;
+    size_t start = 0;
+    while (true) {
+        size_t found = text.find(what, start);
+        if (found == std::string::npos) break;
+        result.append(text, start, found - start);
+        start = found + what.size();
+    }
+    result.append(text, start, std::string::npos);
+    return result;
+}
+
+bool IsBlankAfterTrimming(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace
+
+std::string RemoveParagraphMarkers(const std::string& Text) {
+    std::string text = Text;
+    for (int pass = 1; pass <= 10; ++pass) text = RemoveAllOnce(text, "PARA");
+    return text;
+}
+
+void OpenResultFiles(KestovState& state, const std::string& owner) {
+    CreateAFolderForOutputFiles(state.File, state.UI(), state.SupportContact);
+    FileChannels& files = state.Files();
+    const std::string& folder = state.File.OutputFolder;
+    const std::string& name = state.File.FileName;
+
+    state.Results.TmpFile = files.FreeFile();
+    files.OpenForOutput(state.Results.TmpFile, folder + name + "DraftOutput.txt", owner);
+    state.Results.SectionCounter = 0;
+    state.Results.DocFile = files.FreeFile();
+    files.OpenForOutput(state.Results.DocFile, folder + name + "QualityOutput.txt", owner);
+    state.Results.HTMFile = files.FreeFile();
+    files.OpenForOutput(state.Results.HTMFile, folder + "ResultsFor" + name + ".htm", owner);
+    PrintHTMLHeader(state, state.Results.HTMFile);
+}
+
+void CloseResultFiles(KestovState& state) {
+    FileChannels& files = state.Files();
+    ResultFileNumbers& results = state.Results;
+    if (results.TmpFile > 0 && files.IsOpen(results.TmpFile)) files.Close(results.TmpFile);
+    if (results.DocFile > 0 && files.IsOpen(results.DocFile)) files.Close(results.DocFile);
+    if (results.HTMFile > 0 && files.IsOpen(results.HTMFile)) {
+        files.PrintLine(results.HTMFile, "</BODY>");
+        files.Close(results.HTMFile);
+    }
+    results.TmpFile = results.DocFile = results.HTMFile = 0;
+}
+
+void PrintLevel1Header(KestovState& state, long DocFile, long TmpFile, long HTMFile,
+                       const std::string& Text) {
+    FileChannels& files = state.Files();
+    state.Results.SectionCounter += 1;
+    const std::string number = std::to_string(state.Results.SectionCounter);
+    if (TmpFile > 0) {
+        files.PrintLine(TmpFile);
+        files.PrintLine(TmpFile, number + ". " + Text);
+        files.PrintLine(TmpFile);
+    }
+    if (DocFile > 0) {
+        files.PrintLine(DocFile);
+        files.PrintLine(DocFile, "\\h1" + Text);
+    }
+    if (HTMFile > 0) files.PrintLine(HTMFile, "<p><b>" + number + ". " + Text + "</b><p><p>");
+}
+
+void PrintTitle(KestovState& state, long DocFile, long TmpFile, long HTMFile, const std::string& Text) {
+    FileChannels& files = state.Files();
+    if (TmpFile > 0) {
+        files.PrintLine(TmpFile, Text);
+        files.PrintLine(TmpFile);
+    }
+    if (DocFile > 0) {
+        files.PrintLine(DocFile, "\\ti\\ft" + Text);
+        files.PrintLine(DocFile);
+    }
+    if (HTMFile > 0) files.PrintLine(HTMFile, "<b><big>" + Text + "</big></b><p>");
+}
+
+void PrintParagraph(KestovState& state, long DocFile, long TmpFile, long HTMFile, const std::string& Text) {
+    FileChannels& files = state.Files();
+    if (TmpFile > 0) {
+        std::vector<std::string> pieces;
+        size_t start = 0;
+        while (true) {
+            size_t found = Text.find("PARA", start);
+            if (found == std::string::npos) break;
+            pieces.push_back(Text.substr(start, found - start));
+            start = found + 4;
+        }
+        pieces.push_back(Text.substr(start));
+        for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+            if (!IsBlankAfterTrimming(pieces[i])) files.PrintLine(TmpFile, pieces[i]);
+        }
+        if (!IsBlankAfterTrimming(pieces.back())) files.Print(TmpFile, pieces.back());
+        files.PrintLine(TmpFile);
+        files.PrintLine(TmpFile);
+    }
+    if (DocFile > 0 || HTMFile > 0) {
+        const std::string joined = RemoveParagraphMarkers(Text);
+        if (DocFile > 0) files.PrintLine(DocFile, joined);
+        if (HTMFile > 0) files.PrintLine(HTMFile, "<p><p>" + joined);
+    }
+}
+
+void PrintHTMLHeader(KestovState& state, long HTMFile) {
+    FileChannels& files = state.Files();
+    const std::string& shading = state.HTMLShadingColor;
+    files.PrintLine(HTMFile, "<HEAD>");
+    // The files are written as UTF-8, so the head says so.
+    files.PrintLine(HTMFile, "<meta charset=\"utf-8\">");
+    files.PrintLine(HTMFile, std::string("<title>Kestov ") + KestovVersion + " " + state.File.FileName +
+                                 state.File.FileSuffix + "</title>");
+    files.PrintLine(HTMFile, "<meta http-equiv=\"Content-Style-Type\" content=\"text/css\">");
+    files.PrintLine(HTMFile,
+                    "<link rel=\"stylesheet\" type=\"text/css\" media=\"screen\" href=\"base.css\">");
+    files.PrintLine(HTMFile, "<style type=\"text/css\">");
+    files.PrintLine(HTMFile,
+                    ".test {background-color: white; border-style: solid; border-width: 0;}.cl1 "
+                    "{border-right-width: thin;}");
+    files.PrintLine(
+        HTMFile, ".cl4 {border-right-width: 2px;border-right-color:gray;background-color: " + shading + ";}");
+    files.PrintLine(HTMFile,
+                    ".cl8 {border-right-width: 2px;border-right-color:gray;background-color: white;}");
+    files.PrintLine(HTMFile, ".cl9 {background-color: " + shading + ";}");
+    files.PrintLine(HTMFile, ".cl10 {background-color: white;}");
+    files.PrintLine(HTMFile, "</style>");
+    files.PrintLine(HTMFile, "</HEAD>");
+    files.PrintLine(HTMFile, "<body>");
+}
+
+}  // namespace kestov
