@@ -1,12 +1,18 @@
-// Kestov's program: starts the Qt application and the main window.
+// Kestov's program: starts the Qt application and the main window on the file named on the
+// command line, if any.
 #include <QApplication>
-#include <QMainWindow>
+#include <QPushButton>
+#include <string>
+
+#include "mainwindow/qt/Form1.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Kestov");
-    window.resize(800, 600);
+    const QStringList arguments = QApplication::arguments();
+    const std::string commandLine = arguments.size() > 1 ? arguments.at(1).toStdString() : std::string();
+    kestov::Form1 window(commandLine);
+    window.Form_Load();
     window.show();
+    window.cmdRank->setFocus();
     return app.exec();
 }

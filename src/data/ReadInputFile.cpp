@@ -108,23 +108,27 @@ void NoFormsAfterTheRead(KestovState& state) {
 // The readers of spreadsheet and legacy files are not part of this build; such a file is refused
 // openly rather than read as an empty data set.
 void ReaderNotAvailable(KestovState& state) {
-    state.UI().MsgBox("Sorry, this version of Kestov can't read input files of the type " + state.File.FileSuffix +
-                          " yet.  Please save your data as a tab-delimited text file (.txt) and try again.\n\n"
-                          "Note:  the location of your input file is as follows:  " +
-                          state.File.FullPath(),
-                      MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+    state.UI().MsgBox(
+        "Sorry, this version of Kestov can't read input files of the type " + state.File.FileSuffix +
+            " yet.  Please save your data as a tab-delimited text file (.txt) and try again.\n\n"
+            "Note:  the location of your input file is as follows:  " +
+            state.File.FullPath(),
+        MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
 }
 
 }  // namespace
 
-std::string InputFileOnDisk(const std::string& folder, const std::string& baseName, const std::string& suffix) {
+std::string InputFileOnDisk(const std::string& folder, const std::string& baseName,
+                            const std::string& suffix) {
     std::string exact = folder + baseName + suffix;
     if (FileExists(exact) || !FolderExists(folder)) return exact;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        if (name.size() != baseName.size() + suffix.size() || name.compare(0, baseName.size(), baseName) != 0) continue;
-        if (LowerCase(name.substr(baseName.size())) == suffix && FileExists(folder + name)) return folder + name;
+        if (name.size() != baseName.size() + suffix.size() || name.compare(0, baseName.size(), baseName) != 0)
+            continue;
+        if (LowerCase(name.substr(baseName.size())) == suffix && FileExists(folder + name))
+            return folder + name;
     }
     return exact;
 }
@@ -186,14 +190,16 @@ void RedimensioningFinalStep(KestovState& state) {
     if (suffix == ".txt" || suffix == ".in") {
         if (data.MaximumNumberOfConstraints <= 0) {
             state.UI().MsgBox(
-                "There's a problem with your input file:  I couldn't detect any constraints in it.  Please edit the "
+                "There's a problem with your input file:  I couldn't detect any constraints in it.  Please "
+                "edit the "
                 "file and try again.\n\nClick OK to exit Kestov.",
                 MsgBoxButtons::OK, MsgBoxIcon::Critical);
             state.UI().EndProgram();
         }
         if (data.MaximumNumberOfForms <= 0) {
             state.UI().MsgBox(
-                "There's a problem with your input file:  I couldn't detect any input forms in it.  Please edit the "
+                "There's a problem with your input file:  I couldn't detect any input forms in it.  Please "
+                "edit the "
                 "file and try again.\n\nClick OK to exit Kestov.",
                 MsgBoxButtons::OK, MsgBoxIcon::Critical);
             state.UI().EndProgram();
@@ -263,7 +269,8 @@ void DeduceWinnersFromFrequencies(DataSet& data, bool learnerSelected) {
 
         data.Winner(f) = data.Rival(f, chosen);
         data.WinnerFrequency(f) = data.RivalFrequency(f, chosen);
-        for (long k = 1; k <= data.NumberOfConstraints; ++k) data.WinnerViolations(f, k) = data.RivalViolations(f, chosen, k);
+        for (long k = 1; k <= data.NumberOfConstraints; ++k)
+            data.WinnerViolations(f, k) = data.RivalViolations(f, chosen, k);
         // The losers keep their file order: every candidate after the winner moves up one place.
         for (long j = chosen; j < candidates; ++j) {
             data.Rival(f, j) = data.Rival(f, j + 1);
@@ -280,11 +287,12 @@ void SaveInputFile(KestovState& state) {
     if (suffix == ".txt") {
         SaveCurrentFileAsTabDelimited(state);
     } else if (suffix == ".in") {
-        state.UI().MsgBox("Sorry, this version of Kestov can't save files of the type .in yet.", MsgBoxButtons::OK,
-                          MsgBoxIcon::Exclamation);
+        state.UI().MsgBox("Sorry, this version of Kestov can't save files of the type .in yet.",
+                          MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
     } else if (suffix == ".xls") {
         state.UI().MsgBox(
-            "Sorry, this program can't save your file as an Excel file.  Please use the Tab-delimited text option, "
+            "Sorry, this program can't save your file as an Excel file.  Please use the Tab-delimited text "
+            "option, "
             "open the resulting .txt file in Excel, then save the result as an Excel Workbook.",
             MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
     } else {

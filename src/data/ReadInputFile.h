@@ -39,6 +39,7 @@ void SaveInputFile(KestovState& state);
 
 // The path of folder & baseName & suffix as spelled on disk: the suffix is held in lower case,
 // so a file whose suffix is written in capitals is found by comparing suffixes without case.
-std::string InputFileOnDisk(const std::string& folder, const std::string& baseName, const std::string& suffix);
+std::string InputFileOnDisk(const std::string& folder, const std::string& baseName,
+                            const std::string& suffix);
 
 }  // namespace kestov

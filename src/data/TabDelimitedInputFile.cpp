@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -50,15 +50,20 @@ double FrequencyOf(std::string_view cell) {
 std::string NumberCell(double value) { return value == 0 ? std::string() : PrintForm(value); }
 
 class TabDelimitedReader {
-public:
-    TabDelimitedReader(KestovState& state, std::string path, bool hasAbbreviationRow)
-        : state_(state), data_(state.Data), path_(std::move(path)), hasAbbreviationRow_(hasAbbreviationRow) {}
+  public:
+    // Reads from input channel `channel`; `path` is the file as the messages name it.
+    TabDelimitedReader(KestovState& state, int channel, std::string path, bool hasAbbreviationRow)
+        : state_(state),
+          data_(state.Data),
+          channel_(channel),
+          path_(std::move(path)),
+          hasAbbreviationRow_(hasAbbreviationRow) {}
 
-    // Reads channel `number`; False after the message of a refusal.
-    bool Read(int number) {
+    // True at the end of the file; False after the message of a refusal.
+    bool Read() {
         FileChannels& files = state_.Files();
-        while (!files.Eof(number)) {
-            std::string line = files.LineInput(number);
+        while (!files.Eof(channel_)) {
+            std::string line = files.LineInput(channel_);
             if (VacuousLine(line)) continue;
             ++row_;
             if (!ReadRow(line)) return false;
@@ -66,7 +71,7 @@ public:
         return InputHasCandidates();
     }
 
-private:
+  private:
     enum class Outcome { Next, EndOfRow, Refused };
 
     bool ReadRow(std::string_view line) {
@@ -88,12 +93,16 @@ private:
         if (row_ == 1) return c >= 4 ? ReadConstraintName(cell) : Outcome::Next;
         if (row_ == 2 && hasAbbreviationRow_) return c >= 4 ? ReadAbbreviation(c, cell) : Outcome::Next;
         switch (c) {
-            case 1: return ReadInput(cell);
-            case 2: return ReadCandidate(cell);
+            case 1:
+                return ReadInput(cell);
+            case 2:
+                return ReadCandidate(cell);
             case 3:
-                data_.RivalFrequency(data_.NumberOfForms, data_.NumberOfRivals(data_.NumberOfForms)) = FrequencyOf(cell);
+                data_.RivalFrequency(data_.NumberOfForms, data_.NumberOfRivals(data_.NumberOfForms)) =
+                    FrequencyOf(cell);
                 return Outcome::Next;
-            default: return ReadViolation(c, cell);
+            default:
+                return ReadViolation(c, cell);
         }
     }
 
@@ -109,10 +118,13 @@ private:
         if (c - 3 > data_.NumberOfConstraints) {
             RefusalBegins();
             MsgBoxResult answer = state_.UI().MsgBox(
-                "The first row should contain full constraint names, the second row constraint abbreviations.  "
-                "There's a constraint abbreviation that appears to lack a corresponding full name (or perhaps, "
+                "The first row should contain full constraint names, the second row constraint "
+                "abbreviations.  "
+                "There's a constraint abbreviation that appears to lack a corresponding full name (or "
+                "perhaps, "
                 "you've left out one of these two rows).\n\nSince I need both full constraint names and "
-                "abbreviations, this needs to be fixed before I can proceed.\n\nClick Yes to edit the file, No to "
+                "abbreviations, this needs to be fixed before I can proceed.\n\nClick Yes to edit the file, "
+                "No to "
                 "exit Kestov." +
                     LocationNote(path_),
                 MsgBoxButtons::YesNo, MsgBoxIcon::Exclamation, kProductTitle);
@@ -152,10 +164,11 @@ private:
     Outcome ReadViolation(long c, std::string_view cell) {
         if (c > 3 + data_.NumberOfConstraints) {
             RefusalBegins();
-            state_.UI().MsgBox("Caution:  in row #" + std::to_string(row_) +
-                                   " of your input file, you have more columns of constraint violations than you "
-                                   "have actual constraints.",
-                               MsgBoxButtons::OK, MsgBoxIcon::None);
+            state_.UI().MsgBox(
+                "Caution:  in row #" + std::to_string(row_) +
+                    " of your input file, you have more columns of constraint violations than you "
+                    "have actual constraints.",
+                MsgBoxButtons::OK, MsgBoxIcon::None);
             return Outcome::Refused;
         }
         if (!IsNumericText(cell)) return Outcome::Next;
@@ -165,8 +178,9 @@ private:
         // Violation counts are 32-bit whole numbers; a larger one is refused rather than wrapped.
         if (rounded > INT32_MAX || rounded < INT32_MIN) {
             RefusalBegins();
-            state_.UI().MsgBox("Caution:  in row #" + std::to_string(row_) + " of your input file, the number " +
-                                   TrimBlanks(cell) + " is too large to be a number of constraint violations.",
+            state_.UI().MsgBox("Caution:  in row #" + std::to_string(row_) +
+                                   " of your input file, the number " + TrimBlanks(cell) +
+                                   " is too large to be a number of constraint violations.",
                                MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             return Outcome::Refused;
         }
@@ -180,8 +194,8 @@ private:
         long f = data_.NumberOfForms;
         if (f == 0 || data_.NumberOfRivals(f) > 0) return true;
         RefusalBegins();
-        state_.UI().MsgBox("There's a problem with your input file:  the input " + data_.InputForm(f) + " in row #" +
-                               std::to_string(inputRow_) +
+        state_.UI().MsgBox("There's a problem with your input file:  the input " + data_.InputForm(f) +
+                               " in row #" + std::to_string(inputRow_) +
                                " has no candidates.  Every input needs at least one candidate, in the second "
                                "column of its own row or of the rows below it." +
                                LocationNote(path_),
@@ -190,7 +204,8 @@ private:
     }
 
     // The pre-scan and the reader count rows alike, so this arises only when the file changed
-    // between them; the read stops instead of writing outside the arrays.
+    // between them or the reader runs on arrays sized for another file; the read stops instead
+    // of writing outside the arrays.
     Outcome BeyondTheBounds() {
         RefusalBegins();
         state_.UI().MsgBox("There's a problem with your input file:  row #" + std::to_string(row_) +
@@ -206,21 +221,18 @@ private:
         state_.Files().Close(channel_);
     }
 
-public:
-    int channel_ = 0;
-
-private:
     KestovState& state_;
     DataSet& data_;
-    std::string path_;  // as the messages name it
+    int channel_;
+    std::string path_;
     bool hasAbbreviationRow_;
     long row_ = 0;       // rows that are not blank, header rows included
     long inputRow_ = 0;  // the row where the current input began
 };
 
 // Appends one candidate row's cells: TAB candidate, TAB frequency, TAB count per constraint.
-void AppendCandidateCells(std::string& line, const std::string& candidate, double frequency, long numberOfConstraints,
-                          const auto& violationOf) {
+void AppendCandidateCells(std::string& line, const std::string& candidate, double frequency,
+                          long numberOfConstraints, const auto& violationOf) {
     line += '\t';
     line += candidate;
     line += '\t';
@@ -281,7 +293,8 @@ void WriteFileInPlace(KestovState& state, const std::string& target) {
 }  // namespace
 
 bool VacuousLine(std::string_view myString) {
-    return std::all_of(myString.begin(), myString.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+    return std::all_of(myString.begin(), myString.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
 Array1<std::string> SecondRowCells(std::string_view line) {
@@ -313,12 +326,13 @@ bool TabDelimitedFileHasAbbreviationRow(FileChannels& files, const std::string& 
     return true;
 }
 
-bool DigestTabDelimitedTextFile(KestovState& state, const std::string& fileName, const std::string& fileSuffix) {
+bool DigestTabDelimitedTextFile(KestovState& state, const std::string& fileName,
+                                const std::string& fileSuffix) {
     const std::string path = state.File.InputFilePath + fileName + fileSuffix;
     const std::string diskPath = InputFileOnDisk(state.File.InputFilePath, fileName, fileSuffix);
     if (!FileExists(diskPath)) {
-        state.UI().MsgBox("Sorry, I can't find the file " + path + ".  Press OK to continue.", MsgBoxButtons::OK,
-                          MsgBoxIcon::Exclamation);
+        state.UI().MsgBox("Sorry, I can't find the file " + path + ".  Press OK to continue.",
+                          MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
         return false;
     }
     bool hasAbbreviationRow = TabDelimitedFileHasAbbreviationRow(state.Files(), diskPath);
@@ -328,25 +342,24 @@ bool DigestTabDelimitedTextFile(KestovState& state, const std::string& fileName,
     int number = files.FreeFile();
     files.OpenForInput(number, diskPath);
     ChannelCloser closer{files, number};
-    TabDelimitedReader reader(state, path, hasAbbreviationRow);
-    reader.channel_ = number;
-    return reader.Read(number);
+    return TabDelimitedReader(state, number, path, hasAbbreviationRow).Read();
 }
 
-void WriteTabDelimitedInputFile(FileChannels& files, int fileNumber, bool WinnerIsRivalZero, const DataSet& data) {
-    WriteTabDelimitedInputFile(files, fileNumber, WinnerIsRivalZero, data.NumberOfConstraints, data.ConstraintName,
-                               data.Abbrev, data.NumberOfForms, data.InputForm, data.Winner, data.WinnerFrequency,
-                               data.WinnerViolations, data.NumberOfRivals, data.Rival, data.RivalFrequency,
-                               data.RivalViolations);
+void WriteTabDelimitedInputFile(FileChannels& files, int fileNumber, bool WinnerIsRivalZero,
+                                const DataSet& data) {
+    WriteTabDelimitedInputFile(files, fileNumber, WinnerIsRivalZero, data.NumberOfConstraints,
+                               data.ConstraintName, data.Abbrev, data.NumberOfForms, data.InputForm,
+                               data.Winner, data.WinnerFrequency, data.WinnerViolations, data.NumberOfRivals,
+                               data.Rival, data.RivalFrequency, data.RivalViolations);
 }
 
-void WriteTabDelimitedInputFile(FileChannels& files, int fileNumber, bool WinnerIsRivalZero, long NumberOfConstraints,
-                                const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                                long NumberOfForms, const Array1<std::string>& InputForm,
-                                const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                                const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                                const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                                const Array3<long>& RivalViolations) {
+void WriteTabDelimitedInputFile(FileChannels& files, int fileNumber, bool WinnerIsRivalZero,
+                                long NumberOfConstraints, const Array1<std::string>& ConstraintName,
+                                const Array1<std::string>& Abbrev, long NumberOfForms,
+                                const Array1<std::string>& InputForm, const Array1<std::string>& Winner,
+                                const Array1<double>& WinnerFrequency, const Array2<long>& WinnerViolations,
+                                const Array1<long>& NumberOfRivals, const Array2<std::string>& Rival,
+                                const Array2<double>& RivalFrequency, const Array3<long>& RivalViolations) {
     files.PrintLine(fileNumber, HeaderLine(NumberOfConstraints, ConstraintName));
     files.PrintLine(fileNumber, HeaderLine(NumberOfConstraints, Abbrev));
     std::string line;
@@ -378,17 +391,19 @@ void SaveAsTabDelimitedTextFile(KestovState& state, const std::string& baseName)
             return;
         } catch (const RunTimeError& error) {
             if (error.Number() == ErrorNumber::PermissionDenied) {
-                state.UI().MsgBox("Error.  Probably what is happening is this:  I'm trying to open the file " + target +
-                                      " for purposes of storing my results, but a file of this name is already "
-                                      "open.  I suggest you try to find this file, close it, then click OK.",
-                                  MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+                state.UI().MsgBox(
+                    "Error.  Probably what is happening is this:  I'm trying to open the file " + target +
+                        " for purposes of storing my results, but a file of this name is already "
+                        "open.  I suggest you try to find this file, close it, then click OK.",
+                    MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
                 continue;
             }
             if (error.Number() == ErrorNumber::PathFileAccessError) {
-                state.UI().MsgBox("Error.  I conjecture that " + baseName + ".txt" + " already exists in " + folder +
-                                      " as a Read-Only file.  Try deleting this file (or right click, Properties, "
-                                      "decheck Read-Only) and rerunning Kestov.",
-                                  MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+                state.UI().MsgBox(
+                    "Error.  I conjecture that " + baseName + ".txt" + " already exists in " + folder +
+                        " as a Read-Only file.  Try deleting this file (or right click, Properties, "
+                        "decheck Read-Only) and rerunning Kestov.",
+                    MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
                 state.UI().EndProgram();
             }
         } catch (const std::exception&) {

@@ -18,7 +18,8 @@ struct KestovState;
 // True at the end of the file, False when the file is missing or refused (after its message).
 // The arrays must be sized by the pre-scan (RedimensionTheArrays) beforehand; a row that would
 // go beyond them ends the read as a failure.
-bool DigestTabDelimitedTextFile(KestovState& state, const std::string& fileName, const std::string& fileSuffix);
+bool DigestTabDelimitedTextFile(KestovState& state, const std::string& fileName,
+                                const std::string& fileSuffix);
 
 // True when the row has at least two cells and cells 1 and 2 are both non-empty (as stored).
 bool SecondRowIsViolations(const Array1<std::string>& secondRow);
@@ -37,16 +38,17 @@ bool TabDelimitedFileHasAbbreviationRow(FileChannels& files, const std::string& 
 // Writes the data set in the tab-delimited layout to channel `fileNumber`, which the caller has
 // opened for output and closes afterwards. With WinnerIsRivalZero False each form's rows are the
 // winner's and then rivals 1 .. NumberOfRivals; with True, rivals 0 .. NumberOfRivals.
-void WriteTabDelimitedInputFile(FileChannels& files, int fileNumber, bool WinnerIsRivalZero, const DataSet& data);
+void WriteTabDelimitedInputFile(FileChannels& files, int fileNumber, bool WinnerIsRivalZero,
+                                const DataSet& data);
 
 // The same for a caller's own copies of the arrays (same axes as the data set's).
-void WriteTabDelimitedInputFile(FileChannels& files, int fileNumber, bool WinnerIsRivalZero, long NumberOfConstraints,
-                                const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                                long NumberOfForms, const Array1<std::string>& InputForm,
-                                const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                                const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                                const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                                const Array3<long>& RivalViolations);
+void WriteTabDelimitedInputFile(FileChannels& files, int fileNumber, bool WinnerIsRivalZero,
+                                long NumberOfConstraints, const Array1<std::string>& ConstraintName,
+                                const Array1<std::string>& Abbrev, long NumberOfForms,
+                                const Array1<std::string>& InputForm, const Array1<std::string>& Winner,
+                                const Array1<double>& WinnerFrequency, const Array2<long>& WinnerViolations,
+                                const Array1<long>& NumberOfRivals, const Array2<std::string>& Rival,
+                                const Array2<double>& RivalFrequency, const Array3<long>& RivalViolations);
 
 // Writes the current data set as baseName & ".txt": into the output folder when the base name
 // ends in "backup" (any letter case), else into the input file's folder. The file is written

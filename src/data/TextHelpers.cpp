@@ -15,7 +15,9 @@ namespace {
 
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
-std::string Blanks(long count) { return count > 0 ? std::string(static_cast<size_t>(count), ' ') : std::string(); }
+std::string Blanks(long count) {
+    return count > 0 ? std::string(static_cast<size_t>(count), ' ') : std::string();
+}
 
 std::string TwoDigits(int value) {
     char buffer[16];
@@ -41,7 +43,9 @@ std::string PadToLength(std::string_view value, long length) {
 
 std::string PadRight(std::string_view text, long width) { return PadToLength(text, width); }
 
-std::string PadLeft(std::string_view value, long width) { return Blanks(width - CharLength(value)) + std::string(value); }
+std::string PadLeft(std::string_view value, long width) {
+    return Blanks(width - CharLength(value)) + std::string(value);
+}
 
 std::string CenterInField(std::string_view text, long width) {
     long d = width - CharLength(text);

@@ -64,7 +64,10 @@ StartResult PosixLauncher::Start(const std::string& program, const std::vector<s
 std::optional<ProcessEnd> PosixLauncher::Poll(ProcessHandle handle) {
     if (handle <= 0) return ProcessEnd{};
     int status = 0;
-    pid_t rc = waitpid(static_cast<pid_t>(handle), &status, WNOHANG);
+    pid_t rc = 0;
+    do {
+        rc = waitpid(static_cast<pid_t>(handle), &status, WNOHANG);
+    } while (rc < 0 && errno == EINTR);
     if (rc == 0) return std::nullopt;
     if (rc < 0) return ProcessEnd{};  // not our child any more: count it as ended
     return EndFromStatus(status);

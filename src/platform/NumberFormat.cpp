@@ -34,12 +34,21 @@ std::string Str(double value) {
     return digits[0] == '-' ? digits : " " + digits;
 }
 
+namespace {
+// from_chars also takes "inf" and "nan"; Kestov's numbers are digits only.
+bool StartsLikeADecimalNumber(std::string_view text) {
+    if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+    return !text.empty() && ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
+}
+}  // namespace
+
 double Val(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     std::string_view rest = text.substr(i);
     if (!rest.empty() && rest[0] == '+') rest.remove_prefix(1);
     double value = 0;
+    if (!StartsLikeADecimalNumber(rest)) return 0;
     auto result = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
     if (result.ec != std::errc()) {
         // from_chars refuses ".5" with a sign in front only through the '+' removed above; a lone
@@ -55,7 +64,7 @@ bool IsNumericText(std::string_view text) {
     size_t end = text.find_last_not_of(' ');
     std::string_view core = text.substr(start, end - start + 1);
     if (!core.empty() && (core[0] == '+' || core[0] == '-')) core.remove_prefix(1);
-    if (core.empty()) return false;
+    if (core.empty() || !StartsLikeADecimalNumber(core)) return false;
     double value = 0;
     auto result = std::from_chars(core.data(), core.data() + core.size(), value, std::chars_format::general);
     return result.ec == std::errc() && result.ptr == core.data() + core.size();

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "data/KestovState.h"
-#include "results/ResultFiles.h"
+#include "results/HTMLEscape.h"
 #include "results/IPAToPlainText.h"
+#include "results/ResultFiles.h"
 
 namespace kestov {
 
@@ -28,9 +29,10 @@ void ReportBoundingRival(KestovState& state, long f, long r, bool sameViolations
     const std::string rival = IPAToPlainText(state, data.Rival(f, r));
     const std::string winner = IPAToPlainText(state, data.Winner(f));
     const std::string opening = firstReport ? "F" : "Moreover, f";
-    const std::string candidateLine = opening + "or input #" + form + ", /" + input + "/, losing candidate [" + rival + "]";
-    const std::string relation =
-        sameViolations ? "has exactly the same violations as winning candidate " : "harmonically bounds winning candidate ";
+    const std::string candidateLine =
+        opening + "or input #" + form + ", /" + input + "/, losing candidate [" + rival + "]";
+    const std::string relation = sameViolations ? "has exactly the same violations as winning candidate "
+                                                : "harmonically bounds winning candidate ";
 
     if (TmpFile > 0) {
         files.PrintLine(TmpFile);
@@ -47,7 +49,10 @@ void ReportBoundingRival(KestovState& state, long f, long r, bool sameViolations
             files.PrintLine(HTMFile, "There's a problem with the constraint set.");
             files.PrintLine(HTMFile, "<p>");
         }
-        files.PrintLine(HTMFile, candidateLine + " " + relation + "[" + winner + "].");
+        // Transcriptions may hold "<" or "&", which the browser would otherwise take for mark-up.
+        files.PrintLine(HTMFile, opening + "or input #" + form + ", /" + HTMLEscape(input) +
+                                     "/, losing candidate [" + HTMLEscape(rival) + "] " + relation + "[" +
+                                     HTMLEscape(winner) + "].");
         files.PrintLine(HTMFile, "<p>");
     }
 }
@@ -84,7 +89,8 @@ void WriteStringencyRelations(KestovState& state) {
     for (long f = 1; f <= data.NumberOfForms; ++f)
         for (long k = 1; k <= N; ++k) {
             ConstraintTotal[k] += data.WinnerViolations(f, k);
-            for (long r = 1; r <= data.NumberOfRivals(f); ++r) ConstraintTotal[k] += data.RivalViolations(f, r, k);
+            for (long r = 1; r <= data.NumberOfRivals(f); ++r)
+                ConstraintTotal[k] += data.RivalViolations(f, r, k);
         }
     bool SomeConstraintNeverViolated = false;
     for (long k = 1; k <= N; ++k)
@@ -119,12 +125,14 @@ void WriteStringencyRelations(KestovState& state) {
     const int out = files.FreeFile();
     files.OpenForOutput(out, StringencyRelationsFilePath(state));
     try {
-        files.PrintLine(out,
-                        "The following constraints show a stringency relationship -- not necessarily a logical one, "
-                        "but in the data given.");
+        files.PrintLine(
+            out,
+            "The following constraints show a stringency relationship -- not necessarily a logical one, "
+            "but in the data given.");
         files.PrintLine(out);
         if (SomeConstraintNeverViolated) {
-            files.PrintLine(out, "The following constraints are never violated (and are ignored in the listing below).");
+            files.PrintLine(
+                out, "The following constraints are never violated (and are ignored in the listing below).");
             for (long k = 1; k <= N; ++k)
                 if (ConstraintTotal[k] == 0) files.PrintLine(out, data.Abbrev(k));
             files.PrintLine(out);
@@ -132,16 +140,19 @@ void WriteStringencyRelations(KestovState& state) {
         if (!pairs.empty()) {
             for (const StringencyPair& pair : pairs) {
                 if (pair.Kind == Relation::StrictSubset)
-                    files.PrintLine(out, data.Abbrev(pair.First) + "\t has a strict subset of the violations of \t" +
+                    files.PrintLine(out, data.Abbrev(pair.First) +
+                                             "\t has a strict subset of the violations of \t" +
                                              data.Abbrev(pair.Second));
                 else if (pair.Kind == Relation::StrictSuperset)
-                    files.PrintLine(out, data.Abbrev(pair.Second) + "\t has a strict subset of the violations of \t" +
+                    files.PrintLine(out, data.Abbrev(pair.Second) +
+                                             "\t has a strict subset of the violations of \t" +
                                              data.Abbrev(pair.First));
             }
             files.PrintLine(out);
             for (const StringencyPair& pair : pairs)
                 if (pair.Kind == Relation::SameViolations)
-                    files.PrintLine(out, data.Abbrev(pair.First) + "\t has exactly the same violations as  \t" +
+                    files.PrintLine(out, data.Abbrev(pair.First) +
+                                             "\t has exactly the same violations as  \t" +
                                              data.Abbrev(pair.Second));
         } else {
             files.PrintLine(out, SomeConstraintNeverViolated

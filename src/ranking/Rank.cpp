@@ -17,20 +17,15 @@
 #include "ranking/APrioriRankings.h"
 #include "ranking/BCD.h"
 #include "ranking/CheckSubsetRelations.h"
+#include "ranking/FailureDiagnosis.h"
+#include "ranking/FindUnnecessaryConstraints.h"
 #include "ranking/LearnerWindows.h"
 #include "ranking/LowFaithfulnessConstraintDemotion.h"
 #include "ranking/RecursiveConstraintDemotion.h"
+#include "results/HTMLEscape.h"
 #include "results/PrintTable.h"
 #include "results/PrintTableaux.h"
 #include "results/ResultFiles.h"
-#if __has_include("ranking/FindUnnecessaryConstraints.h")
-#include "ranking/FindUnnecessaryConstraints.h"
-#define KESTOV_HAVE_NECESSITY_CHECK 1
-#endif
-#if __has_include("ranking/FailureDiagnosis.h")
-#include "ranking/FailureDiagnosis.h"
-#define KESTOV_HAVE_FAILURE_DIAGNOSIS 1
-#endif
 
 namespace kestov {
 
@@ -102,11 +97,12 @@ void OpenOneResultFile(KestovState& state, RunContext& context, long& number, co
             return;
         } catch (const RunTimeError& error) {
             if (error.Number() != ErrorNumber::PermissionDenied) throw;
-            state.UI().MsgBox("Error.  Probably what is happening is this:  I'm trying to open the file " +
-                                  state.File.OutputFolder + name +
-                                  " for purposes of storing my results, but a file of this name is already open.  "
-                                  "I suggest you try to find this file, close it, then click OK.",
-                              MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            state.UI().MsgBox(
+                "Error.  Probably what is happening is this:  I'm trying to open the file " +
+                    state.File.OutputFolder + name +
+                    " for purposes of storing my results, but a file of this name is already open.  "
+                    "I suggest you try to find this file, close it, then click OK.",
+                MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
         }
     }
 }
@@ -140,7 +136,8 @@ void CloseEveryFileButTheLearners(KestovState& state) {
 }
 
 // The handler of the run: the message for the error number, then the end of the run.
-void HandleRunError(KestovState& state, const RunContext& context, int number, const std::string& description) {
+void HandleRunError(KestovState& state, const RunContext& context, int number,
+                    const std::string& description) {
     UserInterface& ui = state.UI();
     const std::string& folder = state.File.OutputFolder;
     switch (number) {
@@ -152,30 +149,37 @@ void HandleRunError(KestovState& state, const RunContext& context, int number, c
                       MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             break;
         case ErrorNumber::DiskNotReady:
-            ui.MsgBox("Error.  Windows reports to me that \"a disk is not ready.\"  Try inserting the relevant disk, "
-                      "or looking for your file by clicking the Work With A Different File button.\n\nClick OK to "
-                      "continue.",
-                      MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            ui.MsgBox(
+                "Error.  Windows reports to me that \"a disk is not ready.\"  Try inserting the relevant "
+                "disk, "
+                "or looking for your file by clicking the Work With A Different File button.\n\nClick OK to "
+                "continue.",
+                MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             break;
         case ErrorNumber::PathFileAccessError:
-            ui.MsgBox("Error.  I conjecture that " + context.RememberedFileName + " already exists in " + folder +
-                          " as a Read-Only file.  Try deleting this file (or right click, Properties, decheck "
-                          "Read-Only) and rerunning Kestov.",
-                      MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            ui.MsgBox(
+                "Error.  I conjecture that " + context.RememberedFileName + " already exists in " + folder +
+                    " as a Read-Only file.  Try deleting this file (or right click, Properties, decheck "
+                    "Read-Only) and rerunning Kestov.",
+                MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             ui.EndProgram();
             break;
         case ErrorNumber::PathNotFound:
-            ui.MsgBox("Error.  I conjecture that you have moved your input file to a different directory.  Try "
-                      "clicking the Work With Different File button to relocate your input file.",
-                      MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            ui.MsgBox(
+                "Error.  I conjecture that you have moved your input file to a different directory.  Try "
+                "clicking the Work With Different File button to relocate your input file.",
+                MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             break;
         case ErrorNumber::FileNotFound:
-            ui.MsgBox("I can't find this input file.  Please look for it using the Work With Different File button.",
-                      MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            ui.MsgBox(
+                "I can't find this input file.  Please look for it using the Work With Different File "
+                "button.",
+                MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             break;
         default:
             ui.MsgBox("Program error, which the software calls " + description + ".  Please contact me at " +
-                          state.SupportContact + ", including a copy of your input file, and the error code 15092.",
+                          state.SupportContact +
+                          ", including a copy of your input file, and the error code 15092.",
                       MsgBoxButtons::OK, MsgBoxIcon::Critical);
             break;
     }
@@ -190,17 +194,18 @@ void HandOverToLearner(KestovState& state) {
     const MainWindowOptions& options = state.Options;
     if (options.optGLA)
         learners->GLAMain(d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency, d.WinnerViolations,
-                          d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations, d.NumberOfConstraints,
-                          d.ConstraintName, d.Abbrev, r.TmpFile, r.DocFile, r.HTMFile);
+                          d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations,
+                          d.NumberOfConstraints, d.ConstraintName, d.Abbrev, r.TmpFile, r.DocFile, r.HTMFile);
     else if (options.optMaximumEntropy)
         learners->MyMaxEntMain(d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency, d.WinnerViolations,
-                               d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations, d.NumberOfConstraints,
-                               d.ConstraintName, d.Abbrev, r.TmpFile, r.DocFile, r.HTMFile);
+                               d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations,
+                               d.NumberOfConstraints, d.ConstraintName, d.Abbrev, r.TmpFile, r.DocFile,
+                               r.HTMFile);
     else
         learners->NoisyHarmonicGrammarMain(d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency,
                                            d.WinnerViolations, d.NumberOfRivals, d.Rival, d.RivalFrequency,
-                                           d.RivalViolations, d.NumberOfConstraints, d.ConstraintName, d.Abbrev,
-                                           r.TmpFile, r.DocFile, r.HTMFile);
+                                           d.RivalViolations, d.NumberOfConstraints, d.ConstraintName,
+                                           d.Abbrev, r.TmpFile, r.DocFile, r.HTMFile);
 }
 
 void ShowReloadItem(KestovState& state) {
@@ -213,47 +218,47 @@ std::string RunTheSelectedRanker(KestovState& state) {
     const MainWindowOptions& options = state.Options;
     if (options.optCDZentorOlbrin)
         return RankByBiasedConstraintDemotion(state, d.NumberOfForms, d.NumberOfRivals, d.WinnerViolations,
-                                              d.RivalViolations, d.NumberOfConstraints, d.Abbrev, d.ConstraintName);
+                                              d.RivalViolations, d.NumberOfConstraints, d.Abbrev,
+                                              d.ConstraintName);
     if (options.optFaithfulnessLow)
         return RankByLowFaithfulnessConstraintDemotion(state, d.NumberOfForms, d.InputForm, d.NumberOfRivals,
                                                        d.WinnerViolations, d.Rival, d.RivalViolations,
                                                        d.NumberOfConstraints, d.Abbrev, d.ConstraintName);
     return RankByConstraintDemotion(state, d.NumberOfForms, d.InputForm, d.NumberOfRivals, d.WinnerViolations,
-                                    d.Rival, d.RivalViolations, d.NumberOfConstraints, d.Abbrev, d.ConstraintName);
+                                    d.Rival, d.RivalViolations, d.NumberOfConstraints, d.Abbrev,
+                                    d.ConstraintName);
 }
 
-// The report of a successful ranking after its strata: tableaux, necessity of the constraints,
-// the a priori rankings file from the strata, and the ranking arguments.
+// The report of a successful ranking after its strata: tableaux, necessity of the constraints and
+// the a priori rankings file from the strata. The ranking arguments are not yet part of Kestov, so
+// "Include ranking arguments" adds nothing.
 void ReportSuccessfulRanking(KestovState& state, RunContext& context) {
     DataSet& d = state.Data;
     const ResultFileNumbers& r = state.Results;
     PrintLevel1Header(state, r.DocFile, r.TmpFile, r.HTMFile, "Tableaux");
     PrintAllTableaux(state, d, state.Stratum, r.TmpFile, r.DocFile, r.HTMFile, state.AlgorithmName,
-                     state.RunningFactorialTypology, 0, true, true, SortedCopyRequest::WriteWhenOptionChecked);
-#ifdef KESTOV_HAVE_NECESSITY_CHECK
+                     state.RunningFactorialTypology, 0, true, true,
+                     SortedCopyRequest::WriteWhenOptionChecked);
     FindUnnecessaryConstraints(state, d.ConstraintName, d.Abbrev, d.WinnerViolations, d.NumberOfRivals,
                                d.RivalViolations);
-#endif
     if (state.UseStrataForAPrioriRankingFile) {
         context.RememberedFileName = state.File.FileName + "APriori.txt";
-        SaveStrataAsAPrioriRankings(state, state.NumberOfStrata, state.Stratum, d.NumberOfConstraints, d.Abbrev);
+        SaveStrataAsAPrioriRankings(state, state.NumberOfStrata, state.Stratum, d.NumberOfConstraints,
+                                    d.Abbrev);
     }
 }
 
 // The diagnosis of a failed ranking, when asked for.
 void DiagnoseFailedRanking(KestovState& state) {
-#ifdef KESTOV_HAVE_FAILURE_DIAGNOSIS
     if (!state.Options.chkDiagnosticTableaux) return;
     const DataSet& d = state.Data;
     const ResultFileNumbers& r = state.Results;
     if (!LookForMinimalPairs(state))
-        PrepareDiagnosticTableaux(state, d.NumberOfConstraints, d.Abbrev, d.ConstraintName, state.NumberOfStrata,
-                                  state.Stratum, d.NumberOfForms, d.InputForm, d.Winner, d.WinnerViolations,
-                                  d.WinnerFrequency, d.NumberOfRivals, d.MaximumNumberOfRivals, d.Rival,
-                                  d.RivalViolations, d.RivalFrequency, r.TmpFile, r.DocFile, r.HTMFile);
-#else
-    (void)state;
-#endif
+        PrepareDiagnosticTableaux(state, d.NumberOfConstraints, d.Abbrev, d.ConstraintName,
+                                  state.NumberOfStrata, state.Stratum, d.NumberOfForms, d.InputForm, d.Winner,
+                                  d.WinnerViolations, d.WinnerFrequency, d.NumberOfRivals,
+                                  d.MaximumNumberOfRivals, d.Rival, d.RivalViolations, d.RivalFrequency,
+                                  r.TmpFile, r.DocFile, r.HTMFile);
 }
 
 // The run itself; run-time errors go to Rank's handler.
@@ -262,13 +267,13 @@ void RunRanking(KestovState& state, RunContext& context) {
     CurrentFile& file = state.File;
     ResultFileNumbers& results = state.Results;
 
-    // 1-2.
+    // No second run can start until this one ends.
     ui.EnableComputeButtons(false);
     state.RunInProgress = true;
     SaveUserChoices(state);
     CreateAFolderForOutputFiles(file, ui, state.SupportContact);
 
-    // 3-4. A fresh set of result files.
+    // A fresh set of result files.
     const std::string owner = OwnerOfResultFiles(state.Options);
     OpenOneResultFile(state, context, results.TmpFile, DraftOutputName(file), owner);
     results.SectionCounter = 0;
@@ -276,7 +281,7 @@ void RunRanking(KestovState& state, RunContext& context) {
     OpenOneResultFile(state, context, results.HTMFile, HTMLOutputName(file), owner);
     PrintHTMLHeader(state, results.HTMFile);
 
-    // 5-6. The data.
+    // The data, read unless they are in memory already.
     if (!file.InputFileDigested && !DigestTheInputFile(state)) {
         GiveUpTheRun(state);
         CloseEveryFileButTheLearners(state);
@@ -284,7 +289,7 @@ void RunRanking(KestovState& state, RunContext& context) {
     }
     file.InputFileDigested = true;
 
-    // 7-8. A learner window takes over.
+    // A learner window takes over.
     if (state.Options.LearnerSelected()) {
         state.AlgorithmName = AlgorithmNameOfSelectedOption(state.Options);
         if (state.Learners == nullptr) {
@@ -295,7 +300,8 @@ void RunRanking(KestovState& state, RunContext& context) {
         HandOverToLearner(state);
         state.RunInProgress = false;
         ui.EnableComputeButtons(true);
-        if (state.Options.optNoisyHarmonicGrammar && !state.Options.optGLA && !state.Options.optMaximumEntropy)
+        if (state.Options.optNoisyHarmonicGrammar && !state.Options.optGLA &&
+            !state.Options.optMaximumEntropy)
             ShowReloadItem(state);
         return;
     }
@@ -305,19 +311,20 @@ void RunRanking(KestovState& state, RunContext& context) {
     if (d.NumberOfConstraints > MaximumNumberOfRankedConstraints) {
         ui.MsgBox("Sorry, I can rank at most " + std::to_string(MaximumNumberOfRankedConstraints) +
                       " constraints, but your input file " + file.FileName + file.FileSuffix + " has " +
-                      std::to_string(d.NumberOfConstraints) + ".\n\nClick OK to return to the main Kestov screen.",
+                      std::to_string(d.NumberOfConstraints) +
+                      ".\n\nClick OK to return to the main Kestov screen.",
                   MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
         GiveUpTheRun(state);
         return;
     }
 
-    // 9.
+    // The strict rankers take one winner per input.
     if (!CheckChoiceOfAlgorithm(state)) {
         GiveUpTheRun(state);
         return;
     }
 
-    // 10-11.
+    // The ranking.
     state.AlgorithmName = AlgorithmNameOfSelectedOption(state.Options);
     const std::string rankerResult = RunTheSelectedRanker(state);
     ParseRankerResult(state, rankerResult);
@@ -327,18 +334,19 @@ void RunRanking(KestovState& state, RunContext& context) {
         return;
     }
 
-    // 12-16. The report.
+    // The report.
     PrintRankerHeader(state);
     context.RememberedFileName = "StringencyRelationsAmongContraintsFor" + file.FileName + ".txt";
     if (!CheckSubsetRelations(state)) {
-        SummarizeRankerResults(state, state.ConvergenceFlag, state.Stratum, state.NumberOfStrata, d.ConstraintName);
+        SummarizeRankerResults(state, state.ConvergenceFlag, state.Stratum, state.NumberOfStrata,
+                               d.ConstraintName);
         if (state.ConvergenceFlag)
             ReportSuccessfulRanking(state, context);
         else
             DiagnoseFailedRanking(state);
     }
 
-    // 17-19.
+    // The end of a complete run.
     CloseResultFiles(state);
     ui.ShowProgress("I'm done.");
     ui.HighlightViewResults(true);
@@ -362,11 +370,12 @@ std::string AlgorithmNameOfSelectedOption(const MainWindowOptions& options) {
 
 void Rank(KestovState& state) {
     if (ResultFilesHeldByLearner(state)) {
-        state.UI().MsgBox("The learner window that is still open holds the result files of " + state.File.FileName +
-                              state.File.FileSuffix +
-                              " and will write its results into them.  Please run or exit that window before you "
-                              "compute a new ranking.\n\nClick OK to return to the main Kestov screen.",
-                          MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+        state.UI().MsgBox(
+            "The learner window that is still open holds the result files of " + state.File.FileName +
+                state.File.FileSuffix +
+                " and will write its results into them.  Please run or exit that window before you "
+                "compute a new ranking.\n\nClick OK to return to the main Kestov screen.",
+            MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
         return;
     }
     // The numbers of an earlier run (perhaps handed to a learner window) are not this run's to close.
@@ -407,7 +416,8 @@ void PrintRankerHeader(KestovState& state) {
         PrintParagraph(state, r.DocFile, r.TmpFile, r.HTMFile,
                        "Version of BCD:  specific Faithfulness constraints get priority.");
 
-    const int Tmp = static_cast<int>(r.TmpFile), Doc = static_cast<int>(r.DocFile), HTM = static_cast<int>(r.HTMFile);
+    const int Tmp = static_cast<int>(r.TmpFile), Doc = static_cast<int>(r.DocFile),
+              HTM = static_cast<int>(r.HTMFile);
     files.PrintLine(Doc, "\\hrRankings for " + fileAndSuffix + "\t" + FormattedDate(state) + "\t\\pn");
 
     files.PrintLine(Tmp);
@@ -427,31 +437,35 @@ void PrintRankerHeader(KestovState& state) {
     files.PrintLine(HTM, std::string("<p><p>Kestov ") + KestovVersion + ", release date " + ReleaseDate);
 }
 
-void SummarizeRankerResults(KestovState& state, bool ConvergenceFlag, const Array1<long>& Stratum, long NumberOfStrata,
-                            const Array1<std::string>& ConstraintName) {
+void SummarizeRankerResults(KestovState& state, bool ConvergenceFlag, const Array1<long>& Stratum,
+                            long NumberOfStrata, const Array1<std::string>& ConstraintName) {
     const ResultFileNumbers& r = state.Results;
     const DataSet& d = state.Data;
     FileChannels& files = state.Files();
 
     if (d.MoreThanOneWinner) {
         PrintLevel1Header(state, r.DocFile, r.TmpFile, r.HTMFile, "Cautionary Note");
-        PrintParagraph(state, r.DocFile, r.TmpFile, r.HTMFile,
-                       "The " + state.AlgorithmName +
-                           " algorithm assumes that for each input, PARAthere is only one winning candidate.  However, "
-                           "your input file included PARAmultiple winners. PARAFor purposes of ranking, Kestov adopted "
-                           "the highest frequency candidate as PARAthe single \"winner\".");
+        PrintParagraph(
+            state, r.DocFile, r.TmpFile, r.HTMFile,
+            "The " + state.AlgorithmName +
+                " algorithm assumes that for each input, PARAthere is only one winning candidate.  However, "
+                "your input file included PARAmultiple winners. PARAFor purposes of ranking, Kestov adopted "
+                "the highest frequency candidate as PARAthe single \"winner\".");
         if (d.TieForHighestFrequency)
-            PrintParagraph(state, r.DocFile, r.TmpFile, r.HTMFile,
-                           "Moreover, in at least one case, two candidate were tied for the highest PARAfrequency. "
-                           "Kestov selected the first of these as the winner for purposes PARAof computation.");
-        PrintParagraph(state, r.DocFile, r.TmpFile, r.HTMFile,
-                       "Unless this is actually what you want to have happen, you may find it PARAbetter to use the "
-                       "Gradual Learning Algorithm or MaxEnt instead.");
+            PrintParagraph(
+                state, r.DocFile, r.TmpFile, r.HTMFile,
+                "Moreover, in at least one case, two candidate were tied for the highest PARAfrequency. "
+                "Kestov selected the first of these as the winner for purposes PARAof computation.");
+        PrintParagraph(
+            state, r.DocFile, r.TmpFile, r.HTMFile,
+            "Unless this is actually what you want to have happen, you may find it PARAbetter to use the "
+            "Gradual Learning Algorithm or MaxEnt instead.");
     }
 
     if (ConvergenceFlag) {
         PrintLevel1Header(state, r.DocFile, r.TmpFile, r.HTMFile, "Result");
-        PrintParagraph(state, r.DocFile, r.TmpFile, r.HTMFile, "A ranking was found that generates the correct outputs.");
+        PrintParagraph(state, r.DocFile, r.TmpFile, r.HTMFile,
+                       "A ranking was found that generates the correct outputs.");
 
         // One row per ranked constraint below the heading row.
         long rows = 1;
@@ -472,8 +486,9 @@ void SummarizeRankerResults(KestovState& state, bool ConvergenceFlag, const Arra
                 files.PrintLine(Tmp, "      " + PadToLength(ConstraintName(k), 36) + "      " + d.Abbrev(k));
                 htmlTable(1, row) = firstOfStratum ? "Stratum #" + std::to_string(s) : "&nbsp";
                 qualityTable(1, row) = firstOfStratum ? "Stratum #" + std::to_string(s) : "";
-                htmlTable(2, row) = ConstraintName(k);
-                htmlTable(3, row) = d.Abbrev(k);
+                // Names may hold "<" or "&" (as in "*<C>"), which the browser would take for mark-up.
+                htmlTable(2, row) = HTMLEscape(ConstraintName(k));
+                htmlTable(3, row) = HTMLEscape(d.Abbrev(k));
                 qualityTable(2, row) = state.SmallCapsTag1 + ConstraintName(k) + state.SmallCapsTag2;
                 qualityTable(3, row) = state.SmallCapsTag1 + d.Abbrev(k) + state.SmallCapsTag2;
                 firstOfStratum = false;
@@ -483,39 +498,50 @@ void SummarizeRankerResults(KestovState& state, bool ConvergenceFlag, const Arra
         PrintWordProcessorTable(state, qualityTable, r.DocFile, true, false);
     } else {
         PrintLevel1Header(state, r.DocFile, r.TmpFile, r.HTMFile, "Result");
-        PrintParagraph(state, r.DocFile, r.TmpFile, r.HTMFile,
-                       "There is no ranking of the proposed constraints which yields the correct outputs.  PARAYou can "
-                       "learn more about why the constraints fail by selecting Show How Ranking Was Done from the View "
-                       "menu.");
+        PrintParagraph(
+            state, r.DocFile, r.TmpFile, r.HTMFile,
+            "There is no ranking of the proposed constraints which yields the correct outputs.  PARAYou can "
+            "learn more about why the constraints fail by selecting Show How Ranking Was Done from the View "
+            "menu.");
         if (!state.Options.chkDiagnosticTableaux) {
             files.PrintLine(static_cast<int>(r.TmpFile));
             PrintParagraph(state, r.DocFile, r.TmpFile, r.HTMFile,
                            "To obtain diagnostic tableaux, try running the program again, first checking the "
                            "PARADiagnostics if Ranking Fails box.");
-            PrintParagraph(state, r.DocFile, r.TmpFile, r.HTMFile,
-                           "You can also diagnose by selecting Show How Ranking Was Done from the View menu.");
+            PrintParagraph(
+                state, r.DocFile, r.TmpFile, r.HTMFile,
+                "You can also diagnose by selecting Show How Ranking Was Done from the View menu.");
         }
     }
 
-    if (StrictRankingUsesAPrioriRankings(state)) PrintOutTheAprioriRankings(state, r.TmpFile, r.DocFile, r.HTMFile);
+    if (StrictRankingUsesAPrioriRankings(state))
+        PrintOutTheAprioriRankings(state, r.TmpFile, r.DocFile, r.HTMFile);
 }
 
 bool CheckChoiceOfAlgorithm(KestovState& state) {
     if (state.Options.optGLA || !state.Data.MoreThanOneWinner) return true;
     std::string text =
-        "Caution:  you've selected a ranking algorithm that can't deal with multiple winners, but your input file "
+        "Caution:  you've selected a ranking algorithm that can't deal with multiple winners, but your input "
+        "file "
         "contains some.  \n\n";
     if (state.Data.TieForHighestFrequency)
         text +=
-            "Moreover, for at least one of your input forms, there are multiple candidates that are tied for highest "
-            "frequency.\n\nIf you continue, I will choose the first-listed highest-frequency candidate for each of "
+            "Moreover, for at least one of your input forms, there are multiple candidates that are tied for "
+            "highest "
+            "frequency.\n\nIf you continue, I will choose the first-listed highest-frequency candidate for "
+            "each of "
             "your inputs to serve as the sole ";
     else
-        text += "If you continue, I will choose the highest-frequency candidate for each of your inputs to serve as the sole ";
+        text +=
+            "If you continue, I will choose the highest-frequency candidate for each of your inputs to serve "
+            "as the sole ";
     text +=
-        "\"winning candidate\" for purposes of learning, and ignore the positive input frequencies of all other "
-        "candidates.\n\nYou may find it more effective to chose the Gradual Learning Algorithm or Maxent (on the "
-        "\"Choose Ranking Algorithm\" menu), which can deal with multiple winners.\n\nClick Yes to continue with "
+        "\"winning candidate\" for purposes of learning, and ignore the positive input frequencies of all "
+        "other "
+        "candidates.\n\nYou may find it more effective to chose the Gradual Learning Algorithm or Maxent (on "
+        "the "
+        "\"Choose Ranking Algorithm\" menu), which can deal with multiple winners.\n\nClick Yes to continue "
+        "with "
         "ranking, No to return to the main Kestov screen.";
     return state.UI().MsgBox(text, MsgBoxButtons::YesNo, MsgBoxIcon::Exclamation) == MsgBoxResult::Yes;
 }

@@ -33,8 +33,8 @@ void PrintRankerHeader(KestovState& state);
 
 // Writes the caution on multiple winners, the "Result" section with the strata table or the
 // failure note, and, when a priori rankings are in force, their table.
-void SummarizeRankerResults(KestovState& state, bool ConvergenceFlag, const Array1<long>& Stratum, long NumberOfStrata,
-                            const Array1<std::string>& ConstraintName);
+void SummarizeRankerResults(KestovState& state, bool ConvergenceFlag, const Array1<long>& Stratum,
+                            long NumberOfStrata, const Array1<std::string>& ConstraintName);
 
 // True: go on with the strict ranking. With multiple winners in the data (and a strict ranker
 // selected) asks the user first; No gives False.

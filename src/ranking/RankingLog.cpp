@@ -28,7 +28,8 @@ int OpenRankingLog(KestovState& state, const std::string& titleLine) {
     files.OpenForOutput(logFile, RankingLogPath(state), "ranking log");
     files.PrintLine(logFile, titleLine);
     files.PrintLine(logFile);
-    files.PrintLine(logFile, "Input file:  " + state.File.InputFilePath + state.File.FileName + state.File.FileSuffix);
+    files.PrintLine(logFile,
+                    "Input file:  " + state.File.InputFilePath + state.File.FileName + state.File.FileSuffix);
     files.PrintLine(logFile);
     return logFile;
 }
@@ -39,8 +40,8 @@ void PrintStratumHeading(FileChannels& files, int logFile, long s) {
     files.PrintLine(logFile);
 }
 
-void PrintResultsOfRankingSoFar(KestovState& state, long CurrentStratum, const Array1<long>& Stratum, int ShowMe,
-                                const Array1<bool>& Faithfulness) {
+void PrintResultsOfRankingSoFar(KestovState& state, long CurrentStratum, const Array1<long>& Stratum,
+                                int ShowMe, const Array1<bool>& Faithfulness) {
     FileChannels& files = state.Files();
     const DataSet& data = state.Data;
     // The continuation lines line up under the first abbreviation of a one-digit stratum.

@@ -13,8 +13,12 @@ struct KestovState;
 class FileChannels;
 
 // The preference of one constraint in one winner-rival pair, from the two violation counts.
-inline bool PrefersWinner(long winnerViolations, long rivalViolations) { return winnerViolations < rivalViolations; }
-inline bool PrefersLoser(long winnerViolations, long rivalViolations) { return rivalViolations < winnerViolations; }
+inline bool PrefersWinner(long winnerViolations, long rivalViolations) {
+    return winnerViolations < rivalViolations;
+}
+inline bool PrefersLoser(long winnerViolations, long rivalViolations) {
+    return rivalViolations < winnerViolations;
+}
 
 // The ranker result text: "True" or "False", TAB, the number of strata, then TAB and the stratum of
 // each constraint 1..numberOfConstraints (decimal digits, no blanks, no trailing TAB).
@@ -36,8 +40,8 @@ void PrintStratumHeading(FileChannels& files, int logFile, long s);
 // CurrentStratum as newly ranked, then the markedness and Faithfulness constraints still unranked
 // (Stratum 0). Constraints are listed by the data set's Abbrev and counted by its
 // NumberOfConstraints; `Faithfulness` is the calling ranker's own flags.
-void PrintResultsOfRankingSoFar(KestovState& state, long CurrentStratum, const Array1<long>& Stratum, int ShowMe,
-                                const Array1<bool>& Faithfulness);
+void PrintResultsOfRankingSoFar(KestovState& state, long CurrentStratum, const Array1<long>& Stratum,
+                                int ShowMe, const Array1<bool>& Faithfulness);
 
 // Writes a blank line and `closingLine`, the first closing line of the log.
 void PrintRankingLogClosing(FileChannels& files, int logFile, const std::string& closingLine);

@@ -26,10 +26,11 @@ std::string RunConstraintDemotion(KestovState& state, int& logFile, long NumberO
                                   const Array1<std::string>& InputForm, const Array1<long>& NumberOfRivals,
                                   const Array2<long>& WinnerViolations, const Array2<std::string>& Rival,
                                   const Array3<long>& RivalViolations, long NumberOfConstraints,
-                                  const Array1<std::string>& Abbrev, const Array1<std::string>& ConstraintName) {
+                                  const Array1<std::string>& Abbrev,
+                                  const Array1<std::string>& ConstraintName) {
     FileChannels& files = state.Files();
 
-    // 1. Fresh working state.
+    // Fresh working state.
     Array1<long> Stratum(NumberOfConstraints);
     Array1<bool> Faithfulness(NumberOfConstraints);
     Array1<bool> Excluded(NumberOfConstraints);
@@ -40,10 +41,10 @@ std::string RunConstraintDemotion(KestovState& state, int& logFile, long NumberO
     for (long f = 1; f <= NumberOfForms; ++f)
         for (long r = 1; r <= NumberOfRivals(f); ++r) unexplained.emplace_back(f, r);
 
-    // 2. The log and its title.
+    // The log and its title.
     logFile = OpenRankingLog(state, TitleLine);
 
-    // 3. The a priori rankings, when asked for.
+    // The a priori rankings, when asked for.
     bool& useAPriori = state.Options.mnuConstrainAlgorithmsByAPrioriRankings;
     if (useAPriori && !ReadAPrioriRankings(state, NumberOfConstraints, Abbrev)) {
         useAPriori = false;
@@ -51,13 +52,14 @@ std::string RunConstraintDemotion(KestovState& state, int& logFile, long NumberO
     }
     const Array2<bool>& table = state.Data.APrioriRankingsTable;
 
-    // 4. Faithfulness flags, for the "Results so far:" block.
-    for (long k = 1; k <= NumberOfConstraints; ++k) Faithfulness(k) = FaithfulnessConstraint(ConstraintName(k));
+    // Faithfulness flags, for the "Results so far:" block.
+    for (long k = 1; k <= NumberOfConstraints; ++k)
+        Faithfulness(k) = FaithfulnessConstraint(ConstraintName(k));
 
     std::vector<long> unranked;
     for (long k = 1; k <= NumberOfConstraints; ++k) unranked.push_back(k);
 
-    // 5. The strata, top first.
+    // The strata, top first.
     for (long s = 1;; ++s) {
         PrintStratumHeading(files, logFile, s);
         for (long k = 1; k <= NumberOfConstraints; ++k) Excluded(k) = false;
@@ -77,7 +79,8 @@ std::string RunConstraintDemotion(KestovState& state, int& logFile, long NumberO
                 wroteLine = true;
             }
         }
-        if (!wroteLine) files.PrintLine(logFile, "  Search found no unranked constraints that prefer losers.");
+        if (!wroteLine)
+            files.PrintLine(logFile, "  Search found no unranked constraints that prefer losers.");
         files.PrintLine(logFile);
 
         // A priori rankings: a constraint dominated by one yet to be ranked must wait.
@@ -87,13 +90,16 @@ std::string RunConstraintDemotion(KestovState& state, int& logFile, long NumberO
                 for (long e = 1; e <= NumberOfConstraints; ++e) {
                     if (!DominatesAPriori(table, d, e) || Excluded(e)) continue;
                     files.PrintLine(logFile, "  " + Abbrev(e) + " is excluded from stratum.");
-                    files.PrintLine(logFile, "    It is dominated a priori by " + Abbrev(d) + ", which has yet to be ranked.");
+                    files.PrintLine(logFile, "    It is dominated a priori by " + Abbrev(d) +
+                                                 ", which has yet to be ranked.");
                     Excluded(e) = true;
                     wroteLine = true;
                 }
             }
             if (!wroteLine)
-                files.PrintLine(logFile, "  Search found no constraints that must be demoted due to an a priori ranking.");
+                files.PrintLine(
+                    logFile,
+                    "  Search found no constraints that must be demoted due to an a priori ranking.");
             files.PrintLine(logFile);
         }
 
@@ -110,7 +116,7 @@ std::string RunConstraintDemotion(KestovState& state, int& logFile, long NumberO
         }
 
         if (stayedOut.empty()) {
-            // 6. Success.
+            // Success.
             PrintResultsOfRankingSoFar(state, s, Stratum, logFile, Faithfulness);
             PrintRankingLogClosing(files, logFile, SuccessfulRankingLine);
             files.Close(logFile);
@@ -118,18 +124,19 @@ std::string RunConstraintDemotion(KestovState& state, int& logFile, long NumberO
             return RankerResultText(true, s, Stratum, NumberOfConstraints);
         }
         if (joined.empty()) {
-            // 7. Failure: the unranked constraints carry the failing stratum's number.
+            // Failure: the unranked constraints carry the failing stratum's number.
             for (long k : unranked) Stratum(k) = s;
             PrintRankingLogClosing(files, logFile, "Ranking has failed.  ");
-            files.PrintLine(logFile, useAPriori ? "At least under the a priori rankings specified, this constraint set "
-                                                  "cannot derive only winners."
-                                                : "This constraint set cannot derive only winners.");
+            files.PrintLine(
+                logFile, useAPriori ? "At least under the a priori rankings specified, this constraint set "
+                                      "cannot derive only winners."
+                                    : "This constraint set cannot derive only winners.");
             files.Close(logFile);
             logFile = 0;
             return RankerResultText(false, s, Stratum, NumberOfConstraints);
         }
 
-        // 8. The new stratum explains every pair whose winner one of its constraints prefers.
+        // The new stratum explains every pair whose winner one of its constraints prefers.
         std::vector<std::pair<long, long>> left;
         left.reserve(unexplained.size());
         for (const auto& [f, r] : unexplained) {
@@ -149,22 +156,25 @@ std::string RunConstraintDemotion(KestovState& state, int& logFile, long NumberO
 
 }  // namespace
 
-std::string RankByConstraintDemotion(KestovState& state, long NumberOfForms, const Array1<std::string>& InputForm,
-                                     const Array1<long>& NumberOfRivals, const Array2<long>& WinnerViolations,
-                                     const Array2<std::string>& Rival, const Array3<long>& RivalViolations,
-                                     long NumberOfConstraints, const Array1<std::string>& Abbrev,
+std::string RankByConstraintDemotion(KestovState& state, long NumberOfForms,
+                                     const Array1<std::string>& InputForm, const Array1<long>& NumberOfRivals,
+                                     const Array2<long>& WinnerViolations, const Array2<std::string>& Rival,
+                                     const Array3<long>& RivalViolations, long NumberOfConstraints,
+                                     const Array1<std::string>& Abbrev,
                                      const Array1<std::string>& ConstraintName) {
     int logFile = 0;
     try {
-        return RunConstraintDemotion(state, logFile, NumberOfForms, InputForm, NumberOfRivals, WinnerViolations,
-                                     Rival, RivalViolations, NumberOfConstraints, Abbrev, ConstraintName);
+        return RunConstraintDemotion(state, logFile, NumberOfForms, InputForm, NumberOfRivals,
+                                     WinnerViolations, Rival, RivalViolations, NumberOfConstraints, Abbrev,
+                                     ConstraintName);
     } catch (const RunTimeError& error) {
         if (error.Number() == ErrorNumber::PathFileAccessError) {
-            state.UI().MsgBox("Error.  I conjecture that the file called HowIRanked" + state.File.FileName +
-                                  ".txt already exists in " + state.File.OutputFolder +
-                                  " as a Read-Only file.  Try deleting this file (or right click, Properties, "
-                                  "decheck Read-Only) and rerunning Kestov.",
-                              MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            state.UI().MsgBox(
+                "Error.  I conjecture that the file called HowIRanked" + state.File.FileName +
+                    ".txt already exists in " + state.File.OutputFolder +
+                    " as a Read-Only file.  Try deleting this file (or right click, Properties, "
+                    "decheck Read-Only) and rerunning Kestov.",
+                MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             state.UI().EndProgram();
         }
     } catch (const std::exception&) {
@@ -173,9 +183,10 @@ std::string RankByConstraintDemotion(KestovState& state, long NumberOfForms, con
     // An unexpected error: the log is closed as far as it was written, so that it is not left
     // open (and locked against the next run) until some later closing of all files.
     if (logFile > 0 && state.Files().IsOpen(logFile)) state.Files().Close(logFile);
-    state.UI().MsgBox("Program error.  You can ask for help at " + state.SupportContact +
-                          ".  Please send a copy of your input file with your message, specifying error number 72078.",
-                      MsgBoxButtons::OK, MsgBoxIcon::Critical);
+    state.UI().MsgBox(
+        "Program error.  You can ask for help at " + state.SupportContact +
+            ".  Please send a copy of your input file with your message, specifying error number 72078.",
+        MsgBoxButtons::OK, MsgBoxIcon::Critical);
     return "";
 }
 

@@ -17,10 +17,11 @@ struct KestovState;
 // first and honours state.Data.APrioriRankingsTable; a failed read clears the check mark. A
 // read-only log ends the program after its message; any other run-time error shows the program
 // error message, closes the log and returns the empty text.
-std::string RankByConstraintDemotion(KestovState& state, long NumberOfForms, const Array1<std::string>& InputForm,
-                                     const Array1<long>& NumberOfRivals, const Array2<long>& WinnerViolations,
-                                     const Array2<std::string>& Rival, const Array3<long>& RivalViolations,
-                                     long NumberOfConstraints, const Array1<std::string>& Abbrev,
+std::string RankByConstraintDemotion(KestovState& state, long NumberOfForms,
+                                     const Array1<std::string>& InputForm, const Array1<long>& NumberOfRivals,
+                                     const Array2<long>& WinnerViolations, const Array2<std::string>& Rival,
+                                     const Array3<long>& RivalViolations, long NumberOfConstraints,
+                                     const Array1<std::string>& Abbrev,
                                      const Array1<std::string>& ConstraintName);
 
 }  // namespace kestov

@@ -21,9 +21,10 @@ void AppendBlanks(std::string& text, long count) {
 
 // The separator after column c in the draft output file: the broken bar within a stratum, a rule at
 // a stratum border, nothing after the last column.
-std::string DraftSeparator(const TableauWorkingCopy& t, long c) {
-    if (c >= t.NumberOfConstraints) return "";
-    return t.TableauStratum(c) == t.TableauStratum(c + 1) ? Cp1252Char(166) : "|";
+const std::string& DraftSeparator(const TableauWorkingCopy& t, long c) {
+    static const std::string brokenBar = Cp1252Char(166), rule = "|", none;
+    if (c >= t.NumberOfConstraints) return none;
+    return t.TableauStratum(c) == t.TableauStratum(c + 1) ? brokenBar : rule;
 }
 
 // The three lines of one candidate row, built cell by cell and written when the row is complete.
@@ -155,7 +156,8 @@ std::string PointingFinger(UserInterface& ui, const std::string& supportContact,
                            const std::string& FileDescription) {
     std::string description = FileDescription;
     for (char& ch : description) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (description == "doc file" || description == "docfile" || description == "mdocfile") return "\\wsF\\we";
+    if (description == "doc file" || description == "docfile" || description == "mdocfile")
+        return "\\wsF\\we";
     if (description == "tmp file" || description == "tmpfile" || description == "mtmpfile" ||
         description == "temp file" || description == "tempfile" || description == "mtempfile" ||
         description == "text file" || description == "text")

@@ -29,14 +29,14 @@ struct TableauWorkingCopy {
     // its own frequency whatever order the harmony sort leaves.
     Array2<double> TableauRivalFrequency;  // (form, rival)
 
-    long HeaderWidth = 0;          // sum over the constraints of the abbreviation's length plus 1
-    Array1<long> CandidateWidth;   // (form) sum over its candidates of the length plus 2
-    Array1<bool> SwitchAxes;       // (form) printed with switched axes under "Switch axes where needed"
+    long HeaderWidth = 0;         // sum over the constraints of the abbreviation's length plus 1
+    Array1<long> CandidateWidth;  // (form) sum over its candidates of the length plus 2
+    Array1<bool> SwitchAxes;      // (form) printed with switched axes under "Switch axes where needed"
 
     bool ShadeTableaux = false;
     bool MarkFatalViolations = false;
-    std::string ShadeCode;         // "\sh" or empty
-    std::string FatalMark = " ";   // "!" or one blank
+    std::string ShadeCode;        // "\sh" or empty
+    std::string FatalMark = " ";  // "!" or one blank
 };
 
 // Whether a call may write the sorted copy of the input file. Only the ranking's own tableaux write

@@ -42,7 +42,8 @@ void PrintOneTableauWithAxesSwitched(KestovState& state, long form, const DataSe
     const long extra = fingerShown ? 1 : 0;
     std::vector<long> columnWidth(static_cast<size_t>(R + 1));
     columnWidth[0] = CharLength(winner) + extra;
-    for (long r = 1; r <= R; ++r) columnWidth[static_cast<size_t>(r)] = CharLength(t.TableauRival(form, r)) + extra;
+    for (long r = 1; r <= R; ++r)
+        columnWidth[static_cast<size_t>(r)] = CharLength(t.TableauRival(form, r)) + extra;
 
     std::string draftFinger, qualityFinger, htmlFinger;
     if (fingerShown) {

@@ -45,13 +45,15 @@ inline void ExpectSameData(const DataSet& a, const DataSet& b) {
         EXPECT_EQ(a.InputForm(f), b.InputForm(f));
         EXPECT_EQ(a.Winner(f), b.Winner(f));
         EXPECT_EQ(a.WinnerFrequency(f), b.WinnerFrequency(f));
-        for (long k = 1; k <= a.NumberOfConstraints; ++k) EXPECT_EQ(a.WinnerViolations(f, k), b.WinnerViolations(f, k));
+        for (long k = 1; k <= a.NumberOfConstraints; ++k)
+            EXPECT_EQ(a.WinnerViolations(f, k), b.WinnerViolations(f, k));
         ASSERT_EQ(a.NumberOfRivals(f), b.NumberOfRivals(f)) << "form " << f;
         for (long r = 1; r <= a.NumberOfRivals(f); ++r) {
             EXPECT_EQ(a.Rival(f, r), b.Rival(f, r));
             EXPECT_EQ(a.RivalFrequency(f, r), b.RivalFrequency(f, r));
             for (long k = 1; k <= a.NumberOfConstraints; ++k)
-                EXPECT_EQ(a.RivalViolations(f, r, k), b.RivalViolations(f, r, k)) << "form " << f << " rival " << r;
+                EXPECT_EQ(a.RivalViolations(f, r, k), b.RivalViolations(f, r, k))
+                    << "form " << f << " rival " << r;
         }
     }
 }

@@ -1,10 +1,9 @@
 // The shared text and number helpers: cells, fixed-width fields, number tests, date, time, factorial.
-#include "data/TextHelpers.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "data/TextHelpers.h"
 #include "support/TestState.h"
 
 namespace kestov {
@@ -16,8 +15,8 @@ TEST(TextHelpers, TextBeforeAndAfterTab) {
         const char* before;
         const char* after;
     } cases[] = {
-        {"abc", "abc", ""},          {"\tabc", "", "abc"},         {"abc\t", "abc", ""},
-        {"a\tb\tc", "a", "b\tc"},    {"", "", ""},                 {"\t\t", "", "\t"},
+        {"abc", "abc", ""},       {"\tabc", "", "abc"}, {"abc\t", "abc", ""},
+        {"a\tb\tc", "a", "b\tc"}, {"", "", ""},         {"\t\t", "", "\t"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextBeforeTab(c.text), c.before) << c.text;
@@ -77,7 +76,10 @@ TEST(TextHelpers, IsADigit) {
     EXPECT_FALSE(IsADigit("a7b", 1));
     EXPECT_FALSE(IsADigit("a7b", 4));
     EXPECT_FALSE(IsADigit("a7b", 0));
-    EXPECT_TRUE(IsADigit("\xC3\xA9" "5", 2));  // positions count characters
+    EXPECT_TRUE(
+        IsADigit("\xC3\xA9"
+                 "5",
+                 2));  // positions count characters
 }
 
 TEST(TextHelpers, NumberTestsTable) {
@@ -85,24 +87,12 @@ TEST(TextHelpers, NumberTestsTable) {
         const char* text;
         bool whole, number, decimal;
     } cases[] = {
-        {"", true, false, false},
-        {"   ", true, false, false},
-        {"42", true, true, true},
-        {" 42 ", true, false, false},
-        {"-", false, true, true},
-        {"-3", false, true, true},
-        {".", false, false, true},
-        {".5", false, true, true},
-        {"5.", false, false, true},
-        {"1.5", false, true, true},
-        {"-1.5", false, true, true},
-        {"1..5", false, true, false},
-        {"1.2.3", false, false, false},
-        {"--1", false, false, false},
-        {"+1", false, false, false},
-        {"1e5", false, false, false},
-        {"1 5", false, false, false},
-        {"x", false, false, false},
+        {"", true, false, false},       {"   ", true, false, false},  {"42", true, true, true},
+        {" 42 ", true, false, false},   {"-", false, true, true},     {"-3", false, true, true},
+        {".", false, false, true},      {".5", false, true, true},    {"5.", false, false, true},
+        {"1.5", false, true, true},     {"-1.5", false, true, true},  {"1..5", false, true, false},
+        {"1.2.3", false, false, false}, {"--1", false, false, false}, {"+1", false, false, false},
+        {"1e5", false, false, false},   {"1 5", false, false, false}, {"x", false, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsWholeNumber(c.text), c.whole) << "IsWholeNumber(\"" << c.text << "\")";

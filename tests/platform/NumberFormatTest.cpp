@@ -31,7 +31,7 @@ TEST(NumberFormat, ValReadsALeadingNumber) {
         const char* text;
         double value;
     } cases[] = {{"5", 5}, {"0.5", 0.5}, {"7 tokens", 7}, {"", 0}, {"x", 0}, {"  -2.5", -2.5}, {".25", 0.25},
-                 {"3e2", 300}};
+                 {"3e2", 300}, {"inf", 0}, {"nan", 0}, {"-inf", 0}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
 }
 

@@ -63,7 +63,8 @@ inline void FillDataSet(DataSet& d, const TestDataSet& t) {
         d.NumberOfRivals(f) = static_cast<long>(form.Rivals.size());
         for (long r = 1; r <= d.NumberOfRivals(f); ++r) {
             d.Rival(f, r) = form.Rivals[r - 1].Name;
-            for (long k = 1; k <= constraints; ++k) d.RivalViolations(f, r, k) = form.Rivals[r - 1].Violations[k - 1];
+            for (long k = 1; k <= constraints; ++k)
+                d.RivalViolations(f, r, k) = form.Rivals[r - 1].Violations[k - 1];
         }
     }
     d.APrioriRankingsTable.ReDim(constraints, constraints);

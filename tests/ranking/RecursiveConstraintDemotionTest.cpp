@@ -1,7 +1,5 @@
 // Recursive Constraint Demotion: the result text, the ranking log line for line, the a priori
 // rankings, its errors, and a property check against brute force over all total orders.
-#include "ranking/RecursiveConstraintDemotion.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,16 +7,18 @@
 #include <numeric>
 #include <random>
 
+#include "platform/TextEncoding.h"
 #include "ranking/Rank.h"
 #include "ranking/RankingLog.h"
 #include "ranking/RankingTestData.h"
+#include "ranking/RecursiveConstraintDemotion.h"
 #include "support/TestState.h"
 
 namespace kestov::testing {
 namespace {
 
 class RecursiveConstraintDemotionTest : public ::testing::Test {
-protected:
+  protected:
     RecursiveConstraintDemotionTest() {
         t.UseFile("Tiny.txt");
         t.State.SymbolTag1 = "";
@@ -27,8 +27,9 @@ protected:
     std::string Run(const TestDataSet& data) {
         FillDataSet(t.State.Data, data);
         const DataSet& d = t.State.Data;
-        return RankByConstraintDemotion(t.State, d.NumberOfForms, d.InputForm, d.NumberOfRivals, d.WinnerViolations,
-                                        d.Rival, d.RivalViolations, d.NumberOfConstraints, d.Abbrev, d.ConstraintName);
+        return RankByConstraintDemotion(t.State, d.NumberOfForms, d.InputForm, d.NumberOfRivals,
+                                        d.WinnerViolations, d.Rival, d.RivalViolations, d.NumberOfConstraints,
+                                        d.Abbrev, d.ConstraintName);
     }
 
     std::string Log() { return ReadBytes(RankingLogPath(t.State)); }
@@ -94,9 +95,9 @@ TEST_F(RecursiveConstraintDemotionTest, NoConstraintsGiveOneEmptyStratum) {
     EXPECT_EQ(Run({{}, {}, {{"a", {"a", {}}, {{"b", {}}}}}}), "True\t1");
     EXPECT_EQ(Log(), FileLines({"******Application of Constraint Demotion******", "", InputFileLine(), "", "",
                                 "******Now doing Stratum #1******", "",
-                                "  Search found no unranked constraints that prefer losers.", "", "", "Results so far:",
-                                "", "", "  Markedness constraints still unranked:", "    (none)",
-                                "  Faithfulness constraints still unranked:", "    (none)", "",
+                                "  Search found no unranked constraints that prefer losers.", "", "",
+                                "Results so far:", "", "", "  Markedness constraints still unranked:",
+                                "    (none)", "  Faithfulness constraints still unranked:", "    (none)", "",
                                 "Ranking is complete and yields successful grammar."}));
 }
 
@@ -104,14 +105,11 @@ TEST_F(RecursiveConstraintDemotionTest, FailureAfterSomeStrataEndsWithoutAResult
     // Dep joins stratum 1; in stratum 2 both NoCoda and Max still prefer a loser.
     EXPECT_EQ(Run(ContradictoryCodas()), "False\t2\t2\t2\t1");
     std::string log = Log();
-    const std::string tail = FileLines({"******Now doing Stratum #2******",
-                                        "",
-                                        "  Max is excluded from stratum; prefers loser *[pat] for /pat/.",
-                                        "  NoCoda is excluded from stratum; prefers loser *[ta] for /tak/.",
-                                        "",
-                                        "",
-                                        "Ranking has failed.  ",
-                                        "This constraint set cannot derive only winners."});
+    const std::string tail =
+        FileLines({"******Now doing Stratum #2******", "",
+                   "  Max is excluded from stratum; prefers loser *[pat] for /pat/.",
+                   "  NoCoda is excluded from stratum; prefers loser *[ta] for /tak/.", "", "",
+                   "Ranking has failed.  ", "This constraint set cannot derive only winners."});
     ASSERT_GE(log.size(), tail.size());
     EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
     EXPECT_NE(log.find("  Max is excluded from stratum; prefers loser *[pat] for /pat/.\r\n"
@@ -136,9 +134,7 @@ TEST_F(RecursiveConstraintDemotionTest, ResultTexts) {
         {"a rival tied with its winner never blocks a constraint",
          {{"A", "B"}, {}, {{"x", {"x", {1, 0}}, {{"y", {1, 0}}, {"z", {0, 1}}}}}},
          "True\t2\t2\t1"},
-        {"a form without rivals",
-         {{"A"}, {}, {{"x", {"x", {3}}, {}}}},
-         "True\t1\t1"},
+        {"a form without rivals", {{"A"}, {}, {{"x", {"x", {3}}, {}}}}, "True\t1\t1"},
         {"a chain of three strata",
          {{"A", "B", "C"},
           {},
@@ -159,20 +155,23 @@ TEST_F(RecursiveConstraintDemotionTest, APrioriRankingKeepsTheDominatedConstrain
                                   "    It is dominated a priori by NoCoda, which has yet to be ranked.", "",
                                   "  NoCoda favors no losers, joins new stratum."})),
               std::string::npos);
-    EXPECT_NE(log.find(FileLines({"******Now doing Stratum #2******", "",
-                                  "  Max is excluded from stratum; prefers loser *[pata] for /pat/.", "",
-                                  "  Search found no constraints that must be demoted due to an a priori ranking.", "",
-                                  "  Dep favors no losers, joins new stratum."})),
-              std::string::npos);
+    EXPECT_NE(
+        log.find(FileLines({"******Now doing Stratum #2******", "",
+                            "  Max is excluded from stratum; prefers loser *[pata] for /pat/.", "",
+                            "  Search found no constraints that must be demoted due to an a priori ranking.",
+                            "", "  Dep favors no losers, joins new stratum."})),
+        std::string::npos);
     EXPECT_TRUE(t.State.Options.mnuConstrainAlgorithmsByAPrioriRankings);
 }
 
 TEST_F(RecursiveConstraintDemotionTest, ConstraintExcludedForALoserGetsNoAPrioriLines) {
-    WriteAPrioriFile({"NoCoda\t\t1\t", "Max\t\t\t", "Dep\t\t\t"});  // NoCoda >> Max; Max already prefers a loser
+    WriteAPrioriFile(
+        {"NoCoda\t\t1\t", "Max\t\t\t", "Dep\t\t\t"});  // NoCoda >> Max; Max already prefers a loser
     t.State.Options.mnuConstrainAlgorithmsByAPrioriRankings = true;
     EXPECT_EQ(Run(CodaDeletion()), "True\t2\t1\t2\t1");
-    EXPECT_NE(Log().find(FileLines({"  Max is excluded from stratum; prefers loser *[pat] for /pat/.", "",
-                                    "  Search found no constraints that must be demoted due to an a priori ranking."})),
+    EXPECT_NE(Log().find(FileLines(
+                  {"  Max is excluded from stratum; prefers loser *[pat] for /pat/.", "",
+                   "  Search found no constraints that must be demoted due to an a priori ranking."})),
               std::string::npos);
 }
 
@@ -181,9 +180,11 @@ TEST_F(RecursiveConstraintDemotionTest, FailureUnderAPrioriRankingsSaysSo) {
     t.State.Options.mnuConstrainAlgorithmsByAPrioriRankings = true;
     EXPECT_EQ(Run(ContradictoryCodas()), "False\t2\t2\t2\t1");
     std::string log = Log();
-    EXPECT_NE(log.find("\r\nRanking has failed.  \r\nAt least under the a priori rankings specified, this constraint "
-                       "set cannot derive only winners.\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        log.find(
+            "\r\nRanking has failed.  \r\nAt least under the a priori rankings specified, this constraint "
+            "set cannot derive only winners.\r\n"),
+        std::string::npos);
 }
 
 TEST_F(RecursiveConstraintDemotionTest, FailedAPrioriReadClearsTheCheckMarkAndGoesOnWithout) {
@@ -215,25 +216,31 @@ TEST_F(RecursiveConstraintDemotionTest, ReadOnlyLogEndsTheProgramBeforeAnyStratu
     t.UI.Answer(MsgBoxResult::OK);
     EXPECT_THROW(Run(CodaDeletion()), ProgramEnded);
     ASSERT_EQ(t.UI.Boxes.size(), 1u);
-    EXPECT_EQ(t.UI.Boxes[0].Text, "Error.  I conjecture that the file called HowIRankedTiny.txt already exists in " +
-                                      t.State.File.OutputFolder +
-                                      " as a Read-Only file.  Try deleting this file (or right click, Properties, "
-                                      "decheck Read-Only) and rerunning Kestov.");
+    EXPECT_EQ(t.UI.Boxes[0].Text,
+              "Error.  I conjecture that the file called HowIRankedTiny.txt already exists in " +
+                  t.State.File.OutputFolder +
+                  " as a Read-Only file.  Try deleting this file (or right click, Properties, "
+                  "decheck Read-Only) and rerunning Kestov.");
     EXPECT_EQ(t.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
 }
 
 TEST_F(RecursiveConstraintDemotionTest, ProgramErrorReturnsTheEmptyTextAndClosesTheLog) {
+#ifndef KESTOV_CHECKED_ARRAYS
+    GTEST_SKIP() << "the error is provoked by a checked array index";
+#endif
     FillDataSet(t.State.Data, CodaDeletion());
     DataSet& d = t.State.Data;
     Array2<long> tooSmall(1, 1);  // violations for one constraint only: indexing constraint 2 fails
     t.UI.Answer(MsgBoxResult::OK);
-    EXPECT_EQ(RankByConstraintDemotion(t.State, d.NumberOfForms, d.InputForm, d.NumberOfRivals, tooSmall, d.Rival,
-                                       d.RivalViolations, d.NumberOfConstraints, d.Abbrev, d.ConstraintName),
-              "");
+    EXPECT_EQ(
+        RankByConstraintDemotion(t.State, d.NumberOfForms, d.InputForm, d.NumberOfRivals, tooSmall, d.Rival,
+                                 d.RivalViolations, d.NumberOfConstraints, d.Abbrev, d.ConstraintName),
+        "");
     ASSERT_EQ(t.UI.Boxes.size(), 1u);
-    EXPECT_EQ(t.UI.Boxes[0].Text, "Program error.  You can ask for help at " + t.State.SupportContact +
-                                      ".  Please send a copy of your input file with your message, specifying error "
-                                      "number 72078.");
+    EXPECT_EQ(t.UI.Boxes[0].Text,
+              "Program error.  You can ask for help at " + t.State.SupportContact +
+                  ".  Please send a copy of your input file with your message, specifying error "
+                  "number 72078.");
     EXPECT_EQ(t.UI.Boxes[0].Icon, MsgBoxIcon::Critical);
     EXPECT_TRUE(t.Files.OpenNumbers().empty());
     // The log is free again for the next run.
@@ -248,8 +255,8 @@ bool EveryWinnerOptimal(const DataSet& d, const std::vector<long>& order) {
         for (long r = 1; r <= d.NumberOfRivals(f); ++r)
             for (long k : order) {
                 long w = d.WinnerViolations(f, k), v = d.RivalViolations(f, r, k);
-                if (w < v) break;          // the winner wins here
-                if (w > v) return false;   // the rival wins here
+                if (w < v) break;         // the winner wins here
+                if (w > v) return false;  // the rival wins here
             }
     return true;
 }
@@ -296,14 +303,15 @@ TEST_F(RecursiveConstraintDemotionTest, SucceedsExactlyWhenSomeTotalOrderMakesEv
         for (long f = 1; f <= d.NumberOfForms; ++f)
             for (long r = 1; r <= d.NumberOfRivals(f); ++r)
                 for (long k = 1; k <= d.NumberOfConstraints; ++k) {
-                    if (d.RivalViolations(f, r, k) >= d.WinnerViolations(f, k)) continue;  // k prefers no loser
+                    if (d.RivalViolations(f, r, k) >= d.WinnerViolations(f, k))
+                        continue;  // k prefers no loser
                     bool dominated = false;
                     for (long w = 1; w <= d.NumberOfConstraints; ++w)
                         if (d.WinnerViolations(f, w) < d.RivalViolations(f, r, w) &&
                             t.State.Stratum(w) < t.State.Stratum(k))
                             dominated = true;
-                    EXPECT_TRUE(dominated) << "trial " << trial << ", form " << f << ", rival " << r
-                                           << ", constraint " << k;
+                    EXPECT_TRUE(dominated)
+                        << "trial " << trial << ", form " << f << ", rival " << r << ", constraint " << k;
                 }
     }
     // The generator must exercise both outcomes.

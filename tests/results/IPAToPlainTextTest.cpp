@@ -1,9 +1,8 @@
 // Plain-text approximations of phonetic-font characters.
-#include "results/IPAToPlainText.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/TextEncoding.h"
+#include "results/IPAToPlainText.h"
 #include "support/TestState.h"
 
 namespace kestov {
@@ -26,12 +25,12 @@ TEST(IPAToPlainText, TableOfCases) {
         std::string plain;
     } cases[] = {
         {"", ""},
-        {"pa ta", "pa ta"},                          // lower-case letters and blanks stay
-        {"0123456789", "~123456789"},                // only the digit 0 changes
-        {"<", Cp1252Char(216)},                      // the null symbol, not looked up again
+        {"pa ta", "pa ta"},            // lower-case letters and blanks stay
+        {"0123456789", "~123456789"},  // only the digit 0 changes
+        {"<", Cp1252Char(216)},        // the null symbol, not looked up again
         {"a<b", "a" + Cp1252Char(216) + "b"},
         {Cp1252Char(216), "^"},
-        {Cp1252Char(128), "LM"},                     // two characters for one
+        {Cp1252Char(128), "LM"},  // two characters for one
         {Cp1252Char(132) + "x", "||x"},
         {"\"-/:;>?", "1#?l?L.?"},
         {"AZ[\\]", "aZ[\\]"},
@@ -39,8 +38,8 @@ TEST(IPAToPlainText, TableOfCases) {
         {Cp1252Char(129) + Cp1252Char(141), "OO"},  // codes without a Windows-1252 character
         {Cp1252Char(160) + Cp1252Char(199) + Cp1252Char(237), "C,v"},
         {Cp1252Char(255) + Cp1252Char(245), "TB"},
-        {"#$%&'(", "#$%&'("},                        // 35 to 40 are not in the table
-        {"\xC9\x99", "\xC9\x99"},                    // a character outside Windows-1252 stays
+        {"#$%&'(", "#$%&'("},      // 35 to 40 are not in the table
+        {"\xC9\x99", "\xC9\x99"},  // a character outside Windows-1252 stays
         {Cp1252Char(161) + Cp1252Char(170), Cp1252Char(161) + Cp1252Char(170)},
     };
     for (const Case& c : cases) EXPECT_EQ(IPAToPlainText(kOn, c.text), c.plain) << c.text;

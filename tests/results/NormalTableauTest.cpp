@@ -1,9 +1,8 @@
 // The normal tableau in the three result files, byte for byte, and its cell services.
-#include "results/NormalTableau.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/TextEncoding.h"
+#include "results/NormalTableau.h"
 #include "results/PrintTableaux.h"
 #include "results/ResultFilesFixture.h"
 #include "results/TableauTestData.h"
@@ -12,7 +11,7 @@ namespace kestov::testing {
 namespace {
 
 class NormalTableauTest : public ResultFilesTest {
-protected:
+  protected:
     void SetUp() override {
         ResultFilesTest::SetUp();
         State().SymbolTag1 = State().SymbolTag2 = "";
@@ -29,15 +28,14 @@ protected:
 
     // A learner's or the diagnosis' call: no shading code, blank fatal mark.
     void PrintWithoutMarks(const DataSet& data, const std::vector<long>& strata) {
-        PrintAllTableaux(State(), data, MakeStrata(strata), TmpFile, DocFile, HTMFile, "Gradual Learning Algorithm",
-                         false, 0, false, false, SortedCopyRequest::DoNotWrite);
+        PrintAllTableaux(State(), data, MakeStrata(strata), TmpFile, DocFile, HTMFile,
+                         "Gradual Learning Algorithm", false, 0, false, false, SortedCopyRequest::DoNotWrite);
     }
 };
 
 DataSet WorkedExample() {
-    return MakeDataSet({"*Coda", "Max", "Dep"}, {{"pat",
-                                                  {"pa", {0, 1, 0}},
-                                                  {{"pat", {1, 0, 0}}, {"pata", {0, 0, 1}}}}});
+    return MakeDataSet({"*Coda", "Max", "Dep"},
+                       {{"pat", {"pa", {0, 1, 0}}, {{"pat", {1, 0, 0}}, {"pata", {0, 0, 1}}}}});
 }
 
 TEST_F(NormalTableauTest, WorkedExampleInAllThreeFiles) {
@@ -125,8 +123,8 @@ TEST(FormatFatalViolations, CellTextOfAFatalCount) {
         const char* Mark;
         const char* Text;
     } cases[] = {
-        {1, 0, "!", "*!"},   {3, 1, "!", "**!*"}, {3, 1, " ", "** *"}, {4, 2, "!", "***!*"},
-        {2, 1, "!", "**!"},  {10, 0, "!", "10!"}, {12, 3, " ", "12 "},  {9, 0, "!", "*!********"},
+        {1, 0, "!", "*!"},  {3, 1, "!", "**!*"}, {3, 1, " ", "** *"}, {4, 2, "!", "***!*"},
+        {2, 1, "!", "**!"}, {10, 0, "!", "10!"}, {12, 3, " ", "12 "}, {9, 0, "!", "*!********"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatFatalViolations(c.N, c.WinnerCount, c.Mark), c.Text) << c.N << " " << c.WinnerCount;
@@ -137,9 +135,11 @@ TEST(CentredCountCell, DraftCellsOfCounts) {
         long Count, Width;
         const char* Cell;
     } cases[] = {
-        {1, 3, "1  "}, {1, 5, " 1   "}, {1, 1, "1 "}, {12, 6, " 12   "}, {0, 4, "    "}, {12, 3, "12  "}, {7, 0, "7"},
+        {1, 3, "1  "},  {1, 5, " 1   "}, {1, 1, "1 "}, {12, 6, " 12   "},
+        {0, 4, "    "}, {12, 3, "12  "}, {7, 0, "7"},
     };
-    for (const auto& c : cases) EXPECT_EQ(CentredCountCell(c.Count, c.Width), c.Cell) << c.Count << "/" << c.Width;
+    for (const auto& c : cases)
+        EXPECT_EQ(CentredCountCell(c.Count, c.Width), c.Cell) << c.Count << "/" << c.Width;
     EXPECT_EQ(FatalCountCell(1, 5, "!"), " 1!  ");
     EXPECT_EQ(FatalCountCell(1, 3, "!"), "1! ");
     EXPECT_EQ(FatalCountCell(3, 2, " "), "3 ");
@@ -151,8 +151,10 @@ TEST(CellClasses, BorderAndShading) {
     const struct {
         long Column, Decisive;
         const char* Winner;
-    } winnerCases[] = {{1, 3, "cl8"}, {2, 3, "cl10"}, {3, 3, "cl10"}, {1, 0, "cl4"}, {2, 1, "cl9"}, {3, 1000, "cl10"}};
-    for (const auto& c : winnerCases) EXPECT_EQ(WinnerCellClass(c.Column, 3, c.Decisive, strata), c.Winner) << c.Column;
+    } winnerCases[] = {{1, 3, "cl8"}, {2, 3, "cl10"}, {3, 3, "cl10"},
+                       {1, 0, "cl4"}, {2, 1, "cl9"},  {3, 1000, "cl10"}};
+    for (const auto& c : winnerCases)
+        EXPECT_EQ(WinnerCellClass(c.Column, 3, c.Decisive, strata), c.Winner) << c.Column;
     EXPECT_EQ(RivalCellClass(1, 3, false, strata), "cl8");
     EXPECT_EQ(RivalCellClass(1, 3, true, strata), "cl4");
     EXPECT_EQ(RivalCellClass(2, 3, true, strata), "cl9");
@@ -165,10 +167,20 @@ TEST(PointingFinger, MarkForEachKindOfFile) {
         const char* Description;
         const char* Mark;
     } cases[] = {
-        {"doc file", "\\wsF\\we"}, {"DocFile", "\\wsF\\we"}, {"MDocFile", "\\wsF\\we"}, {"tmp file", ">"},
-        {"tmpfile", ">"},          {"mtmpfile", ">"},        {"Temp File", ">"},       {"tempfile", ">"},
-        {"mtempfile", ">"},        {"text file", ">"},       {"TEXT", ">"},            {"htm file", "&#9758; &nbsp;"},
-        {"htmfile", "&#9758; &nbsp;"}, {"MHTMFILE", "&#9758; &nbsp;"},
+        {"doc file", "\\wsF\\we"},
+        {"DocFile", "\\wsF\\we"},
+        {"MDocFile", "\\wsF\\we"},
+        {"tmp file", ">"},
+        {"tmpfile", ">"},
+        {"mtmpfile", ">"},
+        {"Temp File", ">"},
+        {"tempfile", ">"},
+        {"mtempfile", ">"},
+        {"text file", ">"},
+        {"TEXT", ">"},
+        {"htm file", "&#9758; &nbsp;"},
+        {"htmfile", "&#9758; &nbsp;"},
+        {"MHTMFILE", "&#9758; &nbsp;"},
     };
     for (const auto& c : cases) EXPECT_EQ(PointingFinger(t.State, c.Description), c.Mark) << c.Description;
     EXPECT_TRUE(t.UI.Boxes.empty());
@@ -181,7 +193,8 @@ TEST(PointingFinger, UnknownDescriptionShowsProgrammingError) {
     EXPECT_EQ(PointingFinger(t.State, "doc"), "");
     ASSERT_EQ(t.UI.Boxes.size(), 1u);
     EXPECT_EQ(t.UI.Boxes[0].Icon, MsgBoxIcon::Critical);
-    EXPECT_EQ(t.UI.Boxes[0].Text.rfind("Programming error:  bad file description for the pointing finger function.", 0),
+    EXPECT_EQ(t.UI.Boxes[0].Text.rfind(
+                  "Programming error:  bad file description for the pointing finger function.", 0),
               0u);
     EXPECT_NE(t.UI.Boxes[0].Text.find("help@example.org"), std::string::npos);
 }

@@ -1,9 +1,8 @@
 // The tableau printer's preparation: column order, harmony order with each rival's own frequency,
 // the choice of orientation, the GLA preamble, the sorted copy, and the decisive column.
-#include "results/PrintTableaux.h"
-
 #include <gtest/gtest.h>
 
+#include "results/PrintTableaux.h"
 #include "results/ResultFilesFixture.h"
 #include "results/TableauTestData.h"
 
@@ -11,7 +10,7 @@ namespace kestov::testing {
 namespace {
 
 class PrintTableauxTest : public ResultFilesTest {
-protected:
+  protected:
     void SetUp() override {
         ResultFilesTest::SetUp();
         State().SymbolTag1 = State().SymbolTag2 = "";
@@ -30,6 +29,22 @@ protected:
 
     std::string SortedCopyPath() { return T.Folder.Path() + "SampleSorted.txt"; }
 
+    // The sorted copy's rows, each field trimmed of the blanks of the number form.
+    std::vector<std::vector<std::string>> SortedCopyRows() {
+        std::vector<std::vector<std::string>> rows;
+        for (const std::string& line : ReadTextFileLines(SortedCopyPath())) {
+            std::vector<std::string> fields(1);
+            for (char ch : line) {
+                if (ch == '\t')
+                    fields.emplace_back();
+                else if (ch != ' ')
+                    fields.back() += ch;
+            }
+            rows.push_back(fields);
+        }
+        return rows;
+    }
+
     // Every line of the quality output file that opens a table ("\ts" and its column count).
     std::vector<std::string> TableOpenings() {
         std::vector<std::string> openings;
@@ -47,12 +62,10 @@ protected:
 
 // Rivals whose order the harmony sort changes, each with a frequency of its own.
 DataSet HarmonyData() {
-    return MakeDataSet({"A", "B"}, {{"in",
-                                     {"win", {0, 0}, 10},
-                                     {{"r1", {1, 1}, 1},
-                                      {"r2", {0, 2}, 2},
-                                      {"r3", {1, 0}, 3},
-                                      {"r4", {0, 2}, 4}}}});
+    return MakeDataSet({"A", "B"},
+                       {{"in",
+                         {"win", {0, 0}, 10},
+                         {{"r1", {1, 1}, 1}, {"r2", {0, 2}, 2}, {"r3", {1, 0}, 3}, {"r4", {0, 2}, 4}}}});
 }
 
 TEST(SortConstraintsByStratum, TiesAreNotExchangedButOrderWithinAStratumIsNotKept) {
@@ -79,11 +92,8 @@ TEST(SortConstraintsByStratum, ExchangeOrderForSeveralStrata) {
         std::vector<long> Strata;
         std::vector<std::string> Order;
     } cases[] = {
-        {{1, 2, 3}, {"A", "B", "C"}},
-        {{3, 2, 1}, {"C", "B", "A"}},
-        {{2, 1, 1}, {"B", "C", "A"}},
-        {{1, 1, 1}, {"A", "B", "C"}},
-        {{2, 1, 2, 1}, {"B", "D", "C", "A"}},
+        {{1, 2, 3}, {"A", "B", "C"}}, {{3, 2, 1}, {"C", "B", "A"}},         {{2, 1, 1}, {"B", "C", "A"}},
+        {{1, 1, 1}, {"A", "B", "C"}}, {{2, 1, 2, 1}, {"B", "D", "C", "A"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> abbrevs = {"A", "B", "C", "D"};
@@ -92,14 +102,17 @@ TEST(SortConstraintsByStratum, ExchangeOrderForSeveralStrata) {
         TableauWorkingCopy t;
         CopyTableauData(t, data, MakeStrata(c.Strata));
         SortConstraintsByStratum(t);
-        for (size_t i = 0; i < c.Order.size(); ++i) EXPECT_EQ(t.TableauAbbrev(static_cast<long>(i + 1)), c.Order[i]);
+        for (size_t i = 0; i < c.Order.size(); ++i)
+            EXPECT_EQ(t.TableauAbbrev(static_cast<long>(i + 1)), c.Order[i]);
     }
 }
 
 TEST_F(PrintTableauxTest, ColumnsPrintInStratumOrder) {
     DataSet data = MakeDataSet({"A", "B", "C"}, {{"i", {"w", {0, 0, 0}}, {}}});
     Print(data, {2, 2, 1});
-    EXPECT_NE(Draft().find("   C|B\xC2\xA6" "A\r\n"), std::string::npos);
+    EXPECT_NE(Draft().find("   C|B\xC2\xA6"
+                           "A\r\n"),
+              std::string::npos);
 }
 
 TEST_F(PrintTableauxTest, WithoutTheHarmonyOptionRivalsKeepTheirOrderAndTheLabelIsUntouched) {
@@ -147,18 +160,20 @@ TEST_F(PrintTableauxTest, SortedCopyKeepsEachRivalsOwnFrequencyAndTheCallersArra
     DataSet data = HarmonyData();
     const DataSet before = data;
     Print(data, {2, 1});
-    const std::string copy = ReadBytes(SortedCopyPath());
-    // Columns B, A (strata 1, 2); rivals in harmony order r3, r1, r2, r4.
-    EXPECT_NE(copy.find("\tr3\t3\t\t1\r\n"), std::string::npos) << copy;
-    EXPECT_NE(copy.find("\tr1\t1\t1\t1\r\n"), std::string::npos) << copy;
-    EXPECT_NE(copy.find("\tr2\t2\t2\t\r\n"), std::string::npos) << copy;
-    EXPECT_NE(copy.find("\tr4\t4\t2\t\r\n"), std::string::npos) << copy;
-    EXPECT_LT(copy.find("\tr3\t"), copy.find("\tr1\t"));
-    EXPECT_LT(copy.find("\tr1\t"), copy.find("\tr2\t"));
+    // Columns B, A (strata 1, 2); rivals in harmony order r3, r1, r2, r4, each with its own frequency.
+    using Row = std::vector<std::string>;
+    EXPECT_EQ(SortedCopyRows(), (std::vector<Row>{{"", "", "", "FullB", "FullA"},
+                                                  {"", "", "", "B", "A"},
+                                                  {"in", "win", "10", "", ""},
+                                                  {"", "r3", "3", "", "1"},
+                                                  {"", "r1", "1", "1", "1"},
+                                                  {"", "r2", "2", "2", ""},
+                                                  {"", "r4", "4", "2", ""}}));
     for (long r = 1; r <= 4; ++r) {
         EXPECT_EQ(data.Rival(1, r), before.Rival(1, r));
         EXPECT_EQ(data.RivalFrequency(1, r), before.RivalFrequency(1, r));
-        for (long c = 1; c <= 2; ++c) EXPECT_EQ(data.RivalViolations(1, r, c), before.RivalViolations(1, r, c));
+        for (long c = 1; c <= 2; ++c)
+            EXPECT_EQ(data.RivalViolations(1, r, c), before.RivalViolations(1, r, c));
     }
     EXPECT_EQ(data.Abbrev(1), "A");
 }
@@ -201,7 +216,8 @@ std::vector<std::string> Header(long width) {
 FormSpec FormOfWidth(const std::string& input, long candidateWidth) {
     // A winner and one rival; each counts its length plus 2.
     long rest = candidateWidth - 4;
-    return {input, {std::string(static_cast<size_t>(rest / 2), 'w'), {}},
+    return {input,
+            {std::string(static_cast<size_t>(rest / 2), 'w'), {}},
             {{std::string(static_cast<size_t>(rest - rest / 2), 'r'), {}}}};
 }
 
@@ -226,7 +242,8 @@ TEST_F(PrintTableauxTest, WhereNeededMeasuresHeaderAndCandidates) {
 TEST_F(PrintTableauxTest, WhereNeededSwitchesEveryNarrowForm) {
     State().Options.optNeverSwitchAxes = false;
     State().Options.optSwitchSomeAxes = true;
-    DataSet data = MakeDataSet(Header(76), {FormOfWidth("a", 10), FormOfWidth("b", 200), FormOfWidth("c", 12)});
+    DataSet data =
+        MakeDataSet(Header(76), {FormOfWidth("a", 10), FormOfWidth("b", 200), FormOfWidth("c", 12)});
     Print(data, std::vector<long>(15, 1));
     EXPECT_EQ(TableOpenings(), (std::vector<std::string>{"\\ts3\\ks", "\\ts16\\ks", "\\ts3\\ks"}));
 }
@@ -248,7 +265,8 @@ TEST_F(PrintTableauxTest, NeverSwitchesNoneEvenWithAWideHeader) {
 TEST_F(PrintTableauxTest, RepeatedCallsMeasureTheirOwnHeader) {
     State().Options.optNeverSwitchAxes = false;
     State().Options.optSwitchSomeAxes = true;
-    Print(MakeDataSet(Header(76), {FormOfWidth("a", 10)}), std::vector<long>(15, 1), SortedCopyRequest::DoNotWrite);
+    Print(MakeDataSet(Header(76), {FormOfWidth("a", 10)}), std::vector<long>(15, 1),
+          SortedCopyRequest::DoNotWrite);
     Print(MakeDataSet({"A"}, {FormOfWidth("a", 10)}), {1}, SortedCopyRequest::DoNotWrite);
     EXPECT_EQ(TableOpenings(), (std::vector<std::string>{"\\ts3\\ks", "\\ts2\\ks"}));
 }
@@ -299,9 +317,10 @@ TEST(FindDecisiveConstraint, TableOfCases) {
         for (const auto& rival : c.Rivals) form.Rivals.push_back({"r", rival});
         std::vector<std::string> abbrevs(c.Winner.size(), "C");
         DataSet data = MakeDataSet(abbrevs, {form});
-        EXPECT_EQ(FindDecisiveConstraint(data.NumberOfConstraints, 1, data.WinnerViolations, data.NumberOfRivals,
-                                         data.RivalViolations, data.MaximumNumberOfRivals),
-                  c.Decisive)
+        EXPECT_EQ(
+            FindDecisiveConstraint(data.NumberOfConstraints, 1, data.WinnerViolations, data.NumberOfRivals,
+                                   data.RivalViolations, data.MaximumNumberOfRivals),
+            c.Decisive)
             << c.Name;
     }
 }

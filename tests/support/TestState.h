@@ -38,7 +38,12 @@ private:
 };
 
 struct TestState {
-    TestState() : State(Platform{UI, Files, TheClock, TheRandom}) { TheRandom.Seed(12345); }
+    TestState() : State(Platform{UI, Files, TheClock, TheRandom}) {
+        TheRandom.Seed(12345);
+        // Settings files go to the test's own folder, never to the user's working folder.
+        State.SafePlace = Folder.Path() + "safe";
+        std::filesystem::create_directories(State.SafePlace);
+    }
     ScriptedUserInterface UI;
     FileChannels Files;
     FixedClock TheClock;

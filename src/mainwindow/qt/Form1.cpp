@@ -490,7 +490,7 @@ void Form1::Form_Resize() {
     const double dpiX = logicalDpiX(), dpiY = logicalDpiY();
     const CheckValue arguerOn = chkArguerOn->isChecked() ? CheckValue::Checked : CheckValue::Unchecked;
     const MainWindowLayout layout =
-        LayOutMainWindow(WindowWidthTwips(), WindowHeightTwips(), arguerOn, txtViewOutput->isVisible());
+        LayOutMainWindow(WindowWidthTwips(), WindowHeightTwips(), arguerOn, !txtViewOutput->isHidden());
     for (const ControlPlacement& placement : layout.Controls) {
         auto found = widgetsByName_.find(placement.Name);
         if (found == widgetsByName_.end()) continue;
@@ -526,13 +526,13 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // A focused command button takes Return itself; otherwise the default button does.
         QPushButton* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
-        if (!button || !button->isVisible()) button = defaultButton_;
-        if (button && button->isVisible() && button->isEnabled()) {
+        if (!button || !button->isVisibleTo(this)) button = defaultButton_;
+        if (button && button->isVisibleTo(this) && button->isEnabled()) {
             button->click();
             return;
         }
     } else if (event->key() == Qt::Key_Escape) {
-        if (cmdExit->isVisible() && cmdExit->isEnabled()) {
+        if (cmdExit->isVisibleTo(this) && cmdExit->isEnabled()) {
             cmdExit->click();
             return;
         }
