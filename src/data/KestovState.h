@@ -130,6 +130,11 @@ struct KestovState {
 
     // Tags around transcriptions and constraint names in the quality output file.
     std::string SymbolTag1 = "\\ss", SymbolTag2 = "\\se";
+
+    // The texts of the constraint columns of the last spreadsheet input file read, by constraint
+    // and row (the data rows, then the description rows below them), for the structural descriptions.
+    Array2<std::string> StructuralDescriptionCell;
+    long NumberOfStructuralDescriptionRows = 0;
     std::string SmallCapsTag1, SmallCapsTag2;
     std::string HTMLTableTag;
     std::string HTMLShadingColor = "D3D3D3";

@@ -100,7 +100,8 @@ public:
 private:
     std::string NextItem() { return files_.InputItem(number_); }
 
-    [[noreturn]] void Fatal(const std::string& text) {
+    // Ends the program after the message (EndProgram never returns).
+    void Fatal(const std::string& text) {
         ui_.MsgBox(text, MsgBoxButtons::OK, MsgBoxIcon::Critical);
         ui_.EndProgram();
     }
@@ -214,9 +215,10 @@ private:
                     Fatal("I'm stuck at or near line " + Str(line_) +
                           "of the file. I'm looking for the abbreviated constraint label " + data_.Abbrev(j) +
                           ", but I got " + item + " instead.  Please fix your file then restart.");
-                Fatal("I'm stuck at or near line " + Str(line_) +
-                      "of the file.  I'm looking for the short constraint label " + data_.Abbrev(j) + ", but I got " +
-                      item + " instead.  Please fix your file and restart.");
+                else
+                    Fatal("I'm stuck at or near line " + Str(line_) +
+                          "of the file.  I'm looking for the short constraint label " + data_.Abbrev(j) +
+                          ", but I got " + item + " instead.  Please fix your file and restart.");
             }
             const long count = WholeNumberOf(NextItem());
             data_.RivalViolations(f, c, j) = count;

@@ -86,6 +86,17 @@ TEST_F(APrioriTest, TemplateListsTheAbbreviationsWithEmptyCells) {
     EXPECT_EQ(T.UI.ProgressTexts.back(), "");
 }
 
+TEST_F(APrioriTest, AnUnreadInputFileIsReadFirstAndItsConstraintsMakeTheTemplate) {
+    T.UseFile("Two.txt");
+    WriteBytes(T.State.File.FullPath(), FileLines({"\t\t\tOnset\tMax", "/pa/\tpa\t3\t\t1", "\tpi\t1\t1"}));
+    ASSERT_FALSE(T.State.File.InputFileDigested);
+    T.UI.Answer(MsgBoxResult::No);
+    MakeAPrioriRankingsFile(T.State, Data().NumberOfConstraints, Data().Abbrev);
+    EXPECT_TRUE(T.State.File.InputFileDigested);
+    EXPECT_EQ(ReadBytes(APrioriPath()), "\tOnset\tMax\r\nOnset\t\t\r\nMax\t\t\r\n");
+    EXPECT_EQ(T.UI.ProgressTexts.front(), "Working...");
+}
+
 TEST_F(APrioriTest, AnsweringYesEditsTheTemplateInTheSpreadsheetWithThePathAsOneArgument) {
     WriteBytes(T.State.File.FullPath(), "unused");
     T.State.File.InputFileDigested = true;

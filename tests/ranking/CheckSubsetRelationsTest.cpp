@@ -144,9 +144,10 @@ TEST_F(CheckSubsetRelationsTest, TranscriptionsArePlainTextInDraftAndHTML) {
 
 TEST_F(CheckSubsetRelationsTest, MarkupCharactersOfTranscriptionsAreEscapedInHTML) {
     EXPECT_TRUE(Check({{"A"}, {}, {{"a&b", {"<a>", {1}}, {{"a", {1}}}}}}));
-    EXPECT_NE(HTML.find("For input #1, /a&amp;b/, losing candidate [a] has exactly the same violations as winning "
-                        "candidate [&lt;a&gt;]."),
-              std::string::npos);
+    EXPECT_NE(
+        HTML.find("For input #1, /a&amp;b/, losing candidate [a] has exactly the same violations as winning "
+                  "candidate [&lt;a&gt;]."),
+        std::string::npos);
     EXPECT_NE(Draft.find("For input #1, /a&b/, losing candidate [a]\r\n"), std::string::npos);
 }
 

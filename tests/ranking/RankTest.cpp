@@ -112,7 +112,8 @@ TEST_F(RankTest, FailedRankingWithDiagnosticsRunsTheDiagnosis) {
 
 TEST_F(RankTest, StrataTableEscapesMarkupInConstraintNamesForHTML) {
     t.UseFile("Tiny.txt");
-    FillDataSet(t.State.Data, {{"*<C>", "Max&Dep"}, {"<C>", "M&D"}, {{"ta", {"ta", {0, 0}}, {{"tat", {1, 1}}}}}});
+    FillDataSet(t.State.Data,
+                {{"*<C>", "Max&Dep"}, {"<C>", "M&D"}, {{"ta", {"ta", {0, 0}}, {{"tat", {1, 1}}}}}});
     t.State.File.InputFileDigested = true;
     Rank(t.State);
     const std::string html = HTML();
@@ -268,6 +269,38 @@ TEST_F(RankTest, APrioriRankingsInForceArePrintedAndStrataCanBeSavedAsAPrioriRan
     // The strata NoCoda >> Dep >> Max, written back as a priori rankings.
     EXPECT_EQ(ReadBytes(t.State.File.OutputFolder + "TinyAPriori.txt"),
               FileLines({"\tNoCoda\tMax\tDep", "NoCoda\t\t1\t1", "Max\t\t\t", "Dep\t\t1\t"}));
+}
+
+TEST_F(RankTest, InputFolderMovedAwayIsReportedAndTheButtonsComeBack) {
+    t.UseFile("Gone/Tiny.txt");  // a folder that does not exist: no result file can be opened there
+    t.UI.Answer(MsgBoxResult::OK);
+    Rank(t.State);
+    ASSERT_EQ(t.UI.Boxes.size(), 1u);
+    EXPECT_EQ(t.UI.Boxes[0].Text,
+              "Error.  I conjecture that you have moved your input file to a different directory.  Try "
+              "clicking the "
+              "Work With Different File button to relocate your input file.");
+    EXPECT_EQ(t.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
+    EXPECT_TRUE(t.Files.OpenNumbers().empty());
+    EXPECT_TRUE(t.UI.ComputeButtonsEnabled);
+    EXPECT_FALSE(t.State.RunInProgress);
+}
+
+TEST_F(RankTest, HeaderOfTheSpecificFaithfulnessVariantOfBiasedConstraintDemotion) {
+    t.UseFile("Tiny.txt");
+    FillDataSet(t.State.Data, CodaDeletion());
+    t.State.File.InputFileDigested = true;
+    t.State.Options.optConstraintDemotion = false;
+    t.State.Options.optCDZentorOlbrin = true;
+    t.State.Options.mnuSpecificBCD = true;
+    t.UI.AnswerAllWithDefault();
+    Rank(t.State);
+    EXPECT_EQ(Draft().rfind("Results of Applying Biased Constraint Demotion to Tiny.txt\r\n\r\n"
+                            "Version of BCD:  specific Faithfulness constraints get priority.\r\n\r\n\r\n"
+                            "1-17-2017, 2:05 p.m.\r\n",
+                            0),
+              0u);
+    ExpectRunEndedCleanly();
 }
 
 TEST_F(RankTest, MoreThanAThousandConstraintsGiveAClearMessage) {

@@ -49,6 +49,8 @@ Form1::Form1(const std::string& commandLine, QWidget* parent)
     BuildMenus();
     ApplyDesignState();
     ConnectControls();
+    // The size the window is stored with; start-up fits it to the screen.
+    SetWindowSizeTwips(StoredWindowWidth, StoredWindowHeight);
     MakeDefaultButton(cmdRank);
 }
 
@@ -626,6 +628,10 @@ void Form1::SetOption(const std::string& controlName, bool value) {
 }
 
 void Form1::SetCaption(const std::string& controlName, const std::string& caption) {
+    if (controlName == "Form1") {
+        setWindowTitle(Q(caption));
+        return;
+    }
     if (auto found = actionsByName_.find(controlName); found != actionsByName_.end()) {
         found->second->setText(Q(caption));
         return;
