@@ -77,6 +77,14 @@ struct UserSettings {
     bool NoiseAppliesToTableauCells = false;
     bool NoiseForZeroCells = false;
     bool NoiseIsAddedAfterMultiplication = false;
+
+    // The gradual learners' initial values (chosen in their windows; kept until the program ends,
+    // not saved): mode 1 default, 2 separate Markedness and Faithfulness values, 3 from the initial
+    // rankings file, 4 from the most recent run.
+    long InitialRankingMode = 1;
+    bool SeparateMarkFaithValuesGiven = false;
+    double InitialMarkednessValue = 0;
+    double InitialFaithfulnessValue = 0;
 };
 
 // The open result files of a run and their section counter.
@@ -126,6 +134,7 @@ struct KestovState {
     // then leaves its result files open and its compute buttons disabled.
     bool RunInProgress = false;
     bool HasseInputFileEdited = false;  // the Hasse source file was opened for editing, not replotted
+    long HasseFile = 0;  // the file number of the Hasse source file while one procedure writes it
     bool TestWugOnly = false;
 
     // Tags around transcriptions and constraint names in the quality output file.
@@ -142,6 +151,7 @@ struct KestovState {
     // Settings.
     UserSettings Settings;
     std::string SupportContact = "kestov-support@example.org";
+    std::string GraphVizDownloadAddress = "https://graphviz.org/download/";  // where GraphViz dot is offered
     std::string CommandLine;  // the file named on the command line, if any
     // The per-user working folder, without a trailing separator: its files are SafePlace + "/" + name.
     std::string SafePlace;

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "data/KestovState.h"
+#include "data/LegacyInputFile.h"
 #include "data/TabDelimitedInputFile.h"
 #include "data/TextHelpers.h"
 #include "platform/FileChannels.h"
@@ -144,7 +145,10 @@ bool DigestTheInputFile(KestovState& state) {
     if (suffix == ".txt") {
         if (!DigestTabDelimitedTextFile(state, state.File.FileName, state.File.FileSuffix)) return false;
         DeduceWinnersFromFrequencies(state);
-    } else if (suffix == ".in" || suffix == ".xls") {
+    } else if (suffix == ".in") {
+        if (!DigestTraditionalFile(state)) return false;
+        DeduceWinnersFromFrequencies(state);
+    } else if (suffix == ".xls") {
         ReaderNotAvailable(state);
         return false;
     }
@@ -287,8 +291,7 @@ void SaveInputFile(KestovState& state) {
     if (suffix == ".txt") {
         SaveCurrentFileAsTabDelimited(state);
     } else if (suffix == ".in") {
-        state.UI().MsgBox("Sorry, this version of Kestov can't save files of the type .in yet.",
-                          MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+        SaveAsLegacyInFile(state);
     } else if (suffix == ".xls") {
         state.UI().MsgBox(
             "Sorry, this program can't save your file as an Excel file.  Please use the Tab-delimited text "

@@ -115,7 +115,6 @@ private:
     const ConstraintLists& Lists(long constraint) const;
     bool MatchesAt(const std::u32string& pattern, const std::u32string& text, long start, long length);
     long AlignedCount(const std::u32string& first, const std::u32string& second, long positions, long constraint);
-    [[noreturn]] void EndThroughExit(const std::string& text, int icon);
 
     UserInterface& ui_;
     std::string naturalClassFolder_;

@@ -26,7 +26,7 @@ std::string LocationsFilePath() { return ProgramFolder() + "KestovAuxiliarySoftw
 
 // Starts an outside program on one file, its path handed over as one argument. A program that cannot
 // be started counts as not found (error 53), as the callers' handlers expect.
-void StartProgramOnFile(KestovState& state, const std::string& location, const std::string& path) {
+void StartProgramOnFile(const std::string& location, const std::string& path) {
     if (!StartProgram(location, {path}))
         throw RunTimeError(ErrorNumber::FileNotFound, DescriptionOfError(ErrorNumber::FileNotFound));
 }
@@ -76,7 +76,7 @@ void ShowInChosenViewer(KestovState& state, ResultsScreen& screen, int fileNumbe
     const std::string draft = DraftOutputPath(file);
     if (state.ViewerChoice == "User specified") {
         if (!state.WordProcessorLocation.empty() && FileExists(state.WordProcessorLocation)) {
-            StartProgramOnFile(state, state.WordProcessorLocation, draft);
+            StartProgramOnFile(state.WordProcessorLocation, draft);
             return;
         }
         // No word processor where the locations file says: from now on, the associated program.
@@ -90,7 +90,7 @@ void ShowInChosenViewer(KestovState& state, ResultsScreen& screen, int fileNumbe
             throw ViewingStopped{};  // ends viewing without its closing step
         }
     } else if (state.ViewerChoice == "PrepareForPrinting") {
-        StartProgramOnFile(state, state.WordProcessorLocation, QualityOutputPath(file));
+        StartProgramOnFile(state.WordProcessorLocation, QualityOutputPath(file));
     } else if (state.ViewerChoice == "InternalViewer") {
         if (!FileExists(draft)) {
             Exclaim(state, "Sorry, I can't find the file " + file.OutputFolder + file.FileName +
@@ -251,7 +251,7 @@ void ShowHowRankingWasDone(KestovState& state, ResultsScreen& screen) {
                 return;
             }
             if (!state.SpreadsheetProgramLocation.empty() && FileExists(state.SpreadsheetProgramLocation)) {
-                StartProgramOnFile(state, state.SpreadsheetProgramLocation, history);
+                StartProgramOnFile(state.SpreadsheetProgramLocation, history);
             } else if (OpenWithWindowsProgram(state, history) != OpenResult::Opened) {
                 Exclaim(state,
                         "In order to show how ranking was done, I need to have a copy of Excel, or some other "

@@ -143,12 +143,11 @@ TEST(DigestTheInputFile, AnotherSuffixIsNotReadAndHasNoConstraints) {
     EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::None);
 }
 
-TEST(DigestTheInputFile, SpreadsheetAndLegacyFilesAreRefusedForNow) {
+TEST(DigestTheInputFile, SpreadsheetFilesAreRefusedForNow) {
     struct Case {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"old.in", "constraint:  Onset\r\ninput:  pa\r\nwinner:  pa\r\n"},
         {"book.xls", "not a workbook"},
     };
     for (const Case& c : cases) {

@@ -2,7 +2,11 @@
 // specific-Faithfulness variant and the a priori question.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "ranking/APrioriRankings.h"
 #include "ranking/BCD.h"
+#include "ranking/Rank.h"
 #include "ranking/RankingLog.h"
 #include "ranking/RankingTestData.h"
 #include "support/TestState.h"
@@ -275,6 +279,32 @@ TEST_F(BCDTest, APrioriRankingsAreNotUsedAndNoEndsTheProgramBeforeAnyLog) {
     T.UI.Answer(MsgBoxResult::Yes);
     EXPECT_EQ(Rank(Cascade()), "True\t5\t1\t2\t3\t4\t5");
     EXPECT_TRUE(T.State.Options.mnuConstrainAlgorithmsByAPrioriRankings);
+}
+
+TEST_F(BCDTest, ReportOfARunWithoutTheAPrioriRankingsNeitherPrintsNorChecksByThem) {
+    // A or C must dominate B; the a priori ranking B >> C would leave only A.
+    const TestDataSet t{{"A", "B", "C"}, {}, {{"in", {"w", {0, 1, 0}}, {{"r", {1, 0, 1}}}}}};
+    for (const bool biased : {true, false}) {
+        SCOPED_TRACE(biased ? "Biased Constraint Demotion" : "Recursive Constraint Demotion");
+        std::string folder = T.Folder.Path();
+        folder.pop_back();
+        T.State.SafePlace = folder;
+        FillDataSet(T.State.Data, t);
+        T.State.File.InputFileDigested = true;
+        std::filesystem::create_directories(T.State.File.OutputFolder);
+        WriteBytes(APrioriRankingsFilePath(T.State), FileLines({"\tA\tB\tC", "A\t\t\t", "B\t\t\t1", "C\t\t\t"}));
+        T.State.Options.mnuConstrainAlgorithmsByAPrioriRankings = true;
+        T.State.Options.optConstraintDemotion = !biased;
+        T.State.Options.optCDZentorOlbrin = biased;
+        if (biased) T.UI.Answer(MsgBoxResult::Yes);
+        kestov::Rank(T.State);
+        const std::string draft = ReadBytes(T.State.File.OutputFolder + "BcdDraftOutput.txt");
+        EXPECT_EQ(draft.find("A Priori Rankings") != std::string::npos, !biased);
+        const size_t a = draft.find("\r\n   A  ", draft.find("Status of Proposed Constraints"));
+        ASSERT_NE(a, std::string::npos);
+        EXPECT_EQ(draft.substr(a + 8, draft.find("\r\n", a + 2) - a - 8), biased ? "Not necessary" : "Necessary");
+        EXPECT_TRUE(T.State.Options.mnuConstrainAlgorithmsByAPrioriRankings);
+    }
 }
 
 TEST_F(BCDTest, NoConstraints) {

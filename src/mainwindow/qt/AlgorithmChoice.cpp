@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "mainwindow/AlgorithmChoice.h"
+#include "mainwindow/FactorialTypologyCommand.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/qt/Form1.h"
 #include "ranking/Rank.h"
@@ -15,8 +16,10 @@ void Form1::cmdRank_Click() {
     SyncWidgetsFromState();
 }
 
-// The factorial typology run arrives with the typology itself; until then the button does nothing.
-void Form1::cmdFacType_Click() {}
+void Form1::cmdFacType_Click() {
+    RunWithRunFlag([this] { RunFactorialTypology(state_); });
+    SyncWidgetsFromState();
+}
 
 void Form1::cmdDifferentFile_Click() { mnuOpen_Click(); }
 

@@ -2,6 +2,10 @@
 #include <QAction>
 #include <QLabel>
 
+#include "data/ExportForPraat.h"
+#include "data/ExportForR.h"
+#include "data/TabDelimitedInputFile.h"
+#include "mainwindow/FileMenu.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/qt/Form1.h"
 
@@ -29,7 +33,17 @@ void Form1::mnuSaveAs_Click() {
 
 void Form1::mnuOpenRecent_Click(int k) { OpenRecentFile(state_, k); }
 
-// Editing the input file in an outside program arrives with the File menu's commands.
-void Form1::mnuEditCurrentFile_Click() {}
+void Form1::mnuEditCurrentFile_Click() { EditCurrentInputFile(state_); }
+
+void Form1::mnuReload_Click() {
+    mnuReturnToMainMenu_Click();
+    ReloadCurrentInputFile(state_);
+}
+
+void Form1::mnuSaveAsTxt_Click() { SaveCurrentFileAsTabDelimited(state_); }
+
+void Form1::mnuSaveAsPraat_Click() { SaveAsPraat(state_); }
+
+void Form1::mnuSaveAsR_Click() { SaveAsR(state_); }
 
 }  // namespace kestov

@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QWindow>
 #include <cstdlib>
 
@@ -37,6 +39,25 @@ Widget* Make(QWidget* parent, const char* name, const char* caption, std::map<st
 }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A command button whose caption wraps onto several lines when it is wider than the button.
+class WrappingPushButton : public QPushButton {
+public:
+    WrappingPushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                         caption);
+    }
+};
 
 }  // namespace
 
@@ -60,6 +81,10 @@ void Form1::BuildControls() {
     centralArea = new QWidget(this);
     centralArea->setObjectName("centralArea");
     setCentralWidget(centralArea);
+    // The layout's widths were made for a narrow sans-serif face: a condensed one keeps captions whole.
+    QFont narrow = centralArea->font();
+    narrow.setStretch(QFont::Condensed);
+    centralArea->setFont(narrow);
     auto& n = widgetsByName_;
 
     Shape2 = new QFrame(centralArea);
@@ -67,9 +92,9 @@ void Form1::BuildControls() {
     Shape2->setFrameShape(QFrame::Box);
     n["Shape2"] = Shape2;
 
-    cmdRank = Make<QPushButton>(centralArea, "cmdRank", "Compute ranking", n);
+    cmdRank = Make<WrappingPushButton>(centralArea, "cmdRank", "Compute ranking", n);
     cmdRank->setToolTip("Rank constraints using the algorithm selected below");
-    cmdFacType = Make<QPushButton>(centralArea, "cmdFacType", "Compute factorial typology", n);
+    cmdFacType = Make<WrappingPushButton>(centralArea, "cmdFacType", "Compute factorial typology", n);
     cmdFacType->setToolTip("Compute the factorial typology of your constraint set");
     for (QPushButton* button : {cmdRank, cmdFacType}) {
         QFont font = button->font();
@@ -123,7 +148,8 @@ void Form1::BuildControls() {
 
     Label2 = Make<QLabel>(centralArea, "Label2",
                           "To work with a different file, drag it onto the program itself (Kestov2.5.exe)", n);
-    Label2->setAlignment(Qt::AlignCenter);
+    // Its text stands at the top of its box, above the View Results button that overlaps the box.
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     cmdDifferentFile = Make<QPushButton>(centralArea, "cmdDifferentFile", "Work with &Different File", n);
     cmdDifferentFile->setToolTip("Select a different input file to analyze");
@@ -138,6 +164,7 @@ void Form1::BuildControls() {
     QFont courier("Courier New");
     courier.setStyleHint(QFont::Monospace);
     courier.setPointSizeF(9.75);
+    courier.setStretch(QFont::Unstretched);
     txtViewOutput->setFont(courier);
     txtViewOutput->setVisible(false);
 
@@ -145,6 +172,7 @@ void Form1::BuildControls() {
     const double dpiX = logicalDpiX(), dpiY = logicalDpiY();
     Label2->setGeometry(TwipsToPixels(240, dpiX), TwipsToPixels(5520, dpiY), TwipsToPixels(10455, dpiX),
                         TwipsToPixels(495, dpiY));
+    Label2->lower();
     Shape2->lower();
 
     algorithms_ = {
@@ -340,8 +368,9 @@ void Form1::ConnectControls() {
         connect(axis, &QRadioButton::toggled, this, [this](bool) { OnAxisToggled(); });
     for (const CheckBoxBinding& binding : checkBoxes_) {
         QCheckBox* box = binding.Box;
-        connect(box, &QCheckBox::toggled, this, [this, box](bool) {
-            WriteCheckBoxesToState();
+        bool MainWindowOptions::*field = binding.Field;
+        connect(box, &QCheckBox::toggled, this, [this, box, field](bool checked) {
+            state_.Options.*field = checked;
             if (box == chkArguerOn) chkArguerOn_Click();
         });
     }
@@ -351,6 +380,10 @@ void Form1::ConnectControls() {
     };
     on(mnuOpen, &Form1::mnuOpen_Click);
     on(mnuSaveAs, &Form1::mnuSaveAs_Click);
+    on(mnuReload, &Form1::mnuReload_Click);
+    on(mnuSaveAsTxt, &Form1::mnuSaveAsTxt_Click);
+    on(mnuSaveAsPraat, &Form1::mnuSaveAsPraat_Click);
+    on(mnuSaveAsR, &Form1::mnuSaveAsR_Click);
     on(mnuExitWithoutSaving, &Form1::mnuExitWithoutSaving_Click);
     for (int k = 1; k <= 6; ++k)
         connect(mnuOpenRecentItem[k], &QAction::triggered, this, [this, k] { mnuOpenRecent_Click(k); });

@@ -89,6 +89,10 @@ public:
     void mnuSaveAs_Click();
     void mnuOpenRecent_Click(int k);
     void mnuEditCurrentFile_Click();
+    void mnuReload_Click();
+    void mnuSaveAsTxt_Click();
+    void mnuSaveAsPraat_Click();
+    void mnuSaveAsR_Click();
     void CaptionForCurrentFile();
 
     // Option, print, factorial typology and a priori menus.

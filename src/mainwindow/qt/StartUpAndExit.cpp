@@ -48,7 +48,7 @@ void Form1::cmdExit_Click() {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window != this && window->isVisible()) window->close();
     }
-    EndProgram();
+    Form1::EndProgram();
 }
 
 void Form1::mnuExitWithoutSaving_Click() { cmdExit_Click(); }

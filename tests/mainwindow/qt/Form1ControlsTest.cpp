@@ -58,6 +58,24 @@ TEST(Form1Rank, ComputeRankingIsDoneAndWritesTheThreeResultFiles) {
     EXPECT_TRUE(r.F.Script.Boxes.empty());
 }
 
+TEST(Form1FacType, ComputeFactorialTypologyIsDone) {
+    RankingFixture r;
+    Form1& w = *r.F.Window;
+    ASSERT_EQ(w.cmdFacType->text(), "Factorial typology for TwoForms.txt");
+    w.cmdFacType->click();
+    EXPECT_EQ(w.lblProgressWindow->text(), "I'm done.");
+    EXPECT_TRUE(FileExists(r.Output("TwoFormsDraftOutput.txt")));
+    EXPECT_TRUE(FileExists(r.Output("ResultsForTwoForms.htm")));
+    EXPECT_TRUE(w.cmdRank->isEnabled());
+    EXPECT_TRUE(w.cmdFacType->isEnabled());
+    EXPECT_TRUE(w.cmdViewResults->font().bold());
+    EXPECT_EQ(w.DefaultButton(), w.cmdRank);  // a typology run does not take the default-button role
+    EXPECT_TRUE(r.F.State().ResultsProduced);
+    EXPECT_FALSE(r.F.State().RunInProgress);
+    EXPECT_TRUE(r.F.State().Files().OpenNumbers().empty());
+    EXPECT_TRUE(r.F.Script.Boxes.empty());
+}
+
 TEST(Form1Rank, ReturnPressesTheDefaultButton) {
     RankingFixture r;
     Form1& w = *r.F.Window;
@@ -333,6 +351,27 @@ TEST(Form1Menus, OpenRecentMakesTheEntryCurrent) {
     EXPECT_EQ(w.cmdRank->text(), "Rank Two.txt");
     EXPECT_EQ(w.windowTitle(), "Kestov 2.5 - /b/Two.txt");
     EXPECT_EQ(w.mnuOpenRecentItem[1]->text(), "&1 /b/Two.txt");
+}
+
+TEST(Form1Menus, RestoreDefaultSettingsAppliesThemToTheControlsAndStartsAgain) {
+    WindowFixture f;
+    f.Window->Form_Load();
+    Form1& w = *f.Window;
+    w.optGLA->click();
+    w.chkDiagnosticTableaux->click();
+    EXPECT_FALSE(f.State().Options.chkDiagnosticTableaux);
+    f.Script.Answers.push_back(MsgBoxResult::No);
+    w.mnuRestoreDefaultSettings->trigger();
+    EXPECT_TRUE(w.optGLA->isChecked());  // declined: nothing changes
+    f.Script.Answers.push_back(MsgBoxResult::Yes);
+    w.mnuRestoreDefaultSettings->trigger();
+    EXPECT_EQ(f.Script.Boxes.back().Text, "Are you sure you want to restore default settings?");
+    EXPECT_TRUE(w.optConstraintDemotion->isChecked());
+    EXPECT_TRUE(f.State().Options.optConstraintDemotion);
+    EXPECT_FALSE(f.State().Options.optGLA);
+    EXPECT_TRUE(w.chkDiagnosticTableaux->isChecked());
+    EXPECT_TRUE(f.State().Options.chkDiagnosticTableaux);
+    EXPECT_EQ(w.cmdRank->text(), "Rank TinyIllustrativeFile.txt");
 }
 
 }  // namespace

@@ -82,8 +82,12 @@ TEST(Form1StartUp, TheWindowFitsTheScreenAndIsCentred) {
     const double w = f.Window->WindowWidthTwips(), h = f.Window->WindowHeightTwips();
     EXPECT_LE(w, std::max(10785.0, screenW - 400) + 15);
     EXPECT_LE(h, std::max(8055.0, screenH - 400) + 15);
-    if (screenW - 400 >= 10785) EXPECT_NEAR(w, 10785, 15);
-    if (screenH - 400 >= 8055) EXPECT_NEAR(h, 8055, 15);
+    if (screenW - 400 >= 10785) {
+        EXPECT_NEAR(w, 10785, 15);
+    }
+    if (screenH - 400 >= 8055) {
+        EXPECT_NEAR(h, 8055, 15);
+    }
 }
 
 // Every control and menu item is there under its name, with its caption and initial state.

@@ -1,0 +1,50 @@
+// The Fusional Reduction search: from an ERC set to a basis (the Skeletal Basis or the Most
+// Informative Basis) that carries all its ranking information, with the reasoning of every node of
+// the search written to the result files when details are asked for; and the ERC operations it uses.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "arguments/Fred.h"
+
+namespace kestov {
+
+// One node of the search over `CurrentSet` (path "1" and constraint 0 at the top): fuses the set,
+// retains the fusion in unit.Basis unless its residue makes it redundant, then searches the residue
+// of every usable column depth first, skipping sets already searched in this run. A fusion without
+// "W" (or without "L") is appended to the basis, sets unit.RankingFailed and ends the whole search.
+void FusionalReduction(KestovState& state, FredUnit& unit, const std::vector<Erc>& CurrentSet,
+                       const std::string& SearchPath, long BasedOnConstraint);
+
+// The fusion: "L" where some ERC has "L", else "W" where some has "W", else "e". All "e" for an
+// empty set (of `length` letters).
+Erc FuseErcSet(const std::vector<Erc>& CurrentSet, long length);
+
+// The fusion of the total information-loss residue (the ERCs with "e" in a usable column), or the
+// empty string when there are none; with details on it lists those ERCs.
+Erc FuseTotalResidue(KestovState& state, const FredUnit& unit, const std::vector<Erc>& CurrentSet);
+
+// True when the fusion must not enter the basis given the residue's fusion; with details on it
+// writes its reasoning.
+bool FusionIsEntailed(KestovState& state, const FredUnit& unit, const Erc& ResidueFusion, const Erc& Fusion);
+
+// `Fusion` with "e" wherever `ResidueFusion` has "L"; `Fusion` itself when the residue is empty.
+Erc TakeSkeleton(const Erc& Fusion, const Erc& ResidueFusion);
+
+// True when `Weaker` follows from `Stronger`: "W" faces "W", "e" faces "e" or "W", "L" anything.
+bool ErcEntails(const Erc& Stronger, const Erc& Weaker);
+
+// True, after recording it, when `SetKey` was not yet searched in this run; False when it was.
+bool ErcSetIsNovel(FredUnit& unit, const std::string& SetKey);
+
+long CountWs(const Erc& erc);
+long CountLs(const Erc& erc);
+
+// "Skeletal Basis" or "Most Informative Basis".
+std::string NameOfBasis(const FredUnit& unit);
+
+// True when column k (from 1) of the set has no "L", at least one "W" and at least one "e".
+bool IsUsableColumn(const std::vector<Erc>& CurrentSet, long k);
+
+}  // namespace kestov

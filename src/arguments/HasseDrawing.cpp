@@ -1,0 +1,132 @@
+// Drawing the Hasse diagram with dot and inserting its section into the result files.
+#include "arguments/HasseDrawing.h"
+
+#include <cmath>
+
+#include "arguments/Fred.h"
+#include "data/KestovState.h"
+#include "platform/Launcher.h"
+#include "platform/Paths.h"
+#include "results/HTMLEscape.h"
+#include "results/ResultFiles.h"
+
+namespace kestov {
+
+namespace {
+
+constexpr double SecondsToRemoveOldPicture = 30;
+constexpr double SecondsToDrawPicture = 10;
+constexpr const char* CannotPlotMessage = "Sorry, I can't plot a Hasse diagram.";
+constexpr const char* MarkerFileName = "UnnecessaryKestovFileDeleteMe.gif";
+
+double WholeSeconds(const KestovState& state) { return std::floor(state.Outside.TheClock.Timer()); }
+
+double SecondsSince(const KestovState& state, double start) {
+    return ElapsedSeconds(start, state.Outside.TheClock.Timer());
+}
+
+bool PictureIsReady(const std::string& path) { return FileExists(path) && FileLength(path) > 0; }
+
+void CannotPlot(KestovState& state) {
+    state.UI().MsgBox(CannotPlotMessage, MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+    state.HassePictureAvailable = false;
+}
+
+}  // namespace
+
+std::string DotProgram(const KestovState& state) {
+    const std::string& location = state.DotLocation;
+    if (location.empty()) return "";
+    if (FileExists(location)) return location;
+    if (FolderExists(location)) {
+        const std::string inFolder = WithTrailingSeparator(location) + "dot";
+        if (FileExists(inFolder)) return inFolder;
+    }
+    return "";
+}
+
+std::string HassePostScriptPath(const KestovState& state) {
+    return state.File.OutputFolder + state.File.FileName + "Hasse.ps";
+}
+
+std::string HassePicturePath(const KestovState& state) {
+    return state.File.OutputFolder + state.File.FileName + "Hasse.gif";
+}
+
+std::string HasseInsertionMarkerPath(const KestovState& state) {
+    if (state.SafePlace.empty()) return "";
+    return WithTrailingSeparator(state.SafePlace) + MarkerFileName;
+}
+
+double ElapsedSeconds(double start, double now) {
+    constexpr double SecondsPerDay = 86400;
+    if (now < start) now += SecondsPerDay;
+    return now - start;
+}
+
+void RunATTDot(KestovState& state) {
+    const std::string dot = DotProgram(state);
+    if (dot.empty()) return;
+    const std::string source = HasseSourcePath(state);
+    if (!FileExists(source)) return;
+    UserInterface& ui = state.UI();
+    if (state.AlgorithmName != "GLA") {
+        ui.ShowProgress("Creating Hasse diagram...", LabelAlignment::Left, 8);
+        ui.DoEvents();
+    }
+
+    // The old picture goes first, so that only a new one can end the wait below.
+    const std::string picture = HassePicturePath(state);
+    if (FileExists(picture)) {
+        DeleteFileIfPresent(picture);
+        const double start = WholeSeconds(state);
+        while (FileExists(picture)) {
+            if (SecondsSince(state, start) > SecondsToRemoveOldPicture) {
+                CannotPlot(state);
+                return;
+            }
+            ui.DoEvents();
+        }
+    }
+
+    // dot runs on its own; only the GIF picture is awaited.
+    StartProgram(dot, {"-Tps", source, "-o", HassePostScriptPath(state)});
+    if (!StartProgram(dot, {"-Tgif", source, "-o", picture})) {
+        CannotPlot(state);
+        return;
+    }
+    const double start = WholeSeconds(state);
+    for (;;) {
+        if (PictureIsReady(picture)) {
+            state.HassePictureAvailable = true;
+            state.HasseInputFileEdited = false;
+            return;
+        }
+        if (SecondsSince(state, start) > SecondsToDrawPicture) break;
+        ui.DoEvents();
+    }
+    CannotPlot(state);
+}
+
+void InsertHasseDiagramIntoOutputFile(KestovState& state, long DocFile, long HTMFile) {
+    const std::string marker = HasseInsertionMarkerPath(state);
+    if (marker.empty() || !FileExists(marker)) return;
+    FileChannels& files = state.Files();
+    const std::string& name = state.File.FileName;
+    if (DocFile > 0) files.PrintLine(static_cast<int>(DocFile), "\\ks");
+    PrintLevel1Header(state, DocFile, -1, HTMFile, "Hasse Diagram");
+    const std::string before = "The following Hasse diagram (in output folder at ";
+    const std::string after = "Hasse.gif) summarizes the rankings obtained.";
+    PrintParagraph(state, DocFile, -1, -1, before + name + after);
+    PrintParagraph(state, -1, -1, HTMFile, before + HTMLEscape(name) + after);
+    if (DocFile > 0) {
+        files.PrintLine(static_cast<int>(DocFile));
+        files.PrintLine(static_cast<int>(DocFile), "\\hf");
+        files.PrintLine(static_cast<int>(DocFile), "\\ke");
+    }
+    if (HTMFile > 0)
+        files.PrintLine(static_cast<int>(HTMFile),
+                        "<p><p><img src=\"" + HTMLEscape(name) + "Hasse.gif\" border=\"1\">");
+}
+
+}  // namespace kestov

@@ -1,0 +1,73 @@
+// Number formats of the learner reports.
+#include "learners/LearnerFormatting.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "data/TextHelpers.h"
+#include "platform/NumberFormat.h"
+
+namespace kestov {
+
+namespace {
+
+// The digits of |value| rounded to `decimals` places, half away from zero, as "123" and "456"
+// (whole part, fraction). The rounding works on the exact decimal expansion of the double, so a
+// value such as 2.675 (stored a little below) rounds the way its stored value says.
+void RoundedDigits(double value, int decimals, std::string& whole, std::string& fraction) {
+    // A double's exact expansion has at most 1074 digits after the point and 309 before it.
+    std::vector<char> buffer(1500);
+    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals + 1100, std::fabs(value));
+    std::string text(buffer.data());
+    size_t point = text.find('.');
+    std::string digits = text.substr(0, point) + text.substr(point + 1, decimals);
+    bool roundUp = text[point + 1 + decimals] >= '5';
+    if (roundUp) {
+        long i = static_cast<long>(digits.size()) - 1;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i < 0)
+            digits.insert(digits.begin(), '1');
+        else
+            digits[i] += 1;
+    }
+    whole = digits.substr(0, digits.size() - decimals);
+    fraction = digits.substr(digits.size() - decimals);
+    size_t firstNonZero = whole.find_first_not_of('0');
+    whole = firstNonZero == std::string::npos ? "0" : whole.substr(firstNonZero);
+}
+
+}  // namespace
+
+std::string FormatWithThousands(double value, int decimals) {
+    if (!std::isfinite(value)) return NumberText(value);
+    if (decimals < 0) decimals = 0;
+    std::string whole, fraction;
+    RoundedDigits(value, decimals, whole, fraction);
+    std::string grouped;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+        grouped += whole[i];
+    }
+    std::string text = value < 0 ? "-" : "";
+    text += grouped;
+    if (decimals > 0) text += "." + fraction;
+    return text;
+}
+
+std::string ThreeDecPlaces(double ALong) { return FormatWithThousands(ALong, 3); }
+
+std::string Int8(double ALong) {
+    std::string text;
+    if (std::isfinite(ALong)) {
+        std::string whole, fraction;
+        RoundedDigits(ALong, 0, whole, fraction);
+        // The pattern shows no digit for zero.
+        if (whole != "0") text = (ALong < 0 ? "-" : "") + whole;
+    } else {
+        text = NumberText(ALong);
+    }
+    return PadLeft(text, 8);
+}
+
+}  // namespace kestov

@@ -1,0 +1,22 @@
+// Noisy Harmonic Grammar's learning loop: one weight per constraint, harmony = the sum of weight
+// times violations with noise added by the window's five check boxes, the lowest harmony wins
+// (ties within 0.00001 broken at random); on a mismatch every constraint on which the two
+// candidates differ changes its weight by (generated - heard violations) x plasticity, weights
+// below 0 set back to 0 unless negative weights are allowed. Also GenerateAForm, the one noisy
+// evaluation that the grammar test shares.
+#pragma once
+
+namespace kestov {
+
+struct KestovState;
+struct GradualLearner;
+
+// Learns by the schedule on learner.Weight; like GLACore in its calling and its cancel. Sets the four
+// counters to 0 first; they go on counting through the grammar test that follows.
+void NoisyHarmonicGrammarCore(KestovState& state, GradualLearner& learner);
+
+// The candidate (0 to NumberOfRivals(MyFormIndex)) one noisy evaluation of the form outputs under the
+// current weights and check boxes. Raises the counters and sets TieWindow.
+long GenerateAForm(KestovState& state, GradualLearner& learner, long MyFormIndex);
+
+}  // namespace kestov

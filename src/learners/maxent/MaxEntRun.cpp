@@ -1,0 +1,258 @@
+// The maximum entropy window's hand-over, boxes, report header and run driver.
+#include "learners/maxent/MaxEntRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "data/CurrentFile.h"
+#include "data/KestovState.h"
+#include "data/TextHelpers.h"
+#include "learners/LearnerFormatting.h"
+#include "learners/maxent/MaxEntLearning.h"
+#include "learners/maxent/MaxEntResults.h"
+#include "mainwindow/UserChoices.h"
+#include "mainwindow/ViewResults.h"
+#include "platform/NumberFormat.h"
+#include "platform/RunTimeError.h"
+#include "results/ResultFiles.h"
+
+namespace kestov {
+
+namespace {
+
+constexpr const char* VersionLine = "Kestov 2.5, release date 1/17/2017";
+
+void Line(KestovState& state, long file, const std::string& text = {}) {
+    if (file > 0) state.Files().PrintLine(static_cast<int>(file), text);
+}
+
+long OpenOneResultFile(KestovState& state, const std::string& path) {
+    FileChannels& files = state.Files();
+    int number = files.FreeFile();
+    files.OpenForOutput(number, path, MaxEntFileOwner);
+    return number;
+}
+
+// Closes one of the window's result files when it is still open under the window's name.
+void CloseIfOurs(KestovState& state, long number) {
+    FileChannels& files = state.Files();
+    if (number > 0 && files.IsOpen(static_cast<int>(number)) &&
+        files.OwnerOf(static_cast<int>(number)) == MaxEntFileOwner)
+        files.Close(static_cast<int>(number));
+}
+
+}  // namespace
+
+void CopyDataSetIntoWindow(MaxEntSession& s, const long& NumberOfForms, const Array1<std::string>& InputForm,
+                           const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
+                           const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
+                           const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
+                           const Array3<long>& RivalViolations, const long& NumberOfConstraints,
+                           const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
+                           const long& TmpFile, const long& DocFile, const long& HTMFile) {
+    const long nc = NumberOfConstraints;
+    s.NumberOfConstraints = nc;
+    s.ConstraintName.ReDim(nc);
+    s.Abbrev.ReDim(nc);
+    for (long k = 1; k <= nc; ++k) {
+        s.ConstraintName(k) = ConstraintName(k);
+        s.Abbrev(k) = Abbrev(k);
+    }
+    const long nf = NumberOfForms;
+    s.NumberOfForms = nf;
+    s.InputForm.ReDim(nf);
+    s.Winner.ReDim(nf);
+    s.WinnerFrequency.ReDim(nf);
+    s.NumberOfRivals.ReDim(nf);
+    s.WinnerViolations.ReDim(nf, nc);
+    // The largest rival count of the forms handed over (the caller's array may be longer).
+    long largest = 0;
+    for (long f = 1; f <= nf && f <= NumberOfRivals.UBound(); ++f) largest = std::max(largest, NumberOfRivals(f));
+    s.MaximumNumberOfRivals = largest;
+    s.Rival.ReDim(nf, largest);
+    s.RivalFrequency.ReDim(nf, largest);
+    s.RivalViolations.ReDim(nf, largest, nc);
+    for (long f = 1; f <= nf; ++f) {
+        s.InputForm(f) = InputForm(f);
+        s.Winner(f) = Winner(f);
+        s.WinnerFrequency(f) = WinnerFrequency(f);
+        s.NumberOfRivals(f) = std::max(0L, NumberOfRivals(f));
+        for (long k = 1; k <= nc; ++k) s.WinnerViolations(f, k) = WinnerViolations(f, k);
+        for (long c = 1; c <= s.NumberOfRivals(f); ++c) {
+            s.Rival(f, c) = Rival(f, c);
+            s.RivalFrequency(f, c) = RivalFrequency(f, c);
+            for (long k = 1; k <= nc; ++k) s.RivalViolations(f, c, k) = RivalViolations(f, c, k);
+        }
+    }
+    s.TmpFile = TmpFile;
+    s.DocFile = DocFile;
+    s.HTMFile = HTMFile;
+}
+
+std::string NDecimalPlaces(const MaxEntControls& controls, double ALong) {
+    const std::string box = controls.txtDecimalPlacesText();
+    if (TrimBlanks(box).empty()) return NumberText(ALong);
+    const double n = Val(box);
+    if (n >= 0 && n <= 10 && n == std::floor(n)) return FormatWithThousands(ALong, static_cast<int>(n));
+    return NumberText(ALong);
+}
+
+long WholeNumberFromBox(const std::string& text) {
+    const double value = std::nearbyint(Val(text));
+    // A Long holds no more; a larger count would not finish anyway.
+    const double limit = 2147483647.0;
+    return static_cast<long>(std::clamp(value, -limit, limit));
+}
+
+bool ObtainValuesFromInterface(KestovState& state, MaxEntSession& s, const MaxEntControls& controls) {
+    state.Settings.NumberOfCycles = WholeNumberFromBox(controls.txtPrecisionText());
+    const std::string minimum = TrimBlanks(controls.txtWeightMinimumText());
+    if (minimum.empty()) {
+        state.UI().MsgBox("Please specify a minimum weight.  A typically-used value is zero.", MsgBoxButtons::OK,
+                          MsgBoxIcon::Exclamation);
+        return false;
+    }
+    s.WeightMinimum = Val(minimum);
+    const std::string maximum = TrimBlanks(controls.txtWeightMaximumText());
+    if (maximum.empty()) {
+        state.UI().MsgBox("Please specify a maximum weight.  A typically-used value is 50.", MsgBoxButtons::OK,
+                          MsgBoxIcon::Exclamation);
+        return false;
+    }
+    s.WeightMaximum = Val(maximum);
+    return true;
+}
+
+void PrintAHeader(KestovState& state, const MaxEntSession& s, const std::string& MyAlgorithmName) {
+    const CurrentFile& file = state.File;
+    const std::string title = "Result of Applying " + MyAlgorithmName + " to " + file.FileName + file.FileSuffix;
+    const std::string when = FormattedDate(state) + ", " + FormattedTime(state);
+    const long Tmp = s.TmpFile, Doc = s.DocFile, HTM = s.HTMFile;
+
+    Line(state, Doc, "\\ft\\ti" + title);
+    Line(state, Doc);
+    Line(state, Doc, "\\cn" + when);
+    Line(state, Doc);
+    Line(state, Doc, std::string("\\cn") + VersionLine);
+    Line(state, Doc);
+
+    Line(state, Tmp, title);
+    Line(state, Tmp);
+    Line(state, Tmp);
+    Line(state, HTM, "<b>" + title + "</b><p><p>");
+
+    PrintParagraph(state, 0, Tmp, HTM, VersionLine);
+    PrintParagraph(state, 0, Tmp, HTM, when);
+    Line(state, Tmp);
+
+    PrintParagraph(state, Doc, Tmp, HTM,
+                   "For more detailed examination of results, please use a spreadsheet program to open the file "
+                   "PARATabbedOutput.txt, located in the folder FilesFor" +
+                       file.FileName + ".");
+
+    Line(state, Doc, "\\hr" + MyAlgorithmName + " Results for " + file.FileName + file.FileSuffix + "\t" +
+                         FormattedDate(state) + "\t\\pn");
+}
+
+void ReDimWorkingArrays(MaxEntSession& s) {
+    const long nf = s.NumberOfForms, nc = s.NumberOfConstraints, nr = s.MaximumNumberOfRivals;
+    s.Weight.ReDim(nc);
+    s.ObservedViolations.ReDim(nc);
+    s.ExpectedViolations.ReDim(nc);
+    s.FormTotal.ReDim(nf);
+    s.Frequency.ReDim(nf, nr);
+    s.ObservedRivalProportions.ReDim(nf, nr);
+    s.PredictedRivalProportions.ReDim(nf, nr);
+    s.ExponentiatedScores.ReDim(nf, nr);
+    s.ConstraintOrder.ReDim(nc);
+    s.TotalFrequency = 0;
+    s.SlowingFactor = 0;
+    s.TabbedOutputFile = 0;
+    s.MostRecentWeightsFile = 0;
+}
+
+void ReopenResultFiles(KestovState& state, MaxEntSession& s) {
+    CurrentFile& file = state.File;
+    CreateAFolderForOutputFiles(file, state.UI(), state.SupportContact);
+    s.TmpFile = s.DocFile = s.HTMFile = 0;
+    s.TmpFile = OpenOneResultFile(state, file.OutputFolder + file.FileName + "DraftOutput.txt");
+    state.Results.SectionCounter = 0;
+    s.DocFile = OpenOneResultFile(state, file.OutputFolder + file.FileName + "QualityOutput.txt");
+    s.HTMFile = OpenOneResultFile(state, file.OutputFolder + "ResultsFor" + file.FileName + ".htm");
+    PrintHTMLHeader(state, s.HTMFile);
+}
+
+void CloseMaxEntFiles(KestovState& state) {
+    FileChannels& files = state.Files();
+    const std::vector<std::string>& learners = LearnerFileOwners();
+    for (int number : files.OpenNumbers()) {
+        const std::string owner = files.OwnerOf(number);
+        const bool anotherLearners =
+            owner != MaxEntFileOwner && std::find(learners.begin(), learners.end(), owner) != learners.end();
+        if (!anotherLearners) files.Close(number);
+    }
+}
+
+MaxEntRunOutcome MaxEntRunPress(KestovState& state, MaxEntSession& s, MaxEntControls& controls) {
+    if (!ObtainValuesFromInterface(state, s, controls)) return MaxEntRunOutcome::NothingDone;
+    SaveUserChoices(state);
+    if (s.LearningInProgress) {
+        // A Cancel: the learning loop sees it at its next cycle.
+        s.LearningInProgress = false;
+        return MaxEntRunOutcome::CancelRequested;
+    }
+
+    bool failed = false;
+    try {
+        ReDimWorkingArrays(s);
+        controls.SetRunCaption("Cancel");
+        s.LearningInProgress = true;
+        if (!s.FirstRunInWindow) ReopenResultFiles(state, s);
+        controls.ClearProgressWindow();
+        controls.PrintToProgressWindow("Learning...");
+        MaxEntPreliminaries(state, s);
+        PrintAHeader(state, s, "Maximum Entropy");
+        MaxEntCore(state, s, controls);
+        if (s.LearningInProgress) {
+            PrintMaxentResults(state, s, controls, s.Weight, "Weights");
+            PrintTableaux(state, s, controls);
+            CloseMaxEntFiles(state);
+        }
+    } catch (const RunTimeError& error) {
+        // The run cannot go on (a result file could not be opened or written): it ends as a
+        // cancelled run does, with its message, and the window stays ready for another run.
+        failed = true;
+        s.LearningInProgress = false;
+        state.UI().MsgBox("Program error, which the software calls " + error.Description() +
+                              ".  Please contact me at " + state.SupportContact +
+                              ", including a copy of your input file.",
+                          MsgBoxButtons::OK, MsgBoxIcon::Critical);
+    }
+    CloseIfOurs(state, s.TmpFile);
+    CloseIfOurs(state, s.DocFile);
+    CloseIfOurs(state, s.HTMFile);
+    if (failed) {
+        CloseIfOurs(state, s.TabbedOutputFile);
+        CloseIfOurs(state, s.MostRecentWeightsFile);
+    }
+    s.FirstRunInWindow = false;
+    controls.SetRunCaption("&Run Maxent");
+
+    if (failed) return MaxEntRunOutcome::Failed;
+    if (s.LearningInProgress) {
+        s.LearningInProgress = false;
+        state.UI().ShowProgress("I'm done.");
+        state.UI().EnableComputeButtons(true);
+        state.UI().HighlightViewResults(true);
+        state.ResultsProduced = true;
+        return MaxEntRunOutcome::Completed;
+    }
+    controls.ClearProgressWindow();
+    controls.PrintToProgressWindow("Learning Cancelled.");
+    return MaxEntRunOutcome::Cancelled;
+}
+
+void MaxEntExit(KestovState& state) { state.UI().EnableComputeButtons(true); }
+
+}  // namespace kestov

@@ -1,0 +1,142 @@
+// The sampling exploration of a maximum entropy grammar's typology.
+#include "learners/maxent/StochasticFactorialTypology.h"
+
+#include <cmath>
+
+#include "data/CurrentFile.h"
+#include "data/KestovState.h"
+#include "learners/maxent/MaxEntLearning.h"
+#include "learners/maxent/MaxEntRun.h"
+#include "mainwindow/UserChoices.h"
+#include "platform/NumberFormat.h"
+#include "platform/RunTimeError.h"
+
+namespace kestov {
+
+namespace {
+
+// A uniform number in [0, 1) with the 24-bit precision of a single.
+double SinglePrecisionUniform(Random& random) { return std::floor(random.Next() * 16777216.0) / 16777216.0; }
+
+}  // namespace
+
+bool ExploreFactorialTypologyThroughSampling(KestovState& state, MaxEntSession& s, MaxEntControls& controls) {
+    // Learning and sampling share the weight and probability arrays.
+    if (s.LearningInProgress) return false;
+    s.Frequency.ReDim(s.NumberOfForms, s.MaximumNumberOfRivals);
+    s.Weight.ReDim(s.NumberOfConstraints);
+    s.PredictedRivalProportions.ReDim(s.NumberOfForms, s.MaximumNumberOfRivals);
+    SaveUserChoices(state);
+    InstallWinnerAsRival(s);
+    StochasticTypologyStatistics t;
+    FormCandidatesInOneArray(s, t);
+    return ComputeFactorialTypology(state, s, controls, t);
+}
+
+void FormCandidatesInOneArray(const MaxEntSession& s, StochasticTypologyStatistics& t) {
+    long M = 0;
+    for (long f = 1; f <= s.NumberOfForms; ++f) M += s.NumberOfRivals(f) + 1;
+    t.M = M;
+    t.CandidateList.ReDim(2, M);
+    long e = 0;
+    for (long f = 1; f <= s.NumberOfForms; ++f)
+        for (long c = 0; c <= s.NumberOfRivals(f); ++c) {
+            ++e;
+            t.CandidateList(1, e) = f;
+            t.CandidateList(2, e) = c;
+        }
+    t.MinimumProbability.ReDim(M);
+    t.MaximumProbability.ReDim(M);
+    t.ProbabilitySum.ReDim(M);
+    for (long i = 1; i <= M; ++i) t.MinimumProbability(i) = 1;
+    t.MinimumDifference.ReDim(M, M);
+    t.MaximumDifference.ReDim(M, M);
+}
+
+bool ComputeFactorialTypology(KestovState& state, MaxEntSession& s, MaxEntControls& controls,
+                              StochasticTypologyStatistics& t) {
+    if (s.SeedSamplingFromClock) state.Outside.TheRandom.SeedFromClock();
+    const long samples = WholeNumberFromBox(controls.txtPrecisionText());
+    const double lo = Val(controls.txtWeightMinimumText());
+    const double hi = Val(controls.txtWeightMaximumText());
+    if (samples < 1) {
+        // Without a sample the averages and extremes are undefined.
+        state.UI().MsgBox(
+            "Please enter the number of samples to draw (1 or more) in the box for the number of iterations.",
+            MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+        return false;
+    }
+
+    const long M = t.M;
+    Array1<double> p(M);
+    for (long n = 1; n <= samples; ++n) {
+        for (long k = 1; k <= s.NumberOfConstraints; ++k)
+            s.Weight(k) = lo + SinglePrecisionUniform(state.Outside.TheRandom) * (hi - lo);
+        CalculatePredictedRivalProportions(s);
+        for (long e = 1; e <= M; ++e) {
+            const double probability = s.PredictedRivalProportions(t.CandidateList(1, e), t.CandidateList(2, e));
+            p(e) = probability;
+            t.ProbabilitySum(e) += probability;
+            if (probability < t.MinimumProbability(e)) t.MinimumProbability(e) = probability;
+            if (probability > t.MaximumProbability(e)) t.MaximumProbability(e) = probability;
+        }
+        for (long i = 1; i < M; ++i)
+            for (long j = i + 1; j <= M; ++j) {
+                if (t.CandidateList(1, i) == t.CandidateList(1, j)) continue;
+                const double d = p(i) - p(j);
+                if (n == 1 || d < t.MinimumDifference(i, j)) t.MinimumDifference(i, j) = d;
+                if (n == 1 || d > t.MaximumDifference(i, j)) t.MaximumDifference(i, j) = d;
+            }
+        if (n % 1000 == 0) {
+            controls.ClearProgressWindow();
+            controls.PrintToProgressWindow("Completed learning cycle #" + Str(static_cast<double>(n)));
+            for (int i = 0; i < 4; ++i) controls.PrintToProgressWindow("xxxxx");
+            for (int i = 0; i < 4; ++i) controls.PrintToProgressWindow("");
+        }
+    }
+
+    CurrentFile& file = state.File;
+    CreateAFolderForOutputFiles(file, state.UI(), state.SupportContact);
+    const std::string path = file.OutputFolder + file.FileName + "StochasticFactorialTypology.txt";
+    FileChannels& files = state.Files();
+    int out = 0;
+    try {
+        out = files.FreeFile();
+        files.OpenForOutput(out, path, MaxEntFileOwner);
+    } catch (const RunTimeError& error) {
+        state.UI().MsgBox("I can't write the file " + path + " (" + error.Description() +
+                              ").  Perhaps another program has it open.",
+                          MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+        return false;
+    }
+    auto N = [&](double value) { return NDecimalPlaces(controls, value); };
+    auto form = [&](long e) { return t.CandidateList(1, e); };
+    auto candidate = [&](long e) { return s.Rival(t.CandidateList(1, e), t.CandidateList(2, e)); };
+    files.PrintLine(out, "Maxima and minima:");
+    files.PrintLine(out, "Input\tCandidate\tMin\tMax\tAve.");
+    for (long e = 1; e <= M; ++e)
+        files.PrintLine(out, s.InputForm(form(e)) + "\t" + candidate(e) + "\t" + N(t.MinimumProbability(e)) + "\t" +
+                                 N(t.MaximumProbability(e)) + "\t" +
+                                 N(t.ProbabilitySum(e) / static_cast<double>(samples)));
+    files.PrintLine(out);
+    files.PrintLine(out, "Differences:");
+    files.PrintLine(out);
+    files.PrintLine(out, "1st IO Pair\t2nd IO pair\tMin diff.\tMax diff.\tRange");
+    for (long i = 1; i < M; ++i)
+        for (long j = i + 1; j <= M; ++j) {
+            if (form(i) == form(j)) continue;
+            files.PrintLine(out, s.InputForm(form(i)) + "-->" + candidate(i) + "\t" + s.InputForm(form(j)) + "-->" +
+                                     candidate(j) + "\t" + N(t.MinimumDifference(i, j)) + "\t" +
+                                     N(t.MaximumDifference(i, j)) + "\t" +
+                                     N(t.MaximumDifference(i, j) - t.MinimumDifference(i, j)));
+        }
+    files.Close(out);
+
+    state.UI().MsgBox("Maxent factorial typology complete.  You can find the results in the output file folder (" +
+                          file.OutputFolder + " under the name " + file.FileName +
+                          "StochasticFactorialTypology.txt.",
+                      MsgBoxButtons::OK, MsgBoxIcon::None);
+    return true;
+}
+
+}  // namespace kestov

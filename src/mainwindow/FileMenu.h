@@ -1,0 +1,23 @@
+// The File and Edit menus' commands around the current input file that need no window: editing it
+// in an outside program (with the spreadsheet program as fallback) and reading it again afterwards.
+#pragma once
+
+namespace kestov {
+
+struct KestovState;
+
+// "Edit the input file": opens the current file with its associated program and then shows the
+// Reload item. A missing file, or a failed start, is reported; a ".in" file cannot be edited here,
+// and its message ends the program. When no program is associated with the file, the spreadsheet
+// program is tried instead.
+void EditCurrentInputFile(KestovState& state);
+
+// Opens the current file in the spreadsheet program (by its location, else with the associated
+// program) and shows the Reload item.
+void EditTheInputFileWithSpreadsheet(KestovState& state);
+
+// "Reload": closes every file, reads the current input file again and clears ResultsProduced.
+// (The window first returns to its main screen.)
+void ReloadCurrentInputFile(KestovState& state);
+
+}  // namespace kestov

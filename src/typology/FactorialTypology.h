@@ -1,0 +1,139 @@
+// The factorial typology search: every output pattern (one candidate per input) that some ranking
+// of the constraints derives. It works on its own copy of the data set, puts each winner among its
+// candidates, optionally merges candidates with identical violations, sets aside candidates that
+// can never win, and builds the patterns input by input, keeping a partial pattern only while a
+// silent Recursive Constraint Demotion finds a ranking for it. The report, the side files and the
+// t-order are in TypologyReport.h and TypologySideFiles.h.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/DataSet.h"
+#include "data/KestovArray.h"
+
+namespace kestov {
+
+struct KestovState;
+
+// A candidate found unable to win, kept aside during the search and put back after it.
+struct SetAsideCandidate {
+    std::string Name;
+    std::vector<long> Violations;  // index 0 unused, then one count per constraint
+    double Frequency = 0;
+};
+
+// The patterns found: OutputPattern(form, pattern) is the index of the candidate chosen for the
+// form. The room for patterns starts at 100 and doubles whenever a pattern is added beyond it.
+class OutputPatternTable {
+public:
+    static constexpr long InitialCapacity = 100;
+
+    // Empties the table for `forms` forms, with the initial room.
+    void Reset(long forms);
+    // Empties the table, keeping its room.
+    void Clear() { NumberOfOutputPatterns = 0; }
+    // Adds an empty pattern (doubling the room when it is full) and returns its number.
+    long AddPattern();
+    long& operator()(long form, long pattern) { return table_(form, pattern); }
+    long operator()(long form, long pattern) const { return table_(form, pattern); }
+
+    long NumberOfOutputPatterns = 0;
+    long Capacity() const { return table_.UBound(2); }
+    long NumberOfForms() const { return table_.UBound(1); }
+
+private:
+    Array2<long> table_;
+};
+
+// Everything one run of the typology works on; rebuilt at every call and never written back.
+struct Typology {
+    // The copies of the data set. After the winners are inserted, the candidates of form f are
+    // Rival(f, 1 .. NumberOfRivals(f)) with their rows in RivalViolations and their frequencies in
+    // RivalFrequency (a frequency moves with its candidate); candidate 1 is the input file's
+    // winner unless WinnerSetAside(f). Winner, WinnerViolations and WinnerFrequency keep the
+    // input file's winners.
+    DataSet Data;
+    // The largest rival count of the data set handed in; the candidate axis runs to this + 1.
+    long MaximumNumberOfRivals = 0;
+    Array1<bool> WinnerSetAside;  // (form) the input file's winner can never win
+    std::vector<std::vector<SetAsideCandidate>> SetAside;  // per form (index 0 unused), in order found
+
+    long TmpFile = 0, DocFile = 0, HTMFile = 0;
+
+    // The a priori rankings in force for the whole run: decided once, after the a priori rankings
+    // file was read, so that the search and the listing rank by the same constraints.
+    bool UseAPrioriRankings = false;
+    Array2<bool> APrioriRankingsTable;
+
+    bool MoreThanOneWinner = false;  // the summary then marks no winners
+    OutputPatternTable Patterns;
+
+    // Where a side file about to be opened is named, for the caller's message about a file held
+    // open elsewhere; may be null.
+    std::string* FileBeingOpened = nullptr;
+};
+
+// The ranking of one complete pattern; Stratum(k) is the stratum of constraint k (1 = highest).
+struct PatternRanking {
+    bool ConvergenceFlag = false;
+    long NumberOfStrata = 0;
+    Array1<long> Stratum;
+};
+
+// The whole run into the three open result files: search, report, side files, t-order, the
+// optional listing with grammars, and the Reload item. Reads the data set only. Run-time errors
+// pass to the caller. `FileBeingOpened`, when given, receives the full path of each side file
+// just before it is opened.
+void FindFactorialTypology(KestovState& state, const DataSet& data, long TmpFile, long DocFile, long HTMFile,
+                           std::string* FileBeingOpened = nullptr);
+
+// Copies the data set and the file numbers into a fresh Typology (candidate axis: largest rival
+// count + 1).
+Typology CopyDataSetForTypology(const DataSet& data, long TmpFile, long DocFile, long HTMFile);
+
+// Puts every form's winner in front of its candidates, as candidate 1.
+void InsertWinnersAmongCandidates(Typology& typology);
+
+// When the a priori switch is on, reads the a priori rankings file; a file that cannot be used
+// removes the check mark. Fixes UseAPrioriRankings and the table for the rest of the run.
+void DecideOnAPrioriRankings(KestovState& state, Typology& typology);
+
+// Reports every pair of candidates of one input with the same violations and asks whether to
+// merge them; True when the user chose to. Cancel ends the program.
+bool CheckForDuplicateCandidates(KestovState& state, Typology& typology);
+
+// Groups each form's candidates into classes of identical violations, in order of first member;
+// a class is named by its members' names joined with " & ".
+void MergeDuplicateCandidates(Typology& typology);
+
+// The silent demotion test: with Chosen(f) the winner of form f and every other of its current
+// candidates a rival, some ranking of the constraints lets no rival of forms 1..FormsToTest beat
+// its winner (a rival that does exactly as well does not). The second form also keeps every a
+// priori ranking of `APriori` ((i, j) True: i dominates j).
+bool PatternIsRankable(long FormsToTest, const Array1<long>& NumberOfCandidates, const Array1<long>& Chosen,
+                       const Array3<long>& CandidateViolations, long NumberOfConstraints);
+bool PatternIsRankableWithAPrioriRankings(long FormsToTest, const Array1<long>& NumberOfCandidates,
+                                          const Array1<long>& Chosen, const Array3<long>& CandidateViolations,
+                                          long NumberOfConstraints, const Array2<bool>& APriori);
+
+// The test of the run's current candidates, with or without the a priori rankings as the run decided.
+bool PatternIsRankable(const Typology& typology, long FormsToTest, const Array1<long>& Chosen);
+
+// Moves each form's candidates that can never win, in the order found, to its set-aside list.
+void SetAsideCandidatesThatCanNeverWin(Typology& typology);
+
+// Builds the patterns form by form (progress text and a yield at each form from the second).
+void BuildOutputPatterns(KestovState& state, Typology& typology);
+
+// Appends each form's set-aside candidates, in the order they were set aside, after its others.
+void PutBackSetAsideCandidates(Typology& typology);
+
+// The strata of one complete pattern (Chosen(f) for every form) by Recursive Constraint Demotion;
+// a run-time error shows the program-error message (#44487) and returns the record as it stands.
+PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, const Array1<long>& Chosen);
+
+// True when candidate `candidate` of form `form` is the input file's winner.
+bool IsInputFileWinner(const Typology& typology, long form, long candidate);
+
+}  // namespace kestov

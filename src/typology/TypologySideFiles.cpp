@@ -1,0 +1,223 @@
+// The typology's side files and the t-order.
+#include "typology/TypologySideFiles.h"
+
+#include "data/CurrentFile.h"
+#include "data/KestovState.h"
+#include "results/PrintTable.h"
+#include "results/ResultFiles.h"
+#include "typology/FactorialTypology.h"
+#include "typology/TypologyReport.h"
+
+namespace kestov {
+
+namespace {
+
+constexpr const char* SideFileOwner = "FactorialTypology";
+
+std::string SideFilePath(const KestovState& state, const std::string& part) {
+    return state.File.OutputFolder + state.File.FileName + part + ".txt";
+}
+
+// Opens a side file for output on a free number, naming it first for the caller's messages.
+int OpenSideFile(KestovState& state, const Typology& typology, const std::string& path) {
+    if (typology.FileBeingOpened) *typology.FileBeingOpened = path;
+    const int number = state.Files().FreeFile();
+    state.Files().OpenForOutput(number, path, SideFileOwner);
+    return number;
+}
+
+const std::string& Output(const Typology& typology, long form, long pattern) {
+    return typology.Data.Rival(form, typology.Patterns(form, pattern));
+}
+
+// A two-column table with its header row and one row per pair.
+Array2<std::string> PairTable(const std::string& second, const std::vector<std::pair<std::string, std::string>>& pairs) {
+    Array2<std::string> table(2, static_cast<long>(pairs.size()) + 1);
+    table(1, 1) = "Input";
+    table(2, 1) = second;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        table(1, static_cast<long>(i) + 2) = pairs[i].first;
+        table(2, static_cast<long>(i) + 2) = pairs[i].second;
+    }
+    return table;
+}
+
+}  // namespace
+
+void WriteFTSumFile(KestovState& state, const Typology& typology) {
+    CreateAFolderForOutputFiles(state.File, state.UI(), state.SupportContact);
+    const DataSet& d = typology.Data;
+    const int file = OpenSideFile(state, typology, SideFilePath(state, "FTSum"));
+    FileChannels& files = state.Files();
+    std::string line;
+    for (long f = 1; f <= d.NumberOfForms; ++f) line += (f > 1 ? "\t/" : "/") + d.InputForm(f) + "/";
+    files.PrintLine(file, line);
+    for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p) {
+        line.clear();
+        for (long f = 1; f <= d.NumberOfForms; ++f) line += (f > 1 ? "\t" : "") + Output(typology, f, p);
+        files.PrintLine(file, line);
+    }
+    files.Close(file);
+}
+
+std::vector<std::string> CompactSumLines(const Typology& typology) {
+    const DataSet& d = typology.Data;
+    std::vector<std::string> kept;
+    for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p) {
+        std::string outputs;
+        long count = 0;
+        for (long i = 1; i <= d.NumberOfForms; ++i) {
+            bool seen = false;
+            for (long earlier = 1; earlier < i && !seen; ++earlier)
+                if (Output(typology, earlier, p) == Output(typology, i, p)) seen = true;
+            if (seen) continue;
+            outputs += Output(typology, i, p) + "\t";
+            ++count;
+        }
+        const std::string line = std::to_string(count) + "\t" + outputs;
+        bool repeated = false;
+        for (const std::string& other : kept)
+            if (other == line) repeated = true;
+        if (!repeated) kept.push_back(line);
+    }
+    return kept;
+}
+
+void WriteCompactSumFile(KestovState& state, const Typology& typology) {
+    CreateAFolderForOutputFiles(state.File, state.UI(), state.SupportContact);
+    const std::vector<std::string> lines = CompactSumLines(typology);
+    const int file = OpenSideFile(state, typology, SideFilePath(state, "CompactSum"));
+    for (const std::string& line : lines) state.Files().PrintLine(file, line);
+    state.Files().Close(file);
+}
+
+TOrderResult FindTOrder(const Typology& typology) {
+    const DataSet& d = typology.Data;
+    const OutputPatternTable& patterns = typology.Patterns;
+    const long F = d.NumberOfForms;
+    TOrderResult result;
+    result.OutputCount.assign(static_cast<size_t>(F + 1), 0);
+    result.Implicates.assign(static_cast<size_t>(F + 1), {});
+    for (long f = 1; f <= F; ++f) {
+        result.Implicates[static_cast<size_t>(f)].assign(static_cast<size_t>(d.NumberOfRivals(f) + 1), false);
+        for (long c = 1; c <= d.NumberOfRivals(f); ++c) {
+            for (long p = 1; p <= patterns.NumberOfOutputPatterns; ++p)
+                if (patterns(f, p) == c) {
+                    ++result.OutputCount[static_cast<size_t>(f)];
+                    break;
+                }
+        }
+    }
+    std::vector<long> choosing;
+    for (long a = 1; a <= F; ++a) {
+        for (long x = 1; x <= d.NumberOfRivals(a); ++x) {
+            choosing.clear();
+            for (long p = 1; p <= patterns.NumberOfOutputPatterns; ++p)
+                if (patterns(a, p) == x) choosing.push_back(p);
+            if (choosing.empty()) continue;
+            for (long b = 1; b <= F; ++b) {
+                if (b == a || result.OutputCount[static_cast<size_t>(b)] < 2) continue;
+                const long y = patterns(b, choosing.front());
+                bool always = true;
+                for (long p : choosing)
+                    if (patterns(b, p) != y) {
+                        always = false;
+                        break;
+                    }
+                if (!always) continue;
+                result.Implications.push_back({a, x, b, y});
+                result.Implicates[static_cast<size_t>(a)][static_cast<size_t>(x)] = true;
+            }
+        }
+    }
+    return result;
+}
+
+void ComputeTOrder(KestovState& state, const Typology& typology) {
+    const DataSet& d = typology.Data;
+    const long Tmp = typology.TmpFile, Doc = typology.DocFile, HTM = typology.HTMFile;
+    FileChannels& files = state.Files();
+
+    state.UI().ShowProgress("Computing t-order ...");
+    state.UI().DoEvents();
+    PrintLevel1Header(state, Doc, Tmp, HTM, "T-orders");
+    PrintParagraph(state, Doc, Tmp, HTM, "The t-order is the set of implications in a factorical typology.");
+
+    const int file = OpenSideFile(state, typology, SideFilePath(state, "TOrder"));
+    files.PrintLine(file, "If this input\tyields this output\tthen this input\tyields this output");
+
+    const TOrderResult order = FindTOrder(typology);
+
+    // Inputs with a single output.
+    std::vector<std::pair<std::string, std::string>> single;
+    for (long f = 1; f <= d.NumberOfForms; ++f) {
+        if (order.OutputCount[static_cast<size_t>(f)] != 1) continue;
+        long only = 0;
+        for (long c = 1; c <= d.NumberOfRivals(f) && only == 0; ++c)
+            for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p)
+                if (typology.Patterns(f, p) == c) {
+                    only = c;
+                    break;
+                }
+        single.emplace_back(d.InputForm(f), d.Rival(f, only));
+    }
+    if (!single.empty()) {
+        const std::string text =
+            "For the following input-output pairs, no other candidate ever wins, so they are not reported "
+            "separately in the t-order:";
+        files.PrintLine(file);
+        files.PrintLine(file, text);
+        files.PrintLine(file, "Input\tCandidate");
+        for (const auto& [input, output] : single) files.PrintLine(file, input + "\t" + output);
+        PrintParagraph(state, Doc, Tmp, HTM, text);
+        for (const auto& [input, output] : single) PrintParagraph(state, Doc, Tmp, -1, input + " --> " + output);
+        Array2<std::string> table = PairTable("Output", single);
+        PrintTableEscapingHTML(state, Doc, Tmp, HTM, table, true, false, false);
+    }
+
+    // The implications.
+    Array2<std::string> table(4, static_cast<long>(order.Implications.size()) + 1);
+    table(1, 1) = "If this input";
+    table(2, 1) = "has this output";
+    table(3, 1) = "then this input";
+    table(4, 1) = "has this output";
+    long row = 1;
+    for (const Implication& i : order.Implications) {
+        const std::string& a = d.InputForm(i.A);
+        const std::string& x = d.Rival(i.A, i.X);
+        const std::string& b = d.InputForm(i.B);
+        const std::string& y = d.Rival(i.B, i.Y);
+        files.PrintLine(file, a + "\t" + x + "\t" + b + "\t" + y);
+        ++row;
+        table(1, row) = "/" + a + "/";
+        table(2, row) = "[" + x + "]";
+        table(3, row) = "/" + b + "/";
+        table(4, row) = "[" + y + "]";
+    }
+    PrintTableEscapingHTML(state, Doc, Tmp, HTM, table, true, false, false);
+
+    // Pairs that implicate nothing, also those of candidates no pattern chooses.
+    std::vector<std::pair<std::string, std::string>> idle;
+    for (long f = 1; f <= d.NumberOfForms; ++f)
+        for (long c = 1; c <= d.NumberOfRivals(f); ++c)
+            if (!order.Implicates[static_cast<size_t>(f)][static_cast<size_t>(c)])
+                idle.emplace_back(d.InputForm(f), d.Rival(f, c));
+    if (!idle.empty()) {
+        const std::string text = "Nothing is implicated by these input-output pairs:";
+        files.PrintLine(file);
+        files.PrintLine(file, text);
+        files.PrintLine(file, "Input\tCandidate");
+        for (const auto& [input, candidate] : idle) files.PrintLine(file, input + "\t" + candidate);
+        PrintParagraph(state, Doc, Tmp, HTM, text);
+        for (const auto& [input, candidate] : idle) PrintParagraph(state, Doc, Tmp, -1, input + " --> " + candidate);
+        Array2<std::string> pairs = PairTable("Candidate", idle);
+        PrintTableEscapingHTML(state, Doc, Tmp, HTM, pairs, true, false, false);
+    }
+
+    PrintParagraph(state, Doc, Tmp, HTM,
+                   "For a tabbed listing of the t-order found here, see the file PARA" + state.File.OutputFolder +
+                       state.File.FileName + "TOrder" + ".txt" + ".");
+    files.Close(file);
+}
+
+}  // namespace kestov

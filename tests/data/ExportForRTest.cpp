@@ -1,0 +1,156 @@
+// The R export: the token rows byte for byte, the column names, the data it refuses, the caution
+// and the file names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "data/ExportForR.h"
+#include "data/TabDelimitedTestSupport.h"
+#include "platform/FileChannels.h"
+
+namespace kestov {
+namespace {
+
+using testing::CrLfLines;
+using testing::ReadBytes;
+using testing::TestState;
+using testing::UseFileWith;
+using testing::WriteBytes;
+
+const std::string kHeader = "Input\tWinner\tWinnerIndex\tWhichToke\tHowManyTokens\tX\tMaxIO\tIdentvoice";
+
+// Under a learner the first-listed candidate wins, so a winner may have the lower frequency.
+void SelectALearner(TestState& test) {
+    test.State.Options.optConstraintDemotion = false;
+    test.State.Options.optGLA = true;
+}
+
+std::string DoneMessage(const TestState& test, const std::string& name) {
+    return "Done!  I have created a file in R-compatible format, for use in logistic regression.  The file name is " +
+           name + "ForR.txt.  It is in the folder " + test.Folder.Path() + "FilesFor" + name + "/.";
+}
+
+const std::string kCaution =
+    "Caution:  some constraints are violated by both candidates; results will be unpredictable.";
+
+TEST(ExportForR, WritesOneRowPerTokenByteForByte) {
+    TestState test;
+    SelectALearner(test);
+    UseFileWith(test, "pairs.txt",
+                CrLfLines({"\t\t\t*NoCoda\tMax-IO\tIdent(voice)", "\t\t\t*NC\tMax\tId",
+                           // The winner violates Max-IO once, the rival not: the difference is -1.
+                           "/pat/\tpat\t2\t1\t1", "\tpa\t3\t\t\t2",
+                           // A rival frequency of 0 gives no rival rows.
+                           "/ta/\tta\t1", "\tt\t0\t\t\t1"}));
+    test.UI.Answer(MsgBoxResult::OK);
+    SaveAsR(test.State);
+    EXPECT_EQ(ReadBytes(test.Folder.Path() + "FilesForpairs/pairsForR.txt"),
+              CrLfLines({kHeader,
+                         "/pat/\tpat\t1\t1\t2\t-1 \t-1 \t 2 ",
+                         "/pat/\tpat\t1\t2\t2\t-1 \t-1 \t 2 ",
+                         "/pat/\tpa\t0\t1\t3\t-1 \t-1 \t 2 ",
+                         "/pat/\tpa\t0\t2\t3\t-1 \t-1 \t 2 ",
+                         "/pat/\tpa\t0\t3\t3\t-1 \t-1 \t 2 ",
+                         "/ta/\tta\t1\t1\t1\t 0 \t 0 \t 1 "}));
+    ASSERT_EQ(test.UI.Boxes.size(), 1u);
+    EXPECT_EQ(test.UI.Boxes[0].Text, DoneMessage(test, "pairs"));
+    EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::None);
+    EXPECT_TRUE(test.Files.OpenNumbers().empty());
+}
+
+TEST(ExportForR, ColumnNamesKeepOnlyWhatRAccepts) {
+    struct Case {
+        std::string name, column;
+    } cases[] = {
+        {"*NoCoda", "X"},          {"Max-IO", "MaxIO"}, {"Ident(voice)", "Identvoice"}, {"", "X"},
+        {"1stSyll", "X"},          {" Onset", " Onset"}, {"No_Coda.2 x", "No_Coda.2 x"}, {"Ma\xc3\xa7-x", "Max"},
+        {"\xc3\xa9t\xc3\xa9", "X"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MakeLegalVariableName(c.name), c.column) << c.name;
+}
+
+TEST(ExportForR, DataThatDoNotFitStopTheExportAndLeaveTheOlderFile) {
+    const std::string names = "\t\t\tA\tB";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"a third candidate for the fourth input",
+         CrLfLines({names, "\t\t\ta\tb", "/1/\tx\t1", "\ty\t1", "/2/\tx\t1", "\ty\t1", "/3/\tx\t1", "\ty\t1",
+                    "/4/\tx\t1", "\ty\t1", "\tz\t1"}),
+         "The form /4/ has a nonbinary choice among candidates, so I cannot make a logistic regression file for you.  "
+         "You can fix this by arranging an input file in which every input has two candidates, arranged in the same "
+         "order for each input."},
+        {"a single candidate", CrLfLines({names, "\t\t\ta\tb", "/1/\tx\t1"}),
+         "The form /1/ has a nonbinary choice among candidates, so I cannot make a logistic regression file for you.  "
+         "You can fix this by arranging an input file in which every input has two candidates, arranged in the same "
+         "order for each input."},
+        {"winner frequency 2.5", CrLfLines({names, "\t\t\ta\tb", "/1/\tx\t2.5", "\ty\t1"}),
+         "The form /1/ has a noninteger frequency for the first candidate.  Please readjust your input file so that "
+         "all frequencies are integers."},
+        {"rival frequency 0.5", CrLfLines({names, "\t\t\ta\tb", "/1/\tx\t2", "\ty\t.5"}),
+         "The form /1/ has a noninteger frequency for the second candidate.  Please readjust your input file so that "
+         "all frequencies are integers."},
+    };
+    for (const Case& c : cases) {
+        TestState test;
+        SelectALearner(test);
+        UseFileWith(test, "bad.txt", c.bytes);
+        const std::string target = test.Folder.Path() + "FilesForbad/badForR.txt";
+        std::filesystem::create_directory(test.Folder.Path() + "FilesForbad");
+        WriteBytes(target, "older export");
+        test.UI.Answer(MsgBoxResult::OK);
+        SaveAsR(test.State);
+        ASSERT_EQ(test.UI.Boxes.size(), 1u) << c.what;
+        EXPECT_EQ(test.UI.Boxes[0].Text, c.message) << c.what;
+        EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::None);
+        EXPECT_EQ(ReadBytes(target), "older export") << c.what;
+        EXPECT_FALSE(FileExists(target + ".saving"));
+        EXPECT_TRUE(test.Files.OpenNumbers().empty());
+    }
+}
+
+TEST(ExportForR, TheCautionComesOnceAndNotFromAWinnerWithoutTokens) {
+    TestState test;
+    SelectALearner(test);
+    UseFileWith(test, "both.txt",
+                CrLfLines({"\t\t\tA", "\t\t\ta",
+                           // Both candidates violate A, but the winner has no tokens.
+                           "/1/\tx\t0\t1", "\ty\t1\t1",
+                           // Two forms whose winners bring it up: one caution.
+                           "/2/\tx\t1\t1", "\ty\t1\t2", "/3/\tx\t1\t1", "\ty\t0\t1"}));
+    test.UI.Answer(MsgBoxResult::OK);
+    test.UI.Answer(MsgBoxResult::OK);
+    SaveAsR(test.State);
+    ASSERT_EQ(test.UI.Boxes.size(), 2u);
+    EXPECT_EQ(test.UI.Boxes[0].Text, kCaution);
+    EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::None);
+    EXPECT_EQ(test.UI.Boxes[1].Text, DoneMessage(test, "both"));
+    EXPECT_EQ(ReadBytes(test.Folder.Path() + "FilesForboth/bothForR.txt"),
+              CrLfLines({"Input\tWinner\tWinnerIndex\tWhichToke\tHowManyTokens\tA", "/1/\ty\t0\t1\t1\t 0 ",
+                         "/2/\tx\t1\t1\t1\t 1 ", "/2/\ty\t0\t1\t1\t 1 ", "/3/\tx\t1\t1\t1\t 0 "}));
+}
+
+TEST(ExportForR, ABackupFileGetsANameWithoutTxtAndTheMessageStillSaysTxt) {
+    TestState test;
+    UseFileWith(test, "pairsbackup.txt", CrLfLines({"\t\t\tA", "\t\t\ta", "/1/\tx\t1", "\ty\t0\t1"}));
+    test.UI.Answer(MsgBoxResult::OK);
+    SaveAsR(test.State);
+    EXPECT_EQ(ReadBytes(test.Folder.Path() + "FilesForpairsbackup/pairsbackupForR"),
+              CrLfLines({"Input\tWinner\tWinnerIndex\tWhichToke\tHowManyTokens\tA", "/1/\tx\t1\t1\t1\t 1 "}));
+    EXPECT_EQ(test.UI.Boxes.back().Text, DoneMessage(test, "pairsbackup"));
+}
+
+TEST(ExportForR, AFailedReReadWritesNothing) {
+    TestState test;
+    test.UseFile("gone.txt");
+    test.UI.Answer(MsgBoxResult::OK);
+    SaveAsR(test.State);
+    ASSERT_EQ(test.UI.Boxes.size(), 1u);
+    EXPECT_FALSE(FileExists(test.Folder.Path() + "FilesForgone/goneForR.txt"));
+}
+
+}  // namespace
+}  // namespace kestov
