@@ -59,21 +59,22 @@ void WritePraatGrammar(FileChannels& files, int number, const DataSet& data) {
     files.PrintLine(number, "0 ! leak");
     files.PrintLine(number, Whole(data.NumberOfConstraints) + " constraints");
     for (long i = 1; i <= data.NumberOfConstraints; ++i)
-        files.PrintLine(number, "constraint [" + Whole(i) + "]: " + Quoted(data.ConstraintName(i)) + " 0.0 0.0 1 ! " +
-                                    data.ConstraintName(i));
+        files.PrintLine(number, "constraint [" + Whole(i) + "]: " + Quoted(data.ConstraintName(i)) +
+                                    " 0.0 0.0 1 ! " + data.ConstraintName(i));
     files.PrintLine(number);
     files.PrintLine(number, "0 fixed rankings");
     files.PrintLine(number);
     files.PrintLine(number, Whole(data.NumberOfForms) + " tableaus");
     for (long f = 1; f <= data.NumberOfForms; ++f) {
-        files.PrintLine(number,
-                        "input [" + Whole(f) + "]: " + Quoted(data.InputForm(f)) + " " + Whole(data.NumberOfRivals(f) + 1));
+        files.PrintLine(number, "input [" + Whole(f) + "]: " + Quoted(data.InputForm(f)) + " " +
+                                    Whole(data.NumberOfRivals(f) + 1));
         std::string line = "\tcandidate[1]: " + Quoted(data.Winner(f));
         for (long k = 1; k <= data.NumberOfConstraints; ++k) line += " " + Whole(data.WinnerViolations(f, k));
         files.PrintLine(number, line);
         for (long r = 1; r <= data.NumberOfRivals(f); ++r) {
             line = "\tcandidate[" + Whole(r + 1) + "]: " + Quoted(data.Rival(f, r));
-            for (long k = 1; k <= data.NumberOfConstraints; ++k) line += " " + Whole(data.RivalViolations(f, r, k));
+            for (long k = 1; k <= data.NumberOfConstraints; ++k)
+                line += " " + Whole(data.RivalViolations(f, r, k));
             files.PrintLine(number, line);
         }
     }
@@ -85,8 +86,8 @@ std::string Weight(double frequency) {
     return frequency > 0 && frequency < 1 ? "0" + text : text;
 }
 
-void WritePair(FileChannels& files, int number, long k, const std::string& input, const std::string& candidate,
-               double frequency) {
+void WritePair(FileChannels& files, int number, long k, const std::string& input,
+               const std::string& candidate, double frequency) {
     files.PrintLine(number, "pairs [" + Whole(k) + "];");
     files.PrintLine(number, "    string1 = " + Quoted(input));
     files.PrintLine(number, "    string2 = " + Quoted(candidate));
@@ -110,7 +111,8 @@ void WritePraatPairDistribution(FileChannels& files, int number, const DataSet& 
 
 }  // namespace
 
-bool WriteFileReplacing(FileChannels& files, const std::string& target, const std::function<bool(int)>& write) {
+bool WriteFileReplacing(FileChannels& files, const std::string& target,
+                        const std::function<bool(int)>& write) {
     // Whatever would stop the target from being written directly (a channel writing it, a
     // read-only file) stops the replacement too, with the same error number.
     if (FileExists(target)) {
@@ -151,17 +153,19 @@ void RunExportStep(KestovState& state, const std::string& path, const std::funct
             return;
         } catch (const RunTimeError& error) {
             if (error.Number() == ErrorNumber::PermissionDenied) {
-                ui.MsgBox("Error.  Probably what is happening is this:  I'm trying to open the file " + path +
-                              " for purposes of storing my results, but a file of this name is already open.  I "
-                              "suggest you try to find this file, close it, then click OK.",
-                          MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+                ui.MsgBox(
+                    "Error.  Probably what is happening is this:  I'm trying to open the file " + path +
+                        " for purposes of storing my results, but a file of this name is already open.  I "
+                        "suggest you try to find this file, close it, then click OK.",
+                    MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
                 continue;
             }
             if (error.Number() == ErrorNumber::PathFileAccessError) {
-                ui.MsgBox("Error.  I conjecture that " + NameOf(path) + " already exists in " + FolderOf(path) +
-                              " as a Read-Only file.  Try deleting this file (or right click, Properties, decheck "
-                              "Read-Only) and rerunning Kestov.",
-                          MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+                ui.MsgBox(
+                    "Error.  I conjecture that " + NameOf(path) + " already exists in " + FolderOf(path) +
+                        " as a Read-Only file.  Try deleting this file (or right click, Properties, decheck "
+                        "Read-Only) and rerunning Kestov.",
+                    MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
                 ui.EndProgram();
             }
         } catch (const std::exception&) {
@@ -200,8 +204,8 @@ void SaveAsPraat(KestovState& state) {
         });
     });
     state.UI().MsgBox("Done!  I have created the two necessary Praat-format files, " + file.FileName +
-                          "ForPraat.OTGrammar and " + file.FileName + "ForPraat.PairDistribution.  They are in the folder " +
-                          file.OutputFolder + ".",
+                          "ForPraat.OTGrammar and " + file.FileName +
+                          "ForPraat.PairDistribution.  They are in the folder " + file.OutputFolder + ".",
                       MsgBoxButtons::OK, MsgBoxIcon::None);
 }
 

@@ -23,7 +23,8 @@ void SaveAsPraat(KestovState& state);
 // failure the temporary file is removed and an older target stays as it was. Errors come as the
 // RunTimeError a direct opening of the target would raise (70 already open, 75 read-only, 76 no
 // such folder). True when the target was replaced.
-bool WriteFileReplacing(FileChannels& files, const std::string& target, const std::function<bool(int)>& write);
+bool WriteFileReplacing(FileChannels& files, const std::string& target,
+                        const std::function<bool(int)>& write);
 
 // The error handler of the exports around one step that opens or writes `path`: error 70 shows
 // the message about a file already open and tries the step again; error 75 the read-only message,

@@ -27,24 +27,27 @@ bool EndsInBackup(const std::string& fileName) {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool IsWholeFrequency(double frequency) { return std::isfinite(frequency) && std::floor(frequency) == frequency; }
+bool IsWholeFrequency(double frequency) {
+    return std::isfinite(frequency) && std::floor(frequency) == frequency;
+}
 
 class RFileWriter {
-public:
+  public:
     explicit RFileWriter(KestovState& state) : state_(state), files_(state.Files()), data_(state.Data) {}
 
     // Writes the header and the rows of every form; False, after its message, at the first form
     // whose data do not fit a logistic regression.
     bool Write(int number) {
         std::string header = "Input\tWinner\tWinnerIndex\tWhichToke\tHowManyTokens";
-        for (long c = 1; c <= data_.NumberOfConstraints; ++c) header += "\t" + MakeLegalVariableName(data_.ConstraintName(c));
+        for (long c = 1; c <= data_.NumberOfConstraints; ++c)
+            header += "\t" + MakeLegalVariableName(data_.ConstraintName(c));
         files_.PrintLine(number, header);
         for (long f = 1; f <= data_.NumberOfForms; ++f) {
             if (!Fits(f)) return false;
             std::string differences;
             for (long c = 1; c <= data_.NumberOfConstraints; ++c)
-                differences +=
-                    "\t" + PrintForm(static_cast<double>(data_.RivalViolations(f, 1, c) - data_.WinnerViolations(f, c)));
+                differences += "\t" + PrintForm(static_cast<double>(data_.RivalViolations(f, 1, c) -
+                                                                    data_.WinnerViolations(f, c)));
             for (double t = 1; t <= data_.WinnerFrequency(f); ++t) {
                 CautionOnce(f);
                 WriteRow(number, f, data_.Winner(f), "1", t, data_.WinnerFrequency(f), differences);
@@ -55,21 +58,25 @@ public:
         return true;
     }
 
-private:
+  private:
     bool Fits(long f) {
         std::string problem;
         if (data_.NumberOfRivals(f) != 1)
             problem = "The form " + data_.InputForm(f) +
-                      " has a nonbinary choice among candidates, so I cannot make a logistic regression file for you.  "
-                      "You can fix this by arranging an input file in which every input has two candidates, arranged "
+                      " has a nonbinary choice among candidates, so I cannot make a logistic regression file "
+                      "for you.  "
+                      "You can fix this by arranging an input file in which every input has two candidates, "
+                      "arranged "
                       "in the same order for each input.";
         else if (!IsWholeFrequency(data_.WinnerFrequency(f)))
             problem = "The form " + data_.InputForm(f) +
-                      " has a noninteger frequency for the first candidate.  Please readjust your input file so that "
+                      " has a noninteger frequency for the first candidate.  Please readjust your input file "
+                      "so that "
                       "all frequencies are integers.";
         else if (!IsWholeFrequency(data_.RivalFrequency(f, 1)))
             problem = "The form " + data_.InputForm(f) +
-                      " has a noninteger frequency for the second candidate.  Please readjust your input file so that "
+                      " has a noninteger frequency for the second candidate.  Please readjust your input "
+                      "file so that "
                       "all frequencies are integers.";
         if (problem.empty()) return true;
         state_.UI().MsgBox(problem, MsgBoxButtons::OK, MsgBoxIcon::None);
@@ -82,7 +89,8 @@ private:
             if (data_.WinnerViolations(f, c) > 0 && data_.RivalViolations(f, 1, c) > 0) {
                 cautionShown_ = true;
                 state_.UI().MsgBox(
-                    "Caution:  some constraints are violated by both candidates; results will be unpredictable.",
+                    "Caution:  some constraints are violated by both candidates; results will be "
+                    "unpredictable.",
                     MsgBoxButtons::OK, MsgBoxIcon::None);
                 return;
             }
@@ -91,8 +99,8 @@ private:
 
     void WriteRow(int number, long f, const std::string& candidate, const char* winnerIndex, double token,
                   double tokens, const std::string& differences) {
-        files_.PrintLine(number, data_.InputForm(f) + "\t" + candidate + "\t" + winnerIndex + "\t" + NumberText(token) +
-                                     "\t" + NumberText(tokens) + differences);
+        files_.PrintLine(number, data_.InputForm(f) + "\t" + candidate + "\t" + winnerIndex + "\t" +
+                                     NumberText(token) + "\t" + NumberText(tokens) + differences);
     }
 
     KestovState& state_;
@@ -119,7 +127,8 @@ void SaveAsR(KestovState& state) {
     // The reader has said what went wrong; the arrays hold no data of this file.
     if (!dataRead) return;
 
-    const std::string path = file.OutputFolder + file.FileName + "ForR" + (EndsInBackup(file.FileName) ? "" : ".txt");
+    const std::string path =
+        file.OutputFolder + file.FileName + "ForR" + (EndsInBackup(file.FileName) ? "" : ".txt");
     RFileWriter writer(state);
     bool written = false;
     RunExportStep(state, path, [&] {
@@ -128,10 +137,11 @@ void SaveAsR(KestovState& state) {
         written = WriteFileReplacing(state.Files(), path, [&](int number) { return writer.Write(number); });
     });
     if (!written) return;
-    state.UI().MsgBox("Done!  I have created a file in R-compatible format, for use in logistic regression.  The file "
-                      "name is " +
-                          file.FileName + "ForR.txt.  It is in the folder " + file.OutputFolder + ".",
-                      MsgBoxButtons::OK, MsgBoxIcon::None);
+    state.UI().MsgBox(
+        "Done!  I have created a file in R-compatible format, for use in logistic regression.  The file "
+        "name is " +
+            file.FileName + "ForR.txt.  It is in the folder " + file.OutputFolder + ".",
+        MsgBoxButtons::OK, MsgBoxIcon::None);
 }
 
 }  // namespace kestov

@@ -152,6 +152,7 @@ struct KestovState {
     UserSettings Settings;
     std::string SupportContact = "kestov-support@example.org";
     std::string GraphVizDownloadAddress = "https://graphviz.org/download/";  // where GraphViz dot is offered
+    std::string PDFReaderDownloadAddress = "https://get.adobe.com/reader/";  // where a PDF reader is offered
     std::string CommandLine;  // the file named on the command line, if any
     // The per-user working folder, without a trailing separator: its files are SafePlace + "/" + name.
     std::string SafePlace;

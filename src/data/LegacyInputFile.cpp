@@ -27,7 +27,8 @@ namespace {
 
 std::string LowerCase(std::string_view text) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower;
 }
 
@@ -68,7 +69,7 @@ double DecimalNumberOf(std::string_view text) {
 }
 
 class LegacyReader {
-public:
+  public:
     LegacyReader(KestovState& state, int number)
         : ui_(state.UI()), files_(state.Files()), data_(state.Data), number_(number) {}
 
@@ -97,7 +98,7 @@ public:
         }
     }
 
-private:
+  private:
     std::string NextItem() { return files_.InputItem(number_); }
 
     // Ends the program after the message (EndProgram never returns).
@@ -115,18 +116,19 @@ private:
         std::string abbreviation;
         for (;;) {
             if (files_.Eof(number_))
-                Fatal("There's a problem at line " + Str(line_) + "of your input" +
-                      "file.   I need a line that begins Abbreviation: followed by two spaces." +
-                      "but I reached the end of the file before finding it. Please fix your input file and try "
-                      "again.");
+                Fatal(
+                    "There's a problem at line " + Str(line_) + "of your input" +
+                    "file.   I need a line that begins Abbreviation: followed by two spaces." +
+                    "but I reached the end of the file before finding it. Please fix your input file and try "
+                    "again.");
             abbreviation = NextItem();
             if (!abbreviation.empty()) break;
             ++line_;
         }
         if (!HasLabel(abbreviation, "abbreviation:  "))
             Fatal("There's a problem at line " + Str(line_) + "of your input file." +
-                  "I need a line that begins: Abbreviation: followed by two spaces." + "But instead I got:  " +
-                  abbreviation + "  Please fix your input file and try again.");
+                  "I need a line that begins: Abbreviation: followed by two spaces." +
+                  "But instead I got:  " + abbreviation + "  Please fix your input file and try again.");
         data_.Abbrev(k) = CharMid(abbreviation, 16);
     }
 
@@ -137,14 +139,16 @@ private:
         const long dominating = WholeNumberOf(NextItem());
         const long dominated = WholeNumberOf(NextItem());
         // A number that names no constraint of the file is refused like any other bad number.
-        const long constraints = std::min(data_.APrioriRankingsTable.UBound(1), data_.APrioriRankingsTable.UBound(2));
+        const long constraints =
+            std::min(data_.APrioriRankingsTable.UBound(1), data_.APrioriRankingsTable.UBound(2));
         if (dominating < 1 || dominating > constraints || dominated < 1 || dominated > constraints)
             BeyondTheBounds();
         const long k = ++data_.NumberOfAPrioriRankingPairs;
         data_.APrioriRankingPair(k, 0) = dominating;
         data_.APrioriRankingPair(k, 1) = dominated;
         for (long pair = 1; pair <= k; ++pair)
-            data_.APrioriRankingsTable(data_.APrioriRankingPair(pair, 0), data_.APrioriRankingPair(pair, 1)) = true;
+            data_.APrioriRankingsTable(data_.APrioriRankingPair(pair, 0), data_.APrioriRankingPair(pair, 1)) =
+                true;
     }
 
     // The inputs, from the first "Input:" item to the end of the file.
@@ -165,7 +169,8 @@ private:
                 AddRival(item);
             } else {
                 Fatal("At line " + Str(line_) +
-                      "I need line that begins   Rival:    followed by two spaces.  Please fix input file and try "
+                      "I need line that begins   Rival:    followed by two spaces.  Please fix input file "
+                      "and try "
                       "again.");
             }
         }
@@ -179,12 +184,15 @@ private:
         std::string winner;
         if (!files_.Eof(number_)) winner = NextItem();
         if (files_.Eof(number_))
-            Fatal("There is a problem with your input file:  the program reached the end of the file, without getting "
-                  "the full information for a particular form.  Check the file and fix.");
+            Fatal(
+                "There is a problem with your input file:  the program reached the end of the file, without "
+                "getting "
+                "the full information for a particular form.  Check the file and fix.");
         ++line_;
         if (!HasLabel(winner, "winner:  "))
             Fatal("At line " + Str(line_) +
-                  "I need a line that begins Winner: followed by two spaces.  Please fix input file and try again.");
+                  "I need a line that begins Winner: followed by two spaces.  Please fix input file and try "
+                  "again.");
         if (data_.Rival.UBound(2) < 1) BeyondTheBounds();
         data_.NumberOfRivals(f) = 1;
         data_.Rival(f, 1) = TrimBlanks(CharMid(winner, 10));
@@ -249,8 +257,8 @@ void ReadTheFile(KestovState& state, const std::string& path) {
 bool BreaksTheItems(const std::string& text) { return text.find_first_of(",\r\n") != std::string::npos; }
 bool BlankName(const std::string& text) { return TrimBlanks(text).empty(); }
 bool UnreadableAbbreviation(const std::string& text) {
-    return BreaksTheItems(text) ||
-           (!text.empty() && (text[0] == ' ' || text[0] == '\t' || text[0] == '"')) || HasLabel(text, "frequency");
+    return BreaksTheItems(text) || (!text.empty() && (text[0] == ' ' || text[0] == '\t' || text[0] == '"')) ||
+           HasLabel(text, "frequency");
 }
 
 // A text of the data set that would not read back as written, and what it is.
@@ -267,10 +275,12 @@ UnwritableText TextTheLayoutCannotHold(const DataSet& data) {
         if (UnreadableAbbreviation(data.Abbrev(k))) return {"abbreviation", data.Abbrev(k)};
     }
     for (long f = 1; f <= data.NumberOfForms; ++f) {
-        if (BreaksTheItems(data.InputForm(f)) || BlankName(data.InputForm(f))) return {"input", data.InputForm(f)};
+        if (BreaksTheItems(data.InputForm(f)) || BlankName(data.InputForm(f)))
+            return {"input", data.InputForm(f)};
         if (BreaksTheItems(data.Winner(f))) return {"candidate", data.Winner(f)};
         for (long r = 1; r <= data.NumberOfRivals(f); ++r)
-            if (BreaksTheItems(data.Rival(f, r)) || BlankName(data.Rival(f, r))) return {"candidate", data.Rival(f, r)};
+            if (BreaksTheItems(data.Rival(f, r)) || BlankName(data.Rival(f, r)))
+                return {"candidate", data.Rival(f, r)};
     }
     return {};
 }
@@ -285,7 +295,8 @@ std::string ViolationLine(const std::string& abbreviation, long count) {
 
 // A frequency the reader would not give by itself is kept on a line of its own before the
 // candidate's violation lines, where the reader takes it back.
-void WriteFrequency(FileChannels& files, int number, const DataSet& data, double frequency, double readerDefault) {
+void WriteFrequency(FileChannels& files, int number, const DataSet& data, double frequency,
+                    double readerDefault) {
     if (frequency != readerDefault && data.NumberOfConstraints >= 1)
         files.PrintLine(number, "    Frequency:  " + NumberText(frequency));
 }
@@ -335,12 +346,14 @@ bool DigestTraditionalFile(KestovState& state) {
     try {
         ReadTheFile(state, path);
     } catch (const RunTimeError&) {
-        state.UI().MsgBox("I can't find this input file.  Please look for it using the Work With Different File button.",
-                          MsgBoxButtons::OK, MsgBoxIcon::Critical);
+        state.UI().MsgBox(
+            "I can't find this input file.  Please look for it using the Work With Different File button.",
+            MsgBoxButtons::OK, MsgBoxIcon::Critical);
         return false;
     } catch (const std::bad_alloc&) {
-        state.UI().MsgBox("I can't find this input file.  Please look for it using the Work With Different File button.",
-                          MsgBoxButtons::OK, MsgBoxIcon::Critical);
+        state.UI().MsgBox(
+            "I can't find this input file.  Please look for it using the Work With Different File button.",
+            MsgBoxButtons::OK, MsgBoxIcon::Critical);
         return false;
     }
     file.InputFileDigested = true;
@@ -357,13 +370,13 @@ bool SaveAsLegacyInFile(KestovState& state) {
     CreateAFolderForOutputFiles(state.File, state.UI(), state.SupportContact);
     const UnwritableText unwritable = TextTheLayoutCannotHold(state.Data);
     if (!unwritable.What.empty()) {
-        state.UI().MsgBox("Sorry, I can't save your data as a .in file:  the " + unwritable.What + " \"" +
-                              unwritable.Text +
-                              "\" can't be written in that format, which can't hold a comma or a line break in any "
-                              "name, an empty constraint name, input or candidate, or an abbreviation that begins "
-                              "with a blank, a double quote or the word Frequency.  Please save your data as a "
-                              "tab-delimited text file (.txt) instead.",
-                          MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+        state.UI().MsgBox(
+            "Sorry, I can't save your data as a .in file:  the " + unwritable.What + " \"" + unwritable.Text +
+                "\" can't be written in that format, which can't hold a comma or a line break in any "
+                "name, an empty constraint name, input or candidate, or an abbreviation that begins "
+                "with a blank, a double quote or the word Frequency.  Please save your data as a "
+                "tab-delimited text file (.txt) instead.",
+            MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
         return false;
     }
     const std::string target = InputFileOnDisk(state.File.InputFilePath, state.File.FileName, ".in");

@@ -8,9 +8,12 @@
 
 #include "data/KestovState.h"
 #include "data/LegacyInputFile.h"
+#include "data/SpreadsheetInputFile.h"
+#include "data/StructuralDescriptions.h"
 #include "data/TabDelimitedInputFile.h"
 #include "data/TextHelpers.h"
 #include "platform/FileChannels.h"
+#include "platform/Paths.h"
 #include "platform/RunTimeError.h"
 #include "platform/UserInterface.h"
 
@@ -106,15 +109,15 @@ void NoFormsAfterTheRead(KestovState& state) {
         state.UI().RunExitCommand();
 }
 
-// The readers of spreadsheet and legacy files are not part of this build; such a file is refused
-// openly rather than read as an empty data set.
-void ReaderNotAvailable(KestovState& state) {
-    state.UI().MsgBox(
-        "Sorry, this version of Kestov can't read input files of the type " + state.File.FileSuffix +
-            " yet.  Please save your data as a tab-delimited text file (.txt) and try again.\n\n"
-            "Note:  the location of your input file is as follows:  " +
-            state.File.FullPath(),
-        MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+// Puts the counts computed from a spreadsheet's structural descriptions in place of the file's.
+void TakeComputedViolations(DataSet& data, const StructuralDescriptions& descriptions) {
+    for (long f = 1; f <= data.NumberOfForms; ++f) {
+        for (long k = 1; k <= data.NumberOfConstraints; ++k)
+            data.WinnerViolations(f, k) = descriptions.ComputedWinnerViolations(f, k);
+        for (long r = 1; r <= data.NumberOfRivals(f); ++r)
+            for (long k = 1; k <= data.NumberOfConstraints; ++k)
+                data.RivalViolations(f, r, k) = descriptions.ComputedRivalViolations(f, r, k);
+    }
 }
 
 }  // namespace
@@ -149,8 +152,13 @@ bool DigestTheInputFile(KestovState& state) {
         if (!DigestTraditionalFile(state)) return false;
         DeduceWinnersFromFrequencies(state);
     } else if (suffix == ".xls") {
-        ReaderNotAvailable(state);
-        return false;
+        if (!DigestTrueExcelFile(state, state.File.InputFilePath, state.File.FileName, state.File.FileSuffix))
+            return false;
+        DeduceWinnersFromFrequencies(state);
+        StructuralDescriptions descriptions(state.UI(), ProgramFolder() + "NatClasses/", state.SupportContact);
+        descriptions.ComputeViolationsFromStructuralDescriptions(data, state.StructuralDescriptionCell,
+                                                                 state.NumberOfStructuralDescriptionRows);
+        TakeComputedViolations(data, descriptions);
     }
 
     if (data.NumberOfConstraints == 0) {

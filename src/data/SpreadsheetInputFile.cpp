@@ -25,7 +25,8 @@ namespace {
 
 const char* const kProductTitle = "Kestov 2.5";
 const std::string LF2 = "\n\n";
-const std::string kProblemWithTheInputFile = "Sorry, but it looks like there's a problem with the input file.  ";
+const std::string kProblemWithTheInputFile =
+    "Sorry, but it looks like there's a problem with the input file.  ";
 const std::string kTopRowDiscontinuous = "The top row of your file is discontinuous, ";
 const std::string kConfusedByBlanks =
     ".  Since I get confused by such blanks, this needs to be fixed before I can proceed.";
@@ -46,7 +47,7 @@ std::string LowerCaseAscii(std::string text) {
 }
 
 class SpreadsheetInputReader {
-public:
+  public:
     SpreadsheetInputReader(KestovState& state, SpreadsheetReader& sheet, std::string messagePath)
         : state_(state), data_(state.Data), sheet_(sheet), path_(std::move(messagePath)) {}
 
@@ -80,11 +81,13 @@ public:
         for (long column = firstEmpty + 1; column <= firstEmpty + CellsCheckedRightOfNames; ++column) {
             if (Cell(1, column).empty()) continue;
             if (column == firstEmpty + 1)
-                return Refuse(kProblemWithTheInputFile + kTopRowDiscontinuous + "with a blank cell in column " +
-                                  ColumnLetters(firstEmpty) + kConfusedByBlanks,
+                return Refuse(kProblemWithTheInputFile + kTopRowDiscontinuous +
+                                  "with a blank cell in column " + ColumnLetters(firstEmpty) +
+                                  kConfusedByBlanks,
                               MsgBoxIcon::Exclamation, true);
             return Refuse(kProblemWithTheInputFile + kTopRowDiscontinuous + "with blank cells in columns " +
-                              ColumnLetters(firstEmpty) + " to " + ColumnLetters(column - 1) + kConfusedByBlanks,
+                              ColumnLetters(firstEmpty) + " to " + ColumnLetters(column - 1) +
+                              kConfusedByBlanks,
                           MsgBoxIcon::None, true);
         }
 
@@ -96,16 +99,18 @@ public:
             for (long column = 4; column <= 3 + constraints; ++column)
                 if (secondRow(column).empty())
                     return Refuse(kProblemWithTheInputFile + kNamesAndAbbreviations +
-                                      "There's a constraint name that appears to lack an abbreviation." + LF2 +
-                                      kNeedBoth,
-                                  MsgBoxIcon::Exclamation, true);
-            for (long column = 4 + constraints; column <= 3 + constraints + CellsCheckedRightOfAbbreviations; ++column)
-                if (!Cell(2, column).empty())
-                    return Refuse(kProblemWithTheInputFile + kNamesAndAbbreviations +
-                                      "There's a constraint abbreviation that appears to lack a corresponding name (or "
-                                      "perhaps, you've left out one of these two rows)." +
+                                      "There's a constraint name that appears to lack an abbreviation." +
                                       LF2 + kNeedBoth,
                                   MsgBoxIcon::Exclamation, true);
+            for (long column = 4 + constraints; column <= 3 + constraints + CellsCheckedRightOfAbbreviations;
+                 ++column)
+                if (!Cell(2, column).empty())
+                    return Refuse(
+                        kProblemWithTheInputFile + kNamesAndAbbreviations +
+                            "There's a constraint abbreviation that appears to lack a corresponding name (or "
+                            "perhaps, you've left out one of these two rows)." +
+                            LF2 + kNeedBoth,
+                        MsgBoxIcon::Exclamation, true);
         }
         const long firstDataRow = abbreviationRow ? 3 : 2;
 
@@ -126,8 +131,10 @@ public:
         // A row without candidate inside the data ends the program.
         if (!Cell(endOfData + 1, 2).empty()) {
             ui.MsgBox(kProblemWithTheInputFile + "You have a row, number " + std::to_string(endOfData) +
-                          ", that has no candidate in it; i.e. there's a gap.  I can only read files that have no gaps "
-                          "of this sort.  Please fix your input file, then try again.  When you click OK, Kestov will "
+                          ", that has no candidate in it; i.e. there's a gap.  I can only read files that "
+                          "have no gaps "
+                          "of this sort.  Please fix your input file, then try again.  When you click OK, "
+                          "Kestov will "
                           "close down.",
                       MsgBoxButtons::OK, MsgBoxIcon::Critical);
             CloseWorkbook();
@@ -171,18 +178,20 @@ public:
         state_.StructuralDescriptionCell.ReDim(constraints, rows);
         for (long n = 1; n <= rows; ++n)
             for (long k = 1; k <= constraints; ++k)
-                state_.StructuralDescriptionCell(k, n) = std::move(descriptionRows[static_cast<size_t>(n - 1)][static_cast<size_t>(k)]);
+                state_.StructuralDescriptionCell(k, n) =
+                    std::move(descriptionRows[static_cast<size_t>(n - 1)][static_cast<size_t>(k)]);
         state_.NumberOfStructuralDescriptionRows = rows;
 
         // Description gap check.
         for (row = endOfDescriptions; row < endOfDescriptions + RowsCheckedBelowDescriptions; ++row) {
             for (long k = 1; k <= constraints; ++k) {
                 if (Cell(row, 3 + k).empty()) continue;
-                return Refuse("There's a problem with your input file.  I find that for the constraint" + LF2 + "    " +
-                                  data_.ConstraintName(k) + LF2 +
-                                  "there is a column of structural descriptions that has a gap in it.  "
-                                  "Since I can't deal with such gaps, , this needs to be fixed before I can proceed.",
-                              MsgBoxIcon::Exclamation, true);
+                return Refuse(
+                    "There's a problem with your input file.  I find that for the constraint" + LF2 + "    " +
+                        data_.ConstraintName(k) + LF2 +
+                        "there is a column of structural descriptions that has a gap in it.  "
+                        "Since I can't deal with such gaps, , this needs to be fixed before I can proceed.",
+                    MsgBoxIcon::Exclamation, true);
             }
         }
 
@@ -191,7 +200,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string Cell(long row, long column) { return TrimBlanks(sheet_.CellFormulaText(row, column)); }
 
     void CloseWorkbook() {
@@ -204,9 +213,10 @@ private:
     bool Refuse(const std::string& text, MsgBoxIcon icon, bool emptyTheLabel) {
         CloseWorkbook();
         if (emptyTheLabel) state_.UI().ShowProgress("");
-        MsgBoxResult answer = state_.UI().MsgBox(text + LF2 + "Click Yes to edit the file, No to exit Kestov." + LF2 +
-                                                     "Note:  the location of your input file is as follows:  " + path_,
-                                                 MsgBoxButtons::YesNo, icon, kProductTitle);
+        MsgBoxResult answer =
+            state_.UI().MsgBox(text + LF2 + "Click Yes to edit the file, No to exit Kestov." + LF2 +
+                                   "Note:  the location of your input file is as follows:  " + path_,
+                               MsgBoxButtons::YesNo, icon, kProductTitle);
         if (answer == MsgBoxResult::Yes)
             state_.UI().EditCurrentFile();
         else
@@ -232,12 +242,13 @@ private:
             data_.Rival(f, j) = candidate;
         }
         if (!IsUnsignedDecimalOrEmpty(frequency))
-            return Refuse("Sorry, but there's a problem with your input file.  The third column should contain only "
-                          "numbers (1's for outright winners, 0's for outright losers, other values when there is free "
-                          "variation).  But in the third column of your input file, I find the following "
-                          "non-numerical expression:  " +
-                              LF2 + "    " + frequency,
-                          MsgBoxIcon::None, false);
+            return Refuse(
+                "Sorry, but there's a problem with your input file.  The third column should contain only "
+                "numbers (1's for outright winners, 0's for outright losers, other values when there is free "
+                "variation).  But in the third column of your input file, I find the following "
+                "non-numerical expression:  " +
+                    LF2 + "    " + frequency,
+                MsgBoxIcon::None, false);
         // A row before the first input belongs to no input and is dropped.
         if (f == 0) return true;
         data_.RivalFrequency(f, j) = Val(frequency);
@@ -250,8 +261,9 @@ private:
             if (rounded > INT32_MAX || rounded < INT32_MIN) {
                 CloseWorkbook();
                 state_.UI().ShowProgress("");
-                state_.UI().MsgBox("Caution:  in row #" + std::to_string(row) + " of your input file, the number " +
-                                       cell + " is too large to be a number of constraint violations.",
+                state_.UI().MsgBox("Caution:  in row #" + std::to_string(row) +
+                                       " of your input file, the number " + cell +
+                                       " is too large to be a number of constraint violations.",
                                    MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
                 return false;
             }

@@ -19,10 +19,12 @@ const std::string LF2 = "\n\n";
 
 const std::string kProblemInInputFile = "Sorry, but I've found a problem in your input file. ";
 const std::string kExitAndChange =
-    "Please exit Kestov, and change your input file.  Use the null symbol < to mark locations of insertion and "
+    "Please exit Kestov, and change your input file.  Use the null symbol < to mark locations of insertion "
+    "and "
     "deletion.  Then start Kestov and try again.";
 const std::string kSameLengthIntro =
-    "You've included a structural description file that assesses Faithfulness violations.  For this to work, all "
+    "You've included a structural description file that assesses Faithfulness violations.  For this to work, "
+    "all "
     "candidates must have the same length as the input form.  ";
 
 // The code points of a UTF-8 text; a byte that starts no valid sequence stands for itself.
@@ -33,7 +35,11 @@ std::u32string CodePoints(std::string_view text) {
     size_t i = 0;
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        const int extra = c < 0x80             ? 0
+                          : (c & 0xE0) == 0xC0 ? 1
+                          : (c & 0xF0) == 0xE0 ? 2
+                          : (c & 0xF8) == 0xF0 ? 3
+                                               : -1;
         char32_t code = c;
         bool valid = extra >= 0 && i + static_cast<size_t>(extra) < n;
         if (valid && extra > 0) {
@@ -120,10 +126,13 @@ std::string RemoveNullSymbols(std::string_view text) {
 
 StructuralDescriptions::StructuralDescriptions(UserInterface& ui, std::string naturalClassFolder,
                                                std::string supportContact)
-    : ui_(ui), naturalClassFolder_(std::move(naturalClassFolder)), supportContact_(std::move(supportContact)) {}
+    : ui_(ui),
+      naturalClassFolder_(std::move(naturalClassFolder)),
+      supportContact_(std::move(supportContact)) {}
 
 void StructuralDescriptions::ComputeViolationsFromStructuralDescriptions(
-    const DataSet& data, const Array2<std::string>& StructuralDescriptionCell, long NumberOfStructuralDescriptionRows) {
+    const DataSet& data, const Array2<std::string>& StructuralDescriptionCell,
+    long NumberOfStructuralDescriptionRows) {
     TakeTheDataSet(data, StructuralDescriptionCell, NumberOfStructuralDescriptionRows);
     CollectStructuralDescriptions();
     ReadNaturalClassFiles();
@@ -134,7 +143,8 @@ void StructuralDescriptions::ComputeViolationsFromStructuralDescriptions(
     AssessStructuralDescriptionViolations(data.InputForm, data.Winner, data.NumberOfRivals);
 }
 
-void StructuralDescriptions::TakeTheDataSet(const DataSet& data, const Array2<std::string>& StructuralDescriptionCell,
+void StructuralDescriptions::TakeTheDataSet(const DataSet& data,
+                                            const Array2<std::string>& StructuralDescriptionCell,
                                             long NumberOfStructuralDescriptionRows) {
     numberOfConstraints_ = data.NumberOfConstraints;
     constraintName_ = data.ConstraintName;
@@ -166,9 +176,10 @@ void StructuralDescriptions::CollectStructuralDescriptions() {
             if (cell(k, row).empty()) {
                 for (long later = row + 1; later <= rows_; ++later) {
                     if (!cell(k, later).empty())
-                        ReportStructuralDescriptionError("For the constraint " + constraintName_(k) +
-                                                         ", there is a gap in the column of structural descriptions, "
-                                                         "which Kestov can't handle.");
+                        ReportStructuralDescriptionError(
+                            "For the constraint " + constraintName_(k) +
+                            ", there is a gap in the column of structural descriptions, "
+                            "which Kestov can't handle.");
                 }
                 break;
             }
@@ -186,7 +197,8 @@ void StructuralDescriptions::ReadNaturalClassFiles() {
                 if (characters[static_cast<size_t>(p - 1)] != U'\\') continue;
                 if (p > length - 3)
                     ReportStructuralDescriptionError(
-                        "Back slashes in input files must precede three-letter sequences designating file names for "
+                        "Back slashes in input files must precede three-letter sequences designating file "
+                        "names for "
                         "natural class files." +
                         LF2 + "But in your input file, this is not so for the entry:" + LF2 + "    " + item);
                 std::string name = Utf8(characters.substr(static_cast<size_t>(p), 3));
@@ -205,17 +217,20 @@ void StructuralDescriptions::ReadNaturalClassFiles() {
         // A name holding a separator or a NUL would lead out of the folder: no such class file.
         const bool nameable = name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
         if (!nameable || !FileExists(path)) {
-            ui_.MsgBox("Sorry, but I've found a problem.  Your input file requires that the directory " + LF2 + "    " +
-                           naturalClassFolder_ + LF2 + "contain a natural-class file (list of sounds) named" + LF2 +
-                           "    " + name + ".txt" + LF2 +
-                           "But I can't find this file.  Please install or create this file, or change your input "
-                           "file, before proceeding further.",
-                       MsgBoxButtons::OK, MsgBoxIcon::Critical);
+            ui_.MsgBox(
+                "Sorry, but I've found a problem.  Your input file requires that the directory " + LF2 +
+                    "    " + naturalClassFolder_ + LF2 +
+                    "contain a natural-class file (list of sounds) named" + LF2 + "    " + name + ".txt" +
+                    LF2 +
+                    "But I can't find this file.  Please install or create this file, or change your input "
+                    "file, before proceeding further.",
+                MsgBoxButtons::OK, MsgBoxIcon::Critical);
             ui_.RunExitCommand();
         }
         // Every line is a member as it stands; a class may hold any number of them.
         naturalClassMemberText_[n] = ReadTextFileLines(path);
-        for (const std::string& line : naturalClassMemberText_[n]) naturalClassMember_[n].push_back(CodePoints(line));
+        for (const std::string& line : naturalClassMemberText_[n])
+            naturalClassMember_[n].push_back(CodePoints(line));
     }
 }
 
@@ -242,13 +257,15 @@ void StructuralDescriptions::SortFaithfulnessDescriptions() {
                 continue;
             }
             if (currentList == 0) {
-                ui_.MsgBox(kProblemInInputFile + LF2 +
-                               "You've included in the structural description file an entry for a Faithfulness "
-                               "constraint.  In all such entries, each list of violation strings must be preceded by "
-                               "either Group1, Group2, Input, or Output.  But for the constraint " +
-                               abbrev_(k) + ", the string " + LF2 + item + LF2 + " is not preceded by any of these four. " +
-                               LF2 + kExitAndChange,
-                           MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+                ui_.MsgBox(
+                    kProblemInInputFile + LF2 +
+                        "You've included in the structural description file an entry for a Faithfulness "
+                        "constraint.  In all such entries, each list of violation strings must be preceded "
+                        "by "
+                        "either Group1, Group2, Input, or Output.  But for the constraint " +
+                        abbrev_(k) + ", the string " + LF2 + item + LF2 +
+                        " is not preceded by any of these four. " + LF2 + kExitAndChange,
+                    MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
                 ui_.RunExitCommand();
             }
             lists.Faithfulness[currentList].push_back(item);
@@ -258,7 +275,8 @@ void StructuralDescriptions::SortFaithfulnessDescriptions() {
 }
 
 void StructuralDescriptions::CheckCandidateLengths(const Array1<std::string>& InputForm,
-                                                   const Array1<std::string>& Winner, const Array2<std::string>& Rival,
+                                                   const Array1<std::string>& Winner,
+                                                   const Array2<std::string>& Rival,
                                                    const Array1<long>& NumberOfRivals) {
     bool anyDescribedFaithfulness = false;
     for (long k = 1; k <= numberOfConstraints_ && !anyDescribedFaithfulness; ++k)
@@ -267,17 +285,18 @@ void StructuralDescriptions::CheckCandidateLengths(const Array1<std::string>& In
     for (long f = 1; f <= numberOfForms_; ++f) {
         const long inputLength = CharLength(InputForm(f));
         if (CharLength(Winner(f)) != inputLength) {
-            ui_.MsgBox(kProblemInInputFile + LF2 + kSameLengthIntro + "But the following input form:  " + LF2 +
-                           InputForm(f) + LF2 + "is not the same length as its surface form:  " + LF2 + Winner(f) +
-                           LF2 + kExitAndChange,
+            ui_.MsgBox(kProblemInInputFile + LF2 + kSameLengthIntro + "But the following input form:  " +
+                           LF2 + InputForm(f) + LF2 + "is not the same length as its surface form:  " + LF2 +
+                           Winner(f) + LF2 + kExitAndChange,
                        MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             ui_.RunExitCommand();
         }
         for (long r = 1; r <= NumberOfRivals(f); ++r) {
             if (CharLength(Rival(f, r)) != inputLength) {
-                ui_.MsgBox(kProblemInInputFile + LF2 + kSameLengthIntro + "But the following rival candidate:  " + LF2 +
-                               "    " + Rival(f, r) + LF2 + "is not the same length as its input form:  " + LF2 +
-                               "    " + InputForm(f) + LF2 + LF + kExitAndChange,
+                ui_.MsgBox(kProblemInInputFile + LF2 + kSameLengthIntro +
+                               "But the following rival candidate:  " + LF2 + "    " + Rival(f, r) + LF2 +
+                               "is not the same length as its input form:  " + LF2 + "    " + InputForm(f) +
+                               LF2 + LF + kExitAndChange,
                            MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
                 ui_.RunExitCommand();
             }
@@ -294,26 +313,30 @@ void StructuralDescriptions::CheckStructuralDescriptions() {
         const std::string head = "You've got a Faithfulness constraint, " + constraintName_(k);
         if (first && !second)
             ReportStructuralDescriptionError(
-                head + (lists.Type == 1 ? ", that lists structural descriptions only for the input, not the output."
-                                        : ", that lists structural descriptions only for the first, not the second "
-                                          "group of sounds involved."));
+                head + (lists.Type == 1
+                            ? ", that lists structural descriptions only for the input, not the output."
+                            : ", that lists structural descriptions only for the first, not the second "
+                              "group of sounds involved."));
         if (!first && second)
             ReportStructuralDescriptionError(
-                head + (lists.Type == 1 ? ", that lists structural descriptions only for the output, not the input."
-                                        : ", that lists structural descriptions only for the second, not the first "
-                                          "group of sounds involved."));
+                head + (lists.Type == 1
+                            ? ", that lists structural descriptions only for the output, not the input."
+                            : ", that lists structural descriptions only for the second, not the first "
+                              "group of sounds involved."));
     }
     // 2. All patterns of a faithfulness constraint are as long as the first of list 1.
     for (long k = 1; k <= numberOfConstraints_; ++k) {
         const ConstraintLists& lists = lists_[static_cast<size_t>(k)];
         if (!lists.Faithful || lists.Items.empty()) continue;
-        const std::string firstPattern = lists.Faithfulness[1].empty() ? std::string() : lists.Faithfulness[1].front();
+        const std::string firstPattern =
+            lists.Faithfulness[1].empty() ? std::string() : lists.Faithfulness[1].front();
         const long length = lists.Faithfulness[1].empty() ? 0 : DescriptionLength(firstPattern);
         for (int list = 1; list <= 2; ++list) {
             for (const std::string& pattern : lists.Faithfulness[list]) {
                 if (DescriptionLength(pattern) != length)
                     ReportStructuralDescriptionError(
-                        "The strings used in formalizing Faithfulness constraints must all be the same length. "
+                        "The strings used in formalizing Faithfulness constraints must all be the same "
+                        "length. "
                         "But for the constraint" +
                         LF2 + "   " + constraintName_(k) + LF2 +
                         "I've found a difference in length between the following two strings:" + LF2 + "   " +
@@ -326,11 +349,12 @@ void StructuralDescriptions::CheckStructuralDescriptions() {
         for (size_t i = 0; i < list.size(); ++i)
             for (size_t j = i + 1; j < list.size(); ++j)
                 if (list[i] == list[j])
-                    ReportStructuralDescriptionError(
-                        "The constraint" + LF2 + "   " + constraintName_(k) + LF2 +
-                        "includes a repeated item in its list of cases.  This will cause single violations to be "
-                        "counted multiple times." +
-                        LF2 + "The repeated item is:" + LF2 + "   " + list[i]);
+                    ReportStructuralDescriptionError("The constraint" + LF2 + "   " + constraintName_(k) +
+                                                     LF2 +
+                                                     "includes a repeated item in its list of cases.  This "
+                                                     "will cause single violations to be "
+                                                     "counted multiple times." +
+                                                     LF2 + "The repeated item is:" + LF2 + "   " + list[i]);
     };
     for (long k = 1; k <= numberOfConstraints_; ++k) {
         const ConstraintLists& lists = lists_[static_cast<size_t>(k)];
@@ -348,15 +372,18 @@ void StructuralDescriptions::CheckStructuralDescriptions() {
         for (const std::string& first : lists.Faithfulness[1])
             for (const std::string& second : lists.Faithfulness[2])
                 if (first == second)
-                    ReportStructuralDescriptionError(
-                        "The Faithfulness constraint" + LF2 + "   " + constraintName_(k) + LF2 +
-                        "includes an identical item in both of its lists.  For this item, it therefore will penalize "
-                        "Faithfulness." +
-                        LF2 +
-                        "(If you truly want to use a constraint that does this, please enter the violations by hand "
-                        "in the input file.  Kestov is designed to treat such cases as errors, in order to protect "
-                        "the user.)" +
-                        LF2 + "The repeated item is:" + LF2 + "   " + first);
+                    ReportStructuralDescriptionError("The Faithfulness constraint" + LF2 + "   " +
+                                                     constraintName_(k) + LF2 +
+                                                     "includes an identical item in both of its lists.  For "
+                                                     "this item, it therefore will penalize "
+                                                     "Faithfulness." +
+                                                     LF2 +
+                                                     "(If you truly want to use a constraint that does this, "
+                                                     "please enter the violations by hand "
+                                                     "in the input file.  Kestov is designed to treat such "
+                                                     "cases as errors, in order to protect "
+                                                     "the user.)" +
+                                                     LF2 + "The repeated item is:" + LF2 + "   " + first);
     }
 }
 
@@ -368,7 +395,8 @@ void StructuralDescriptions::AssessStructuralDescriptionViolations(const Array1<
         for (long f = 1; f <= numberOfForms_; ++f) {
             const std::string input = enclosed(InputForm(f));
             ComputedWinnerViolations(f, k) = count(input, enclosed(Winner(f)));
-            for (long r = 1; r <= NumberOfRivals(f); ++r) ComputedRivalViolations(f, r, k) = count(input, enclosed(rival_(f, r)));
+            for (long r = 1; r <= NumberOfRivals(f); ++r)
+                ComputedRivalViolations(f, r, k) = count(input, enclosed(rival_(f, r)));
         }
     };
     for (long k = 1; k <= numberOfConstraints_; ++k) {
@@ -390,10 +418,11 @@ void StructuralDescriptions::AssessStructuralDescriptionViolations(const Array1<
 }
 
 void StructuralDescriptions::ReportStructuralDescriptionError(const std::string& text) {
-    ui_.MsgBox(kProblemInInputFile + LF2 + text + LF2 +
-                   "Please exit Kestov and make the needed changes in your input file.  Then restart Kestov and try "
-                   "again.",
-               MsgBoxButtons::OK, MsgBoxIcon::Critical);
+    ui_.MsgBox(
+        kProblemInInputFile + LF2 + text + LF2 +
+            "Please exit Kestov and make the needed changes in your input file.  Then restart Kestov and try "
+            "again.",
+        MsgBoxButtons::OK, MsgBoxIcon::Critical);
     ui_.RunExitCommand();
     throw ProgramEnded{};  // the Exit command does not return
 }
@@ -401,8 +430,8 @@ void StructuralDescriptions::ReportStructuralDescriptionError(const std::string&
 long StructuralDescriptions::NaturalClassIndex(const std::string& name) {
     auto found = naturalClassNumber_.find(name);
     if (found != naturalClassNumber_.end()) return found->second;
-    ui_.MsgBox("Bug in program, can't find a natural class filename.  Contact " + supportContact_, MsgBoxButtons::OK,
-               MsgBoxIcon::Critical);
+    ui_.MsgBox("Bug in program, can't find a natural class filename.  Contact " + supportContact_,
+               MsgBoxButtons::OK, MsgBoxIcon::Critical);
     ui_.EndProgram();
     throw ProgramEnded{};  // ending the program does not return
 }
@@ -426,9 +455,9 @@ bool StructuralDescriptions::MatchesAt(const std::u32string& pattern, const std:
             if (i + 3 >= pattern.size()) return false;
             const long n = NaturalClassIndex(Utf8(pattern.substr(i + 1, 3)));
             const std::vector<std::u32string>& members = naturalClassMember_[static_cast<size_t>(n)];
-            const bool member = std::any_of(members.begin(), members.end(), [character](const std::u32string& m) {
-                return m.size() == 1 && m[0] == character;
-            });
+            const bool member = std::any_of(
+                members.begin(), members.end(),
+                [character](const std::u32string& m) { return m.size() == 1 && m[0] == character; });
             if (!member) return false;
             i += 3;
         } else if (pattern[i] != character) {
@@ -439,7 +468,8 @@ bool StructuralDescriptions::MatchesAt(const std::u32string& pattern, const std:
     return true;
 }
 
-long StructuralDescriptions::CountMarkednessViolations(const std::string& candidate, long constraint, long count) {
+long StructuralDescriptions::CountMarkednessViolations(const std::string& candidate, long constraint,
+                                                       long count) {
     const std::u32string text = CodePoints(RemoveNullSymbols(candidate));
     const ConstraintLists& lists = Lists(constraint);
     long violations = 0;
@@ -456,8 +486,8 @@ long StructuralDescriptions::CountMarkednessViolations(const std::string& candid
 
 // Each list 1 pattern matched in `first` at a position, times the list 2 patterns matched in
 // `second` at that same position, over positions 1 .. positions less the pattern's length plus 1.
-long StructuralDescriptions::AlignedCount(const std::u32string& first, const std::u32string& second, long positions,
-                                          long constraint) {
+long StructuralDescriptions::AlignedCount(const std::u32string& first, const std::u32string& second,
+                                          long positions, long constraint) {
     const ConstraintLists& lists = Lists(constraint);
     std::vector<std::u32string> secondPatterns;
     for (const std::string& q : lists.Faithfulness[2]) secondPatterns.push_back(CodePoints(q));
@@ -475,8 +505,8 @@ long StructuralDescriptions::AlignedCount(const std::u32string& first, const std
     return violations;
 }
 
-long StructuralDescriptions::CountInputOutputViolations(const std::string& input, const std::string& candidate,
-                                                        long constraint) {
+long StructuralDescriptions::CountInputOutputViolations(const std::string& input,
+                                                        const std::string& candidate, long constraint) {
     const std::u32string in = CodePoints(input), out = CodePoints(candidate);
     return AlignedCount(in, out, LengthOf(in), constraint);
 }
@@ -499,22 +529,26 @@ long StructuralDescriptions::NumberOfDescriptions(long constraint) const {
 
 const std::string& StructuralDescriptions::StructuralDescription(long constraint, long item) const {
     const auto& items = Lists(constraint).Items;
-    return item >= 1 && item <= static_cast<long>(items.size()) ? items[static_cast<size_t>(item - 1)] : kEmpty;
+    return item >= 1 && item <= static_cast<long>(items.size()) ? items[static_cast<size_t>(item - 1)]
+                                                                : kEmpty;
 }
 
 const std::string& StructuralDescriptions::MarkednessDescription(long constraint, long item) const {
     const auto& items = Lists(constraint).Markedness;
-    return item >= 1 && item <= static_cast<long>(items.size()) ? items[static_cast<size_t>(item - 1)] : kEmpty;
+    return item >= 1 && item <= static_cast<long>(items.size()) ? items[static_cast<size_t>(item - 1)]
+                                                                : kEmpty;
 }
 
 long StructuralDescriptions::NumberOfMarkednessDescriptions(long constraint) const {
     return static_cast<long>(Lists(constraint).Markedness.size());
 }
 
-const std::string& StructuralDescriptions::FaithfulnessDescription(long constraint, long item, int list) const {
+const std::string& StructuralDescriptions::FaithfulnessDescription(long constraint, long item,
+                                                                   int list) const {
     if (list < 1 || list > 2) return kEmpty;
     const auto& items = Lists(constraint).Faithfulness[list];
-    return item >= 1 && item <= static_cast<long>(items.size()) ? items[static_cast<size_t>(item - 1)] : kEmpty;
+    return item >= 1 && item <= static_cast<long>(items.size()) ? items[static_cast<size_t>(item - 1)]
+                                                                : kEmpty;
 }
 
 long StructuralDescriptions::NumberOfFaithfulnessDescriptions(long constraint, int list) const {
@@ -539,10 +573,12 @@ long StructuralDescriptions::NaturalClassSize(long naturalClass) const {
 }
 
 const std::string& StructuralDescriptions::NaturalClassMember(long member, long naturalClass) const {
-    if (naturalClass < 1 || static_cast<size_t>(naturalClass) >= naturalClassMemberText_.size()) return kEmpty;
+    if (naturalClass < 1 || static_cast<size_t>(naturalClass) >= naturalClassMemberText_.size())
+        return kEmpty;
     const auto& members = naturalClassMemberText_[static_cast<size_t>(naturalClass)];
-    return member >= 1 && member <= static_cast<long>(members.size()) ? members[static_cast<size_t>(member - 1)]
-                                                                      : kEmpty;
+    return member >= 1 && member <= static_cast<long>(members.size())
+               ? members[static_cast<size_t>(member - 1)]
+               : kEmpty;
 }
 
 }  // namespace kestov

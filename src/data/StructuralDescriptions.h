@@ -31,7 +31,7 @@ long DescriptionLength(std::string_view pattern);
 std::string RemoveNullSymbols(std::string_view text);
 
 class StructuralDescriptions {
-public:
+  public:
     // `naturalClassFolder` is the folder of the natural-class files, with its trailing separator.
     StructuralDescriptions(UserInterface& ui, std::string naturalClassFolder, std::string supportContact);
 
@@ -64,7 +64,8 @@ public:
     // The four tests on the sorted lists; ends the program on the first failure.
     void CheckStructuralDescriptions();
     // Fills the described columns of the result arrays.
-    void AssessStructuralDescriptionViolations(const Array1<std::string>& InputForm, const Array1<std::string>& Winner,
+    void AssessStructuralDescriptionViolations(const Array1<std::string>& InputForm,
+                                               const Array1<std::string>& Winner,
                                                const Array1<long>& NumberOfRivals);
 
     // The fatal message about the input file; ends the program through the Exit command.
@@ -103,18 +104,19 @@ public:
     long NaturalClassSize(long naturalClass) const;
     const std::string& NaturalClassMember(long member, long naturalClass) const;
 
-private:
+  private:
     struct ConstraintLists {
-        std::vector<std::string> Items;          // StructuralDescription, headings included
-        std::vector<std::string> Markedness;     // MarkednessDescription
+        std::vector<std::string> Items;            // StructuralDescription, headings included
+        std::vector<std::string> Markedness;       // MarkednessDescription
         std::vector<std::string> Faithfulness[3];  // FaithfulnessDescription, lists 1 and 2
-        long Type = 0;                           // FaithfulnessType
-        bool Faithful = false;                   // the faithfulness flag
+        long Type = 0;                             // FaithfulnessType
+        bool Faithful = false;                     // the faithfulness flag
     };
 
     const ConstraintLists& Lists(long constraint) const;
     bool MatchesAt(const std::u32string& pattern, const std::u32string& text, long start, long length);
-    long AlignedCount(const std::u32string& first, const std::u32string& second, long positions, long constraint);
+    long AlignedCount(const std::u32string& first, const std::u32string& second, long positions,
+                      long constraint);
 
     UserInterface& ui_;
     std::string naturalClassFolder_;
@@ -128,8 +130,8 @@ private:
     const Array2<std::string>* cells_ = nullptr;
     long rows_ = 0;
 
-    std::vector<ConstraintLists> lists_;  // index 0 unused
-    std::vector<std::string> naturalClassName_;                 // index 0 unused
+    std::vector<ConstraintLists> lists_;                           // index 0 unused
+    std::vector<std::string> naturalClassName_;                    // index 0 unused
     std::vector<std::vector<std::u32string>> naturalClassMember_;  // index 0 unused
     std::vector<std::vector<std::string>> naturalClassMemberText_;
     std::map<std::string, long> naturalClassNumber_;

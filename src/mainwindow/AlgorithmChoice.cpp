@@ -9,7 +9,8 @@ namespace kestov {
 namespace {
 const std::string LF = "\n";
 const std::string kVisitClosing =
-    "If you're connected to the Web, click Yes to visit this link, else No to return to the main Kestov screen.";
+    "If you're connected to the Web, click Yes to visit this link, else No to return to the main Kestov "
+    "screen.";
 const std::string kArchive = "https://roa.rutgers.edu/";
 }  // namespace
 
@@ -40,26 +41,34 @@ void SelectAlgorithmOption(KestovState& state, AlgorithmOption chosen, Algorithm
 
 std::optional<bool> SpecificBCDVisibilityAfterChoosing(AlgorithmOption option) {
     switch (option) {
-        case AlgorithmOption::CDZentorOlbrin: return true;
+        case AlgorithmOption::CDZentorOlbrin:
+            return true;
         case AlgorithmOption::ConstraintDemotion:
         case AlgorithmOption::FaithfulnessLow:
-        case AlgorithmOption::GLA: return false;
-        default: return std::nullopt;
+        case AlgorithmOption::GLA:
+            return false;
+        default:
+            return std::nullopt;
     }
 }
 
 std::string AlgorithmExplanation(AlgorithmOption option) {
     switch (option) {
         case AlgorithmOption::ConstraintDemotion:
-            return "Constraint Demotion is a very fast algorithm that ranks every constraint as high as the data will "
-                   "permit.  References:  Tesar, Bruce and Paul Smolensky (1998) Learnability in Optimality Theory, "
-                   "Linguistic Inquiry 29: 229-268, and (2000) Learnability in Optimality Theory, MIT Press; earlier "
+            return "Constraint Demotion is a very fast algorithm that ranks every constraint as high as the "
+                   "data will "
+                   "permit.  References:  Tesar, Bruce and Paul Smolensky (1998) Learnability in Optimality "
+                   "Theory, "
+                   "Linguistic Inquiry 29: 229-268, and (2000) Learnability in Optimality Theory, MIT Press; "
+                   "earlier "
                    "versions in the Rutgers Optimality Archive, " +
                    kArchive + LF + LF +
-                   "If you're connected to the Web, click Yes to read a tutorial article by Bruce Tesar and Paul "
+                   "If you're connected to the Web, click Yes to read a tutorial article by Bruce Tesar and "
+                   "Paul "
                    "Smolensky, else No to return to the main Kestov screen.";
         case AlgorithmOption::FaithfulnessLow:
-            return "Low-Faithfulness Constraint Demotion attempts to form a maximally restrictive grammar by ranking "
+            return "Low-Faithfulness Constraint Demotion attempts to form a maximally restrictive grammar by "
+                   "ranking "
                    "Faithfulness constraints as low as possible.  Reference:" +
                    LF + LF + kArchive + "." + LF + LF + kVisitClosing;
         case AlgorithmOption::CDZentorOlbrin:
@@ -67,26 +76,37 @@ std::string AlgorithmExplanation(AlgorithmOption option) {
                    "Faithfulness constraints as low as possible.  Reference:" +
                    LF + LF + kArchive + "." + LF + LF + kVisitClosing;
         case AlgorithmOption::GLA:
-            return "The Gradual Learning Algorithm learns stochastic grammars in which ranking is expressed by "
-                   "assigning each constraint a value along a scale.  It can be used for analyzing free variation and "
-                   "for matching corpus frequencies.  Reference:  Boersma, Paul and Bruce Hayes (2001) Empirical tests "
+            return "The Gradual Learning Algorithm learns stochastic grammars in which ranking is expressed "
+                   "by "
+                   "assigning each constraint a value along a scale.  It can be used for analyzing free "
+                   "variation and "
+                   "for matching corpus frequencies.  Reference:  Boersma, Paul and Bruce Hayes (2001) "
+                   "Empirical tests "
                    "of the Gradual Learning Algorithm, Linguistic Inquiry 32: 45-86, downloadable from " +
                    LF + LF + kArchive + "." + LF + LF + kVisitClosing;
         case AlgorithmOption::MaximumEntropy:
-            return "The Maximum Entropy model is a non-OT model that assigns a weight to every constraint, and outputs "
-                   "a probability for each candidate.  Reference:  Goldwater, Sharon and Mark Johnson (2003) Learning OT "
-                   "constraint rankings using a maximum entropy model, Proceedings of the Stockholm Workshop on "
+            return "The Maximum Entropy model is a non-OT model that assigns a weight to every constraint, "
+                   "and outputs "
+                   "a probability for each candidate.  Reference:  Goldwater, Sharon and Mark Johnson (2003) "
+                   "Learning OT "
+                   "constraint rankings using a maximum entropy model, Proceedings of the Stockholm Workshop "
+                   "on "
                    "Variation within Optimality Theory, " +
                    kArchive + LF + LF +
-                   "If you're connected to the Web, click Yes to read a tutorial article by Sharon Goldwater and Mark "
+                   "If you're connected to the Web, click Yes to read a tutorial article by Sharon Goldwater "
+                   "and Mark "
                    "Johnson, else No to return to the main Kestov screen.";
         case AlgorithmOption::NoisyHarmonicGrammar:
-            return "Noisy Harmonic Grammar is a non-OT model that assigns a weight to every constraint, and outputs a "
-                   "probability for each candidate.  Reference:  Boersma, Paul and Joe Pater (2016) Convergence "
-                   "properties of a gradual learning algorithm for Harmonic Grammar, in Harmonic Grammar and Harmonic "
+            return "Noisy Harmonic Grammar is a non-OT model that assigns a weight to every constraint, and "
+                   "outputs a "
+                   "probability for each candidate.  Reference:  Boersma, Paul and Joe Pater (2016) "
+                   "Convergence "
+                   "properties of a gradual learning algorithm for Harmonic Grammar, in Harmonic Grammar and "
+                   "Harmonic "
                    "Serialism, Equinox, " +
                    kArchive + LF + LF +
-                   "If you're connected to the Web, click Yes to read this article, else No to return to the main "
+                   "If you're connected to the Web, click Yes to read this article, else No to return to the "
+                   "main "
                    "Kestov screen.";
     }
     return "";

@@ -10,7 +10,14 @@ namespace kestov {
 struct KestovState;
 struct MainWindowOptions;
 
-enum class AlgorithmOption { ConstraintDemotion, GLA, FaithfulnessLow, CDZentorOlbrin, MaximumEntropy, NoisyHarmonicGrammar };
+enum class AlgorithmOption {
+    ConstraintDemotion,
+    GLA,
+    FaithfulnessLow,
+    CDZentorOlbrin,
+    MaximumEntropy,
+    NoisyHarmonicGrammar
+};
 
 // The selected option, tested in the order the ranking driver tests them; Constraint Demotion when
 // none of the others is selected.

@@ -23,8 +23,9 @@ void ShowReloadItem(KestovState& state) {
 }
 
 void CannotFindInputFile(KestovState& state, const std::string& path) {
-    state.UI().MsgBox("Sorry, I can't find your input file, which is supposed to be located at" + LF + LF + path +
-                          LF + LF + "You may have better luck trying to open this file outside of Kestov." + LF + LF +
+    state.UI().MsgBox("Sorry, I can't find your input file, which is supposed to be located at" + LF + LF +
+                          path + LF + LF +
+                          "You may have better luck trying to open this file outside of Kestov." + LF + LF +
                           "Click OK to return to the main Kestov screen.",
                       MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
 }
@@ -39,21 +40,25 @@ void EditCurrentInputFile(KestovState& state) {
     UserInterface& ui = state.UI();
     try {
         if (!FileExists(path)) {
-            ui.MsgBox("Sorry, I can't find the file you're trying to edit, which is:" + LF + LF + path + LF + LF +
-                          "You can try to locate this file yourself by clicking on the Work With Different File "
-                          "button.",
-                      MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            ui.MsgBox(
+                "Sorry, I can't find the file you're trying to edit, which is:" + LF + LF + path + LF + LF +
+                    "You can try to locate this file yourself by clicking on the Work With Different File "
+                    "button.",
+                MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             return;
         }
         if (state.File.FileSuffix == ".in") {
-            ui.MsgBox("Sorry, but I'm unable to call up a Windows editor for this file.  Please exit Kestov and edit "
-                      "the file on your own, then restart.",
-                      MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            ui.MsgBox(
+                "Sorry, but I'm unable to call up a Windows editor for this file.  Please exit Kestov and "
+                "edit "
+                "the file on your own, then restart.",
+                MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             state.Files().CloseAll();
             ui.EndProgram();
         }
         const long result = OpenWithWindowsProgram(state, path);
-        if (result == OpenResult::NoProgram || result == OpenResult::AccessRefused) throw NoAssociatedProgram{};
+        if (result == OpenResult::NoProgram || result == OpenResult::AccessRefused)
+            throw NoAssociatedProgram{};
         if (result != OpenResult::Opened) {
             CannotFindInputFile(state, path);
             return;
@@ -62,11 +67,12 @@ void EditCurrentInputFile(KestovState& state) {
     } catch (const NoAssociatedProgram&) {
         EditTheInputFileWithSpreadsheet(state);
     } catch (const std::exception&) {
-        ui.MsgBox("Program error.  For help please contact " + state.SupportContact +
-                      ", specifying error #95972, and including a copy of your input file.  " +
-                      "For now, I suggest you edit your input file, which is located at:" + LF + LF + path + LF + LF +
-                      "by exiting Kestov first and opening the file using whatever software you normally use.",
-                  MsgBoxButtons::OK, MsgBoxIcon::Critical);
+        ui.MsgBox(
+            "Program error.  For help please contact " + state.SupportContact +
+                ", specifying error #95972, and including a copy of your input file.  " +
+                "For now, I suggest you edit your input file, which is located at:" + LF + LF + path + LF +
+                LF + "by exiting Kestov first and opening the file using whatever software you normally use.",
+            MsgBoxButtons::OK, MsgBoxIcon::Critical);
     }
 }
 
@@ -83,12 +89,13 @@ void EditTheInputFileWithSpreadsheet(KestovState& state) {
         }
         ShowReloadItem(state);
     } catch (const std::exception&) {
-        state.UI().MsgBox("Program error.  For help please contact " + state.SupportContact +
-                              ", specifying error #14962, and including a copy of your input file." + LF + LF +
-                              "For now, I suggest you edit your input file by exiting Kestov and accessing it "
-                              "directly with your own software." +
-                              LF + LF + "Click OK to return to the main Kestov screen.",
-                          MsgBoxButtons::OK, MsgBoxIcon::Critical);
+        state.UI().MsgBox(
+            "Program error.  For help please contact " + state.SupportContact +
+                ", specifying error #14962, and including a copy of your input file." + LF + LF +
+                "For now, I suggest you edit your input file by exiting Kestov and accessing it "
+                "directly with your own software." +
+                LF + LF + "Click OK to return to the main Kestov screen.",
+            MsgBoxButtons::OK, MsgBoxIcon::Critical);
     }
 }
 

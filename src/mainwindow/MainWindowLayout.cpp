@@ -16,7 +16,7 @@ struct Row {
     const char* Container;
     double Left, Top, Width, Height;
     Font FontKind;
-    const char* LongCaption;   // nullptr: the caption is not changed
+    const char* LongCaption;  // nullptr: the caption is not changed
     const char* ShortCaption;
     double Threshold;
 };
@@ -28,26 +28,32 @@ const Row kRows[] = {
     {"cmdViewResults", "", 180, 5610, 10455, 675, Font::Normal, nullptr, nullptr, 0},
     {"cmdExit", "", 180, 6410, 10455, 675, Font::Normal, nullptr, nullptr, 0},
     {"frmArguments", "", 4560, 1800, 3255, 0, Font::Normal, "Ranking Argumentation", "Arguments", 0.9},
-    {"chkArguerOn", "frmArguments", 360, 320, 2295, 375, Font::Normal, "Include ranking arguments", "Include", 0.9},
-    {"chkMostInformativeBasis", "frmArguments", 360, 640, 2655, 375, Font::Normal, "Prefer few, bundled arguments",
-     "Bundle", 0.9},
-    {"chkDetailedArguments", "frmArguments", 360, 960, 2655, 375, Font::Normal, "Show details of argumentation",
-     "Details", 0.9},
-    {"chkMiniTableaux", "frmArguments", 360, 1320, 2655, 375, Font::Normal, "Include Illustrative Minitableaux",
-     "Minitableaux", 0.9},
-    {"chkDiagnosticTableaux", "", 4920, 3840, 2175, 375, Font::Normal, "Diagnostics if ranking fails", "Diagnostics",
+    {"chkArguerOn", "frmArguments", 360, 320, 2295, 375, Font::Normal, "Include ranking arguments", "Include",
+     0.9},
+    {"chkMostInformativeBasis", "frmArguments", 360, 640, 2655, 375, Font::Normal,
+     "Prefer few, bundled arguments", "Bundle", 0.9},
+    {"chkDetailedArguments", "frmArguments", 360, 960, 2655, 375, Font::Normal,
+     "Show details of argumentation", "Details", 0.9},
+    {"chkMiniTableaux", "frmArguments", 360, 1320, 2655, 375, Font::Normal,
+     "Include Illustrative Minitableaux", "Minitableaux", 0.9},
+    {"chkDiagnosticTableaux", "", 4920, 3840, 2175, 375, Font::Normal, "Diagnostics if ranking fails",
+     "Diagnostics", 0.85},
+    {"Frame2", "", 8040, 2160, 2655, 2055, Font::Normal, "Options for crowded tableaux", "Crowded tableaux",
+     0.95},
+    {"optSwitchAll", "Frame2", 120, 360, 2295, 375, Font::Normal, "Switch axes for all tableaux", "All",
      0.85},
-    {"Frame2", "", 8040, 2160, 2655, 2055, Font::Normal, "Options for crowded tableaux", "Crowded tableaux", 0.95},
-    {"optSwitchAll", "Frame2", 120, 360, 2295, 375, Font::Normal, "Switch axes for all tableaux", "All", 0.85},
-    {"optSwitchSomeAxes", "Frame2", 120, 960, 2295, 375, Font::Normal, "Switch axes where needed", "If needed", 0.85},
+    {"optSwitchSomeAxes", "Frame2", 120, 960, 2295, 375, Font::Normal, "Switch axes where needed",
+     "If needed", 0.85},
     {"optNeverSwitchAxes", "Frame2", 120, 1560, 2295, 375, Font::Normal, "Never switch axes", "Never", 0.7},
     {"Frame3", "", 360, 1920, 3735, 2515, Font::Normal, "Choose Ranking Algorithm", "Algorithm", 0.7},
     {"optConstraintDemotion", "Frame3", 120, 360, 2600, 195, Font::Normal, "Constraint Demotion", "CD", 0.9},
     {"optGLA", "Frame3", 120, 720, 2600, 195, Font::Normal, "Gradual Learning Algorithm", "GLA", 0.9},
     {"optFaithfulnessLow", "Frame3", 120, 1080, 2600, 195, Font::Normal, "Low Faithfulness CD", "LFCD", 0.9},
-    {"optCDZentorOlbrin", "Frame3", 120, 1440, 2600, 195, Font::Normal, "Biased Constraint Demotion", "BCD", 0.9},
+    {"optCDZentorOlbrin", "Frame3", 120, 1440, 2600, 195, Font::Normal, "Biased Constraint Demotion", "BCD",
+     0.9},
     {"optMaximumEntropy", "Frame3", 120, 1800, 2600, 195, Font::Normal, "Maximum Entropy", "MaxEnt", 0.9},
-    {"optNoisyHarmonicGrammar", "Frame3", 120, 2160, 2600, 195, Font::Normal, "Noisy Harmonic Grammar", "NHG", 0.9},
+    {"optNoisyHarmonicGrammar", "Frame3", 120, 2160, 2600, 195, Font::Normal, "Noisy Harmonic Grammar", "NHG",
+     0.9},
     {"cmdIdentifyCD", "Frame3", 2640, 360, 975, 195, Font::Normal, nullptr, nullptr, 0},
     {"cmdIdentifyGLA", "Frame3", 2640, 720, 975, 195, Font::Normal, nullptr, nullptr, 0},
     {"cmdIdentifyLFCD", "Frame3", 2640, 1080, 975, 195, Font::Normal, nullptr, nullptr, 0},
@@ -98,10 +104,17 @@ MainWindowLayout LayOutMainWindow(double windowWidth, double windowHeight, Check
                 placement.KeepsHeight = true;
         }
         switch (row.FontKind) {
-            case Font::None: break;
-            case Font::Compute: placement.FontSize = std::floor(M * 10); break;
-            case Font::Progress: placement.FontSize = M * 12; break;
-            case Font::Normal: placement.FontSize = M * 8; break;
+            case Font::None:
+                break;
+            case Font::Compute:
+                placement.FontSize = std::floor(M * 10);
+                break;
+            case Font::Progress:
+                placement.FontSize = M * 12;
+                break;
+            case Font::Normal:
+                placement.FontSize = M * 8;
+                break;
         }
         if (row.LongCaption) placement.Caption = M >= row.Threshold ? row.LongCaption : row.ShortCaption;
         layout.Controls.push_back(std::move(placement));

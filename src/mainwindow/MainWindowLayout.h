@@ -20,11 +20,12 @@ enum class CheckValue { Unchecked, Checked, Grayed };
 
 struct ControlPlacement {
     std::string Name;
-    std::string Container;  // the frame the control stands in (its place is relative to it); empty: the window
+    std::string
+        Container;  // the frame the control stands in (its place is relative to it); empty: the window
     double Left = 0, Top = 0, Width = 0, Height = 0;  // twips
-    bool KeepsHeight = false;  // true: the rule leaves the height as it is
-    double FontSize = 0;       // points; 0: the rule sets no font
-    std::string Caption;       // empty: the rule leaves the caption as it is
+    bool KeepsHeight = false;                         // true: the rule leaves the height as it is
+    double FontSize = 0;                              // points; 0: the rule sets no font
+    std::string Caption;                              // empty: the rule leaves the caption as it is
 };
 
 struct MainWindowLayout {

@@ -84,7 +84,8 @@ void DeleteTmpFiles(const CurrentFile& file) {
 
 std::string BuildHTMLTableTag() {
     const std::string quote = "\"";
-    return "<TABLE BORDER CELLSPACING=" + quote + "1" + quote + "CELLPADDING = " + quote + "; 1; " + quote + " > ";
+    return "<TABLE BORDER CELLSPACING=" + quote + "1" + quote + "CELLPADDING = " + quote + "; 1; " + quote +
+           " > ";
 }
 
 void ResetStartUpFlags(KestovState& state) {
@@ -101,7 +102,8 @@ std::string FactorialTypologyButtonCaption(const CurrentFile& file) {
 }
 
 std::string MainWindowCaption(const CurrentFile& file) {
-    return std::string("Kestov ") + KestovVersion + " - " + file.InputFilePath + file.FileName + file.FileSuffix;
+    return std::string("Kestov ") + KestovVersion + " - " + file.InputFilePath + file.FileName +
+           file.FileSuffix;
 }
 
 std::string EditCurrentFileCaption(const CurrentFile& file) {

@@ -52,10 +52,10 @@ std::string BuildHTMLTableTag();
 void ResetStartUpFlags(KestovState& state);
 
 // Captions that name the current file.
-std::string RankButtonCaption(const CurrentFile& file);              // "Rank " + name + suffix
-std::string FactorialTypologyButtonCaption(const CurrentFile& file); // "Factorial typology for " + ...
-std::string MainWindowCaption(const CurrentFile& file);              // "Kestov 2.5 - " + full path
-std::string EditCurrentFileCaption(const CurrentFile& file);         // "Edit the input file " + ...
-std::string ReloadCaption(const CurrentFile& file);                  // "Reload " + name + suffix
+std::string RankButtonCaption(const CurrentFile& file);               // "Rank " + name + suffix
+std::string FactorialTypologyButtonCaption(const CurrentFile& file);  // "Factorial typology for " + ...
+std::string MainWindowCaption(const CurrentFile& file);               // "Kestov 2.5 - " + full path
+std::string EditCurrentFileCaption(const CurrentFile& file);          // "Edit the input file " + ...
+std::string ReloadCaption(const CurrentFile& file);                   // "Reload " + name + suffix
 
 }  // namespace kestov

@@ -39,7 +39,8 @@ std::string TooBigMessage(const CurrentFile& file) {
     return "Your output file is too big to be displayed in Kestov.  Click Yes to display it with your word "
            "processor; No to exit Kestov." +
            LF + LF +
-           "If you choose to view the output file some other way, note that it is located in the following place:" +
+           "If you choose to view the output file some other way, note that it is located in the following "
+           "place:" +
            LF + LF + DraftOutputPath(file);
 }
 
@@ -84,9 +85,10 @@ void ShowInChosenViewer(KestovState& state, ResultsScreen& screen, int fileNumbe
     }
     if (state.ViewerChoice == "Shell execute") {
         if (OpenWithWindowsProgram(state, draft) != OpenResult::Opened) {
-            Exclaim(state, "Sorry, I'm having trouble displaying your output file.  You may want to open it from "
-                           "outside Kestov; it is located at:" +
-                               LF + LF + draft + LF + LF + "Click OK to return to the main Kestov screen.");
+            Exclaim(state,
+                    "Sorry, I'm having trouble displaying your output file.  You may want to open it from "
+                    "outside Kestov; it is located at:" +
+                        LF + LF + draft + LF + LF + "Click OK to return to the main Kestov screen.");
             throw ViewingStopped{};  // ends viewing without its closing step
         }
     } else if (state.ViewerChoice == "PrepareForPrinting") {
@@ -105,15 +107,16 @@ void ShowInChosenViewer(KestovState& state, ResultsScreen& screen, int fileNumbe
     } else if (state.ViewerChoice == "WebPage") {
         const std::string html = HTMLOutputPath(file);
         if (!FileExists(html)) {
-            Exclaim(state, "Sorry, I can't find the file " + file.OutputFolder + "ResultsFor" + file.FileName +
-                               ".htm.  Click OK to continue.");
+            Exclaim(state, "Sorry, I can't find the file " + file.OutputFolder + "ResultsFor" +
+                               file.FileName + ".htm.  Click OK to continue.");
             throw ViewingStopped{};
         }
         // The path goes to the opener as one argument, so it needs no quotes around it.
         if (OpenWithWindowsProgram(state, html) != OpenResult::Opened) {
-            Exclaim(state, "Sorry, I'm having trouble displaying your output file.  You may want to open it from "
-                           "outside Kestov; it is located at:" +
-                               LF + LF + html + LF + LF + "Click OK to return to the main Kestov screen.");
+            Exclaim(state,
+                    "Sorry, I'm having trouble displaying your output file.  You may want to open it from "
+                    "outside Kestov; it is located at:" +
+                        LF + LF + html + LF + LF + "Click OK to return to the main Kestov screen.");
             throw ViewingStopped{};
         }
     }
@@ -121,13 +124,21 @@ void ShowInChosenViewer(KestovState& state, ResultsScreen& screen, int fileNumbe
 
 }  // namespace
 
-std::string DraftOutputPath(const CurrentFile& file) { return file.OutputFolder + file.FileName + "DraftOutput.txt"; }
+std::string DraftOutputPath(const CurrentFile& file) {
+    return file.OutputFolder + file.FileName + "DraftOutput.txt";
+}
 std::string QualityOutputPath(const CurrentFile& file) {
     return file.OutputFolder + file.FileName + "QualityOutput.txt";
 }
-std::string HTMLOutputPath(const CurrentFile& file) { return file.OutputFolder + "ResultsFor" + file.FileName + ".htm"; }
-std::string RankingLogPath(const CurrentFile& file) { return file.OutputFolder + "HowIRanked" + file.FileName + ".txt"; }
-std::string FullHistoryPath(const CurrentFile& file) { return file.OutputFolder + file.FileName + "FullHistory.xls"; }
+std::string HTMLOutputPath(const CurrentFile& file) {
+    return file.OutputFolder + "ResultsFor" + file.FileName + ".htm";
+}
+std::string RankingLogPath(const CurrentFile& file) {
+    return file.OutputFolder + "HowIRanked" + file.FileName + ".txt";
+}
+std::string FullHistoryPath(const CurrentFile& file) {
+    return file.OutputFolder + file.FileName + "FullHistory.xls";
+}
 
 const std::vector<std::string>& LearnerFileOwners() {
     static const std::vector<std::string> owners = {"GLA", "NoisyHarmonicGrammar", "MyMaxEnt"};
@@ -146,21 +157,25 @@ void ViewResults(KestovState& state, ResultsScreen& screen) {
         EnableComputeButtonsUnlessRunning(state);
         if (!state.ResultsProduced) {
             if (!FileExists(draft)) {
-                Exclaim(state, "I can't display an output.  I conjecture that this is because you haven't run the "
-                               "program yet.  Click on Rank or Factorial Typology first, then try View again.");
+                Exclaim(state,
+                        "I can't display an output.  I conjecture that this is because you haven't run the "
+                        "program yet.  Click on Rank or Factorial Typology first, then try View again.");
                 return;
             }
-            if (Exclaim(state, "You haven't run the program yet.  Click Yes to see the results of the last time Kestov "
-                               "was run, else click No and click Rank or Factorial Typology.",
-                        MsgBoxButtons::YesNo) != MsgBoxResult::Yes)
+            if (Exclaim(
+                    state,
+                    "You haven't run the program yet.  Click Yes to see the results of the last time Kestov "
+                    "was run, else click No and click Rank or Factorial Typology.",
+                    MsgBoxButtons::YesNo) != MsgBoxResult::Yes)
                 return;
         }
         if (!FileExists(draft)) {
-            Exclaim(state, "I can't find the output file generated by Kestov.  It is supposed to be located at:" + LF +
-                               LF + draft + LF + LF +
-                               "I suggest you rerun Kestov and try again.  If this doesn't work, then there is a "
-                               "program error; please contact " +
-                               state.SupportContact + ", specifying error #41126.");
+            Exclaim(state,
+                    "I can't find the output file generated by Kestov.  It is supposed to be located at:" +
+                        LF + LF + draft + LF + LF +
+                        "I suggest you rerun Kestov and try again.  If this doesn't work, then there is a "
+                        "program error; please contact " +
+                        state.SupportContact + ", specifying error #41126.");
             return;
         }
         state.UI().ShowProgress("");
@@ -177,14 +192,17 @@ void ViewResults(KestovState& state, ResultsScreen& screen) {
                 state.UI().RunExitCommand();
             }
         } else if (error.Number() == ErrorNumber::FileNotFound) {
-            Exclaim(state, "Error.  I conjecture that your computer doesn't have a word processor in the location " +
-                               state.WordProcessorLocation + ".  " + LF + LF +
-                               "You can fix this by using Notepad to edit KestovAuxiliarySoftwareLocations.txt, which "
-                               "is located at " +
-                               LocationsFilePath() + ".  " + "Change the line that follows " +
-                               "location of your word processor:" + ", indicating where your word processor really is.  " +
-                               LF + LF + "For now, it you want to look at your results, exit Kestov, and " +
-                               "use a word processor to open either " + draft + " or " + QualityOutputPath(file) + ".");
+            Exclaim(
+                state,
+                "Error.  I conjecture that your computer doesn't have a word processor in the location " +
+                    state.WordProcessorLocation + ".  " + LF + LF +
+                    "You can fix this by using Notepad to edit KestovAuxiliarySoftwareLocations.txt, which "
+                    "is located at " +
+                    LocationsFilePath() + ".  " + "Change the line that follows " +
+                    "location of your word processor:" +
+                    ", indicating where your word processor really is.  " + LF + LF +
+                    "For now, it you want to look at your results, exit Kestov, and " +
+                    "use a word processor to open either " + draft + " or " + QualityOutputPath(file) + ".");
         } else {
             state.UI().MsgBox("Program error.  Please contact " + state.SupportContact +
                                   ", including a copy of your input file and specifying error #32228.",
@@ -237,50 +255,58 @@ void ShowHowRankingWasDone(KestovState& state, ResultsScreen& screen) {
     const std::string log = RankingLogPath(file);
     const std::string history = FullHistoryPath(file);
     const std::string troubleShowing =
-        "I'm having trouble showing this material.  To see how ranking proceeded, please use a word processor to "
+        "I'm having trouble showing this material.  To see how ranking proceeded, please use a word "
+        "processor to "
         "open the file " +
         LF + LF;
     try {
         EnableComputeButtonsUnlessRunning(state);
         if (gla) {
             if (!FileExists(history)) {
-                Exclaim(state, "I can't find the file needed to display how ranking worked.  Be sure that before you "
-                               "run the GLA, you selected Print File With History of All Actions from the Options "
-                               "menu of the GLA screen." +
-                                   LF + LF + "Click OK to return to the main Kestov screen.");
+                Exclaim(
+                    state,
+                    "I can't find the file needed to display how ranking worked.  Be sure that before you "
+                    "run the GLA, you selected Print File With History of All Actions from the Options "
+                    "menu of the GLA screen." +
+                        LF + LF + "Click OK to return to the main Kestov screen.");
                 return;
             }
             if (!state.SpreadsheetProgramLocation.empty() && FileExists(state.SpreadsheetProgramLocation)) {
                 StartProgramOnFile(state.SpreadsheetProgramLocation, history);
             } else if (OpenWithWindowsProgram(state, history) != OpenResult::Opened) {
-                Exclaim(state,
-                        "In order to show how ranking was done, I need to have a copy of Excel, or some other "
-                        "spreadsheet program, or at least some program that can display tab-separated text. "
-                        "I'm currently looking for this program in this location:" +
-                            LF + LF + state.SpreadsheetProgramLocation + LF + LF + "Please open the file" + LF + LF +
-                            LocationsFilePath() + LF + LF +
-                            "and type in the location of your spreadsheet program on the relevant line.  Then rerun "
-                            "Kestov." +
-                            LF + LF +
-                            "You may also want to try opening the relevant file outside of Kestov.  It is located "
-                            "at:" +
-                            LF + LF + history + LF + LF + "Click OK to return to the main Kestov screen.");
+                Exclaim(
+                    state,
+                    "In order to show how ranking was done, I need to have a copy of Excel, or some other "
+                    "spreadsheet program, or at least some program that can display tab-separated text. "
+                    "I'm currently looking for this program in this location:" +
+                        LF + LF + state.SpreadsheetProgramLocation + LF + LF + "Please open the file" + LF +
+                        LF + LocationsFilePath() + LF + LF +
+                        "and type in the location of your spreadsheet program on the relevant line.  Then "
+                        "rerun "
+                        "Kestov." +
+                        LF + LF +
+                        "You may also want to try opening the relevant file outside of Kestov.  It is "
+                        "located "
+                        "at:" +
+                        LF + LF + history + LF + LF + "Click OK to return to the main Kestov screen.");
             }
             return;
         }
         const int fileNumber = state.Files().FreeFile();
         state.UI().ShowProgress("");
         if (!FileExists(log)) {
-            Exclaim(state, "Sorry, I can't find your file " + file.OutputFolder + "HowIRanked" + file.FileName +
-                               ".txt.  Click OK to continue.");
+            Exclaim(state, "Sorry, I can't find your file " + file.OutputFolder + "HowIRanked" +
+                               file.FileName + ".txt.  Click OK to continue.");
             return;
         }
         state.Files().OpenForInput(fileNumber, log, ViewingFileOwner);
         if (!FillTheOutputWindow(state, screen, fileNumber)) {
             if (OpenWithWindowsProgram(state, log) != OpenResult::Opened) {
-                Exclaim(state, "Sorry, I'm having trouble displaying your how-ranking-happened file.  You may want to "
-                               "open it from outside Kestov; it is located at:" +
-                                   LF + LF + log + LF + LF + "Click OK to return to the main Kestov screen.");
+                Exclaim(
+                    state,
+                    "Sorry, I'm having trouble displaying your how-ranking-happened file.  You may want to "
+                    "open it from outside Kestov; it is located at:" +
+                        LF + LF + log + LF + LF + "Click OK to return to the main Kestov screen.");
                 state.Files().Close(fileNumber);
                 return;
             }
@@ -293,9 +319,10 @@ void ShowHowRankingWasDone(KestovState& state, ResultsScreen& screen) {
                         "In order to show history of ranking, I need to have a copy of Excel, or some other "
                         "spreadsheet program, or at least some program that can display tab-separated text. "
                         "I'm currently looking for this program in this location:" +
-                            LF + LF + state.SpreadsheetProgramLocation + LF + LF + "Please open the file" + LF + LF +
-                            LocationsFilePath() + LF + LF +
-                            "and type in the location of your spreadsheet program on the relevant line.  Then rerun "
+                            LF + LF + state.SpreadsheetProgramLocation + LF + LF + "Please open the file" +
+                            LF + LF + LocationsFilePath() + LF + LF +
+                            "and type in the location of your spreadsheet program on the relevant line.  "
+                            "Then rerun "
                             "Kestov.");
             else
                 Exclaim(state, troubleShowing + log + ".");

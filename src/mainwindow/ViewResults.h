@@ -15,7 +15,7 @@ struct KestovState;
 
 // What viewing asks of the main window's screen.
 class ResultsScreen {
-public:
+  public:
     virtual ~ResultsScreen() = default;
     // Puts `text` into the internal viewer and switches the window to it.
     virtual void ShowInInternalViewer(const std::string& text) = 0;

@@ -39,11 +39,16 @@ std::string DecodeEntities(std::string_view raw) {
             continue;
         }
         std::string_view entity = raw.substr(i + 1, semicolon - i - 1);
-        if (entity == "lt") out += '<';
-        else if (entity == "gt") out += '>';
-        else if (entity == "amp") out += '&';
-        else if (entity == "quot") out += '"';
-        else if (entity == "apos") out += '\'';
+        if (entity == "lt")
+            out += '<';
+        else if (entity == "gt")
+            out += '>';
+        else if (entity == "amp")
+            out += '&';
+        else if (entity == "quot")
+            out += '"';
+        else if (entity == "apos")
+            out += '\'';
         else if (!entity.empty() && entity[0] == '#') {
             std::string digits(entity.substr(1));
             int base = 10;
@@ -69,7 +74,7 @@ std::string DecodeEntities(std::string_view raw) {
 // Walks the XML as a stream of start tags, end tags and texts. A self-closing tag gives a start
 // tag followed by its end tag.
 class XmlScanner {
-public:
+  public:
     enum class Kind { StartTag, EndTag, Text, End };
 
     explicit XmlScanner(std::string_view xml) : xml_(xml) {}
@@ -129,7 +134,7 @@ public:
         return {};
     }
 
-private:
+  private:
     static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
     static std::string_view Trimmed(std::string_view s) {
@@ -171,7 +176,8 @@ private:
             if (i >= xml_.size() || xml_[i] != '=') Malformed("an attribute without a value");
             ++i;
             while (i < xml_.size() && IsSpace(xml_[i])) ++i;
-            if (i >= xml_.size() || (xml_[i] != '"' && xml_[i] != '\'')) Malformed("an unquoted attribute value");
+            if (i >= xml_.size() || (xml_[i] != '"' && xml_[i] != '\''))
+                Malformed("an unquoted attribute value");
             char quote = xml_[i];
             size_t close = xml_.find(quote, i + 1);
             if (close == std::string_view::npos) Malformed("an unfinished attribute value");
@@ -202,7 +208,7 @@ std::string WithoutQuotes(std::string text) {
 
 // Builds the document from the scanner's events.
 class FlatOdsBuilder {
-public:
+  public:
     FlatOdsDocument Build(std::string_view xml) {
         XmlScanner scanner(xml);
         for (;;) {
@@ -223,7 +229,7 @@ public:
         return std::move(document_);
     }
 
-private:
+  private:
     bool Inside(std::string_view name) const {
         return std::find(stack_.begin(), stack_.end(), name) != stack_.end();
     }
@@ -234,7 +240,8 @@ private:
             CellContentStart(s);
             return;
         }
-        if (name == "config:config-item" && Inside("office:settings") && s.Attribute("config:name") == "ActiveTable") {
+        if (name == "config:config-item" && Inside("office:settings") &&
+            s.Attribute("config:name") == "ActiveTable") {
             readingActiveTable_ = true;
             activeTableDepth_ = stack_.size();
             activeTableText_.clear();
@@ -330,7 +337,8 @@ private:
             inDefaultStyle_ = false;
         } else if (inTable_ && name == "table:table-row") {
             if (!rowCells_.empty() && row_ <= MaximumSheetRows)
-                Table().Rows.push_back({row_, std::min(rowCount_, MaximumSheetRows - row_ + 1), std::move(rowCells_)});
+                Table().Rows.push_back(
+                    {row_, std::min(rowCount_, MaximumSheetRows - row_ + 1), std::move(rowCells_)});
             rowCells_.clear();
             row_ += rowCount_;
         } else if (inTable_ && name == "table:table") {
@@ -343,7 +351,8 @@ private:
         std::string text;
         if (!cellFormula_.empty()) {
             text = ShownFormula(cellFormula_);
-        } else if ((cellValueType_ == "float" || cellValueType_ == "percentage" || cellValueType_ == "currency") &&
+        } else if ((cellValueType_ == "float" || cellValueType_ == "percentage" ||
+                    cellValueType_ == "currency") &&
                    !cellValue_.empty()) {
             text = cellValue_;
         } else if (cellValueType_ == "boolean") {
@@ -403,8 +412,8 @@ std::string ShownReference(std::string_view reference) {
     size_t start = 0;
     for (;;) {
         size_t colon = reference.find(':', start);
-        std::string_view part = reference.substr(start, colon == std::string_view::npos ? std::string_view::npos
-                                                                                        : colon - start);
+        std::string_view part =
+            reference.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
         if (!part.empty() && part.front() == '.') {
             out.append(part.substr(1));
         } else {

@@ -16,7 +16,7 @@ inline constexpr long MaximumSheetColumns = 16384;
 
 // One table: runs of rows, each with runs of equal cells.
 class SheetGrid {
-public:
+  public:
     struct CellRun {
         long FirstColumn = 0, Count = 0;
         std::string Text;       // formula text, or the cell's value or text
@@ -28,8 +28,8 @@ public:
     };
 
     std::string Name;
-    std::vector<RowRun> Rows;                          // by FirstRow, not overlapping
-    std::vector<CellRun> ColumnDefaultStyles;          // Text unused: default cell style per column
+    std::vector<RowRun> Rows;                  // by FirstRow, not overlapping
+    std::vector<CellRun> ColumnDefaultStyles;  // Text unused: default cell style per column
 
     // The cell at (row, column), from 1; nullptr when the sheet holds nothing there.
     const CellRun* CellAt(long row, long column) const;
@@ -38,7 +38,7 @@ public:
 };
 
 class FlatOdsDocument {
-public:
+  public:
     std::vector<SheetGrid> Tables;
     std::string ActiveTable;  // the view's active table, when the file names one
 

@@ -37,7 +37,7 @@ SpreadsheetReaderFactory& InstalledFactory() {
 
 // A private folder (mode 0700) that is removed with everything in it when the object goes.
 class PrivateTemporaryFolder {
-public:
+  public:
     PrivateTemporaryFolder() {
         std::error_code ec;
         fs::path base = fs::temp_directory_path(ec);
@@ -57,7 +57,7 @@ public:
     PrivateTemporaryFolder& operator=(const PrivateTemporaryFolder&) = delete;
     const fs::path& Path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -90,7 +90,8 @@ std::string LastMessageOf(const fs::path& outputFile) {
     std::string line, last;
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") != std::string::npos && line.rfind("Warning: failed to launch javaldx", 0) != 0)
+        if (line.find_first_not_of(" \t") != std::string::npos &&
+            line.rfind("Warning: failed to launch javaldx", 0) != 0)
             last = line;
     }
     return last;
@@ -123,11 +124,12 @@ pid_t StartConverter(const std::vector<std::string>& arguments, const fs::path& 
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        std::string why = rc == ENOENT ? "it is not installed, or not on the search path"
-                                       : std::string(std::strerror(rc));
+        std::string why =
+            rc == ENOENT ? "it is not installed, or not on the search path" : std::string(std::strerror(rc));
         throw RunTimeError(ErrorNumber::CannotCreateObject,
                            "Kestov can't start the spreadsheet program " + arguments[0] +
-                               " (LibreOffice), which it needs to read spreadsheet input files: " + why + ".");
+                               " (LibreOffice), which it needs to read spreadsheet input files: " + why +
+                               ".");
     }
     return pid;
 }
@@ -135,7 +137,8 @@ pid_t StartConverter(const std::vector<std::string>& arguments, const fs::path& 
 // Waits for the converter; on time-out its whole process group is ended and false returned.
 bool WaitForConverter(pid_t pid, double seconds, int& status) {
     using namespace std::chrono;
-    const auto deadline = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds));
+    const auto deadline =
+        steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds));
     for (;;) {
         pid_t rc = waitpid(pid, &status, WNOHANG);
         if (rc == pid) return true;
@@ -179,37 +182,33 @@ void LibreOfficeSpreadsheetReader::Open(const std::string& path) {
     const fs::path copy = folder.Path() / ("workbook" + suffix);
     fs::copy_file(path, copy, ec);
     if (ec)
-        throw RunTimeError(ErrorNumber::ApplicationDefined,
-                           "Kestov could not copy the workbook " + path + " for reading (" + ec.message() + ").");
+        throw RunTimeError(ErrorNumber::ApplicationDefined, "Kestov could not copy the workbook " + path +
+                                                                " for reading (" + ec.message() + ").");
     const fs::path converted = folder.Path() / "converted";
     const fs::path output = folder.Path() / "converter-output.txt";
 
-    std::vector<std::string> arguments = {program_,
-                                          "--headless",
-                                          "--invisible",
-                                          "--norestore",
-                                          "--nologo",
-                                          "--nodefault",
-                                          "--nolockcheck",
-                                          "-env:UserInstallation=" + FileUrl((folder.Path() / "profile").string()),
-                                          "--convert-to",
-                                          "fods",
-                                          "--outdir",
-                                          converted.string(),
-                                          copy.string()};
+    std::vector<std::string> arguments = {
+        program_,        "--headless",
+        "--invisible",   "--norestore",
+        "--nologo",      "--nodefault",
+        "--nolockcheck", "-env:UserInstallation=" + FileUrl((folder.Path() / "profile").string()),
+        "--convert-to",  "fods",
+        "--outdir",      converted.string(),
+        copy.string()};
     pid_t pid = StartConverter(arguments, output);
     int status = 0;
     if (!WaitForConverter(pid, timeOutSeconds_, status))
         throw RunTimeError(ErrorNumber::ApplicationDefined,
-                           "The spreadsheet program (" + program_ + ") did not finish reading the workbook " + path +
-                               " within " + std::to_string(static_cast<long>(timeOutSeconds_)) +
+                           "The spreadsheet program (" + program_ + ") did not finish reading the workbook " +
+                               path + " within " + std::to_string(static_cast<long>(timeOutSeconds_)) +
                                " seconds, so Kestov stopped it.");
     const fs::path result = converted / "workbook.fods";
     if (!fs::is_regular_file(result, ec)) {
         std::string message = LastMessageOf(output);
         if (message.empty() && WIFEXITED(status) && WEXITSTATUS(status) != 0)
             message = "it ended with exit code " + std::to_string(WEXITSTATUS(status));
-        if (message.empty() && WIFSIGNALED(status)) message = "it was ended by signal " + std::to_string(WTERMSIG(status));
+        if (message.empty() && WIFSIGNALED(status))
+            message = "it was ended by signal " + std::to_string(WTERMSIG(status));
         throw RunTimeError(ErrorNumber::ApplicationDefined,
                            "The spreadsheet program (" + program_ + ") could not open the workbook " + path +
                                (message.empty() ? std::string(".") : " (" + message + ")."));
@@ -242,7 +241,9 @@ ScopedSpreadsheetReaderFactory::ScopedSpreadsheetReaderFactory(SpreadsheetReader
     InstalledFactory() = std::move(factory);
 }
 
-ScopedSpreadsheetReaderFactory::~ScopedSpreadsheetReaderFactory() { InstalledFactory() = std::move(previous_); }
+ScopedSpreadsheetReaderFactory::~ScopedSpreadsheetReaderFactory() {
+    InstalledFactory() = std::move(previous_);
+}
 
 std::string ColumnLetters(long column) {
     std::string letters;

@@ -14,12 +14,12 @@ class FlatOdsDocument;
 
 // Run-time error numbers of the spreadsheet program.
 namespace ErrorNumber {
-constexpr int CannotCreateObject = 429;     // the spreadsheet program cannot be started
-constexpr int ApplicationDefined = 1004;    // the workbook cannot be opened or read
+constexpr int CannotCreateObject = 429;   // the spreadsheet program cannot be started
+constexpr int ApplicationDefined = 1004;  // the workbook cannot be opened or read
 }  // namespace ErrorNumber
 
 class SpreadsheetReader {
-public:
+  public:
     virtual ~SpreadsheetReader() = default;
 
     // Opens the workbook at `path`. A failure (no spreadsheet program, a workbook it cannot open)
@@ -43,7 +43,7 @@ public:
 // copy of the workbook to a flat OpenDocument spreadsheet in a private temporary folder; the cells
 // are then read from that file. The temporary folder is removed before Open returns.
 class LibreOfficeSpreadsheetReader : public SpreadsheetReader {
-public:
+  public:
     explicit LibreOfficeSpreadsheetReader(std::string program = "soffice", double timeOutSeconds = 120);
     ~LibreOfficeSpreadsheetReader() override;
 
@@ -52,7 +52,7 @@ public:
     std::string FontName(long row, long column) override;
     void Close() override;
 
-private:
+  private:
     const FlatOdsDocument& Document() const;
 
     std::string program_;
@@ -68,13 +68,13 @@ std::unique_ptr<SpreadsheetReader> CreateSpreadsheetReader();
 
 // Installs `factory` for the lifetime of the object and restores the previous one afterwards.
 class ScopedSpreadsheetReaderFactory {
-public:
+  public:
     explicit ScopedSpreadsheetReaderFactory(SpreadsheetReaderFactory factory);
     ~ScopedSpreadsheetReaderFactory();
     ScopedSpreadsheetReaderFactory(const ScopedSpreadsheetReaderFactory&) = delete;
     ScopedSpreadsheetReaderFactory& operator=(const ScopedSpreadsheetReaderFactory&) = delete;
 
-private:
+  private:
     SpreadsheetReaderFactory previous_;
 };
 

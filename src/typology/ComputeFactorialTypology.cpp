@@ -22,7 +22,8 @@ constexpr const char* TypologyRunOwner = "FactorialTypology";
 
 std::string FileHeldOpenMessage(const std::string& name) {
     return "Error.  Probably what is happening is this:  I'm trying to open the file " + name +
-           " for purposes of storing my results, but a file of this name is already open.  I suggest you try to "
+           " for purposes of storing my results, but a file of this name is already open.  I suggest you try "
+           "to "
            "find this file, close it, then click OK.";
 }
 
@@ -58,7 +59,8 @@ bool ResultFilesHeldByLearner(KestovState& state) {
 
 // Opens one result file on a free number; a file held open elsewhere is named and, after OK,
 // opened again.
-void OpenOneResultFile(KestovState& state, long& number, const std::string& path, const std::string& nameForMessage) {
+void OpenOneResultFile(KestovState& state, long& number, const std::string& path,
+                       const std::string& nameForMessage) {
     FileChannels& files = state.Files();
     for (;;) {
         try {
@@ -68,7 +70,8 @@ void OpenOneResultFile(KestovState& state, long& number, const std::string& path
             return;
         } catch (const RunTimeError& error) {
             if (error.Number() != ErrorNumber::PermissionDenied) throw;
-            state.UI().MsgBox(FileHeldOpenMessage(nameForMessage), MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            state.UI().MsgBox(FileHeldOpenMessage(nameForMessage), MsgBoxButtons::OK,
+                              MsgBoxIcon::Exclamation);
         }
     }
 }
@@ -179,7 +182,8 @@ void RunCommand(KestovState& state) {
 void HandleCommandError(KestovState& state, const std::string& description) {
     state.UI().MsgBox("Program error, specifically:  " + description +
                           ".   I would appreciate your letting me know the about the problem.  Email me at " +
-                          state.SupportContact + ", specifying error #84575, and including a copy of your input file.",
+                          state.SupportContact +
+                          ", specifying error #84575, and including a copy of your input file.",
                       MsgBoxButtons::OK, MsgBoxIcon::Critical);
     GiveUp(state);
 }
@@ -188,11 +192,12 @@ void HandleCommandError(KestovState& state, const std::string& description) {
 
 void ComputeFactorialTypology(KestovState& state) {
     if (ResultFilesHeldByLearner(state)) {
-        state.UI().MsgBox("The learner window that is still open holds the result files of " + state.File.FileName +
-                              state.File.FileSuffix +
-                              " and will write its results into them.  Please run or exit that window before you "
-                              "compute a factorial typology.\n\nClick OK to return to the main Kestov screen.",
-                          MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+        state.UI().MsgBox(
+            "The learner window that is still open holds the result files of " + state.File.FileName +
+                state.File.FileSuffix +
+                " and will write its results into them.  Please run or exit that window before you "
+                "compute a factorial typology.\n\nClick OK to return to the main Kestov screen.",
+            MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
         return;
     }
     // The numbers of an earlier run (perhaps handed to a learner window) are not this run's to close.

@@ -24,7 +24,8 @@ constexpr const char* APrioriMenuItem = "mnuConstrainAlgorithmsByAPrioriRankings
 void MoveCandidate(DataSet& d, long f, long from, long to) {
     d.Rival(f, to) = d.Rival(f, from);
     d.RivalFrequency(f, to) = d.RivalFrequency(f, from);
-    for (long k = 1; k <= d.NumberOfConstraints; ++k) d.RivalViolations(f, to, k) = d.RivalViolations(f, from, k);
+    for (long k = 1; k <= d.NumberOfConstraints; ++k)
+        d.RivalViolations(f, to, k) = d.RivalViolations(f, from, k);
 }
 
 bool SameViolations(const DataSet& d, long f, long i, long j) {
@@ -34,22 +35,24 @@ bool SameViolations(const DataSet& d, long f, long i, long j) {
 }
 
 // Recursive Constraint Demotion over forms 1..FormsToTest, the chosen candidate of each form its
-// winner and its other candidates its rivals. The strata are kept in the result; a failed pass
-// puts every constraint still unplaced into the current stratum.
+// winner and its other candidates its rivals. With `keepStrata` the strata are kept in the result;
+// a failed pass puts every constraint still unplaced into the current stratum.
 PatternRanking DemoteOverChosenCandidates(long FormsToTest, const Array1<long>& NumberOfCandidates,
                                           const Array1<long>& Chosen, const Array3<long>& V,
-                                          long NumberOfConstraints, const Array2<bool>* APriori) {
+                                          long NumberOfConstraints, const Array2<bool>* APriori,
+                                          bool keepStrata = false) {
     const long N = NumberOfConstraints;
     PatternRanking ranking;
-    ranking.Stratum.ReDim(std::max(1000L, N));
     std::vector<long> stratum(static_cast<size_t>(N + 1), 0);
 
     // Pending winner-rival pairs, form by form; the chosen candidate's own place is never pending.
     std::vector<size_t> base(static_cast<size_t>(FormsToTest + 2), 0);
     for (long f = 1; f <= FormsToTest; ++f)
-        base[static_cast<size_t>(f + 1)] = base[static_cast<size_t>(f)] + static_cast<size_t>(NumberOfCandidates(f) + 1);
+        base[static_cast<size_t>(f + 1)] =
+            base[static_cast<size_t>(f)] + static_cast<size_t>(NumberOfCandidates(f) + 1);
     std::vector<char> pending(base[static_cast<size_t>(FormsToTest + 1)], 1);
-    for (long f = 1; f <= FormsToTest; ++f) pending[base[static_cast<size_t>(f)] + static_cast<size_t>(Chosen(f))] = 0;
+    for (long f = 1; f <= FormsToTest; ++f)
+        pending[base[static_cast<size_t>(f)] + static_cast<size_t>(Chosen(f))] = 0;
 
     const long aprioriBound = APriori ? std::min({APriori->UBound(1), APriori->UBound(2), N}) : 0;
     std::vector<char> demote(static_cast<size_t>(N + 1));
@@ -62,7 +65,8 @@ PatternRanking DemoteOverChosenCandidates(long FormsToTest, const Array1<long>& 
             for (long r = 1; r <= NumberOfCandidates(f); ++r) {
                 if (!pending[base[static_cast<size_t>(f)] + static_cast<size_t>(r)]) continue;
                 for (long c = 1; c <= N; ++c)
-                    if (stratum[static_cast<size_t>(c)] == 0 && V(f, r, c) < V(f, w, c)) demote[static_cast<size_t>(c)] = 1;
+                    if (stratum[static_cast<size_t>(c)] == 0 && V(f, r, c) < V(f, w, c))
+                        demote[static_cast<size_t>(c)] = 1;
             }
         }
         if (APriori) {
@@ -110,7 +114,11 @@ PatternRanking DemoteOverChosenCandidates(long FormsToTest, const Array1<long>& 
         }
     }
     ranking.NumberOfStrata = currentStratum;
-    for (long c = 1; c <= N; ++c) ranking.Stratum(c) = stratum[static_cast<size_t>(c)];
+    if (keepStrata) {
+        // Room for at least as many constraints as a strict ranking holds, and for all of them.
+        ranking.Stratum.ReDim(std::max(1000L, N));
+        for (long c = 1; c <= N; ++c) ranking.Stratum(c) = stratum[static_cast<size_t>(c)];
+    }
     return ranking;
 }
 
@@ -142,8 +150,7 @@ long OutputPatternTable::AddPattern() {
 
 // ---- The steps of the search ----
 
-Typology CopyDataSetForTypology(const DataSet& data, long TmpFile, long DocFile,
-                                long HTMFile) {
+Typology CopyDataSetForTypology(const DataSet& data, long TmpFile, long DocFile, long HTMFile) {
     Typology t;
     const long F = std::max(0L, data.NumberOfForms);
     const long N = std::max(0L, data.NumberOfConstraints);
@@ -200,10 +207,12 @@ void InsertWinnersAmongCandidates(Typology& typology) {
     DataSet& d = typology.Data;
     for (long f = 1; f <= d.NumberOfForms; ++f) {
         d.NumberOfRivals(f) += 1;
-        for (long position = d.NumberOfRivals(f); position >= 2; --position) MoveCandidate(d, f, position - 1, position);
+        for (long position = d.NumberOfRivals(f); position >= 2; --position)
+            MoveCandidate(d, f, position - 1, position);
         d.Rival(f, 1) = d.Winner(f);
         d.RivalFrequency(f, 1) = d.WinnerFrequency(f);
-        for (long k = 1; k <= d.NumberOfConstraints; ++k) d.RivalViolations(f, 1, k) = d.WinnerViolations(f, k);
+        for (long k = 1; k <= d.NumberOfConstraints; ++k)
+            d.RivalViolations(f, 1, k) = d.WinnerViolations(f, k);
     }
 }
 
@@ -243,27 +252,30 @@ bool CheckForDuplicateCandidates(KestovState& state, Typology& typology) {
                 const std::string second = IPAToPlainText(state, d.Rival(f, j));
                 const std::string first = IPAToPlainText(state, d.Rival(f, i));
                 auto text = [&](const std::string& in, const std::string& cj, const std::string& ci) {
-                    return opening + "or input #" + std::to_string(f) + ", /" + in + "/, this candidate: PARA" +
-                           "   [" + cj + "] PARA" +
+                    return opening + "or input #" + std::to_string(f) + ", /" + in +
+                           "/, this candidate: PARA" + "   [" + cj + "] PARA" +
                            "violates the same constraints, the same number of times, as this candidate:PARA" +
                            "   [" + ci + "]";
                 };
                 PrintParagraph(state, Doc, Tmp, -1, text(input, second, first));
                 // Transcriptions may hold "<" or "&", which the browser would take for mark-up.
-                PrintParagraph(state, -1, -1, HTM, text(HTMLEscape(input), HTMLEscape(second), HTMLEscape(first)));
+                PrintParagraph(state, -1, -1, HTM,
+                               text(HTMLEscape(input), HTMLEscape(second), HTMLEscape(first)));
             }
         }
     }
     if (!found) return false;
     const MsgBoxResult answer = state.UI().MsgBox(
-        "There are candidates for the same input that have exactly the same violations.  This usually produces "
+        "There are candidates for the same input that have exactly the same violations.  This usually "
+        "produces "
         "unreliable results. Pick Yes to deal with this by merging the duplicates into a single virtual "
         "candidate, No to proceed without merging, and Cancel to exit Kestov.",
         MsgBoxButtons::YesNoCancel, MsgBoxIcon::Exclamation, "Kestov:  Problem with your input file");
     if (answer == MsgBoxResult::Yes) {
-        PrintParagraph(state, Doc, Tmp, HTM,
-                       "User elected to address this problem by amalgamating candidates with a single violation "
-                       "profile PARAinto a single virtual candidate.");
+        PrintParagraph(
+            state, Doc, Tmp, HTM,
+            "User elected to address this problem by amalgamating candidates with a single violation "
+            "profile PARAinto a single virtual candidate.");
         return true;
     }
     if (answer == MsgBoxResult::No) {
@@ -352,7 +364,8 @@ void SetAsideCandidatesThatCanNeverWin(Typology& typology) {
                 aside.Name = d.Rival(f, j);
                 aside.Frequency = d.RivalFrequency(f, j);
                 aside.Violations.assign(static_cast<size_t>(N + 1), 0);
-                for (long k = 1; k <= N; ++k) aside.Violations[static_cast<size_t>(k)] = d.RivalViolations(f, j, k);
+                for (long k = 1; k <= N; ++k)
+                    aside.Violations[static_cast<size_t>(k)] = d.RivalViolations(f, j, k);
                 typology.SetAside[static_cast<size_t>(f)].push_back(std::move(aside));
                 for (long position = j; position < d.NumberOfRivals(f); ++position)
                     MoveCandidate(d, f, position + 1, position);
@@ -408,13 +421,14 @@ void PutBackSetAsideCandidates(Typology& typology) {
 PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, const Array1<long>& Chosen) {
     const DataSet& d = typology.Data;
     try {
-        return DemoteOverChosenCandidates(d.NumberOfForms, d.NumberOfRivals, Chosen, d.RivalViolations,
-                                          d.NumberOfConstraints,
-                                          typology.UseAPrioriRankings ? &typology.APrioriRankingsTable : nullptr);
+        return DemoteOverChosenCandidates(
+            d.NumberOfForms, d.NumberOfRivals, Chosen, d.RivalViolations, d.NumberOfConstraints,
+            typology.UseAPrioriRankings ? &typology.APrioriRankingsTable : nullptr, true);
     } catch (const RunTimeError&) {
-        state.UI().MsgBox("Program error.  You can ask for help at " + state.SupportContact +
-                              ", specifying error #44487.  Please send a copy of your input file with your message.",
-                          MsgBoxButtons::OK, MsgBoxIcon::Critical);
+        state.UI().MsgBox(
+            "Program error.  You can ask for help at " + state.SupportContact +
+                ", specifying error #44487.  Please send a copy of your input file with your message.",
+            MsgBoxButtons::OK, MsgBoxIcon::Critical);
         PatternRanking failed;
         failed.Stratum.ReDim(std::max(1000L, d.NumberOfConstraints));
         return failed;

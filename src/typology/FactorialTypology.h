@@ -26,7 +26,7 @@ struct SetAsideCandidate {
 // The patterns found: OutputPattern(form, pattern) is the index of the candidate chosen for the
 // form. The room for patterns starts at 100 and doubles whenever a pattern is added beyond it.
 class OutputPatternTable {
-public:
+  public:
     static constexpr long InitialCapacity = 100;
 
     // Empties the table for `forms` forms, with the initial room.
@@ -42,7 +42,7 @@ public:
     long Capacity() const { return table_.UBound(2); }
     long NumberOfForms() const { return table_.UBound(1); }
 
-private:
+  private:
     Array2<long> table_;
 };
 
@@ -56,7 +56,7 @@ struct Typology {
     DataSet Data;
     // The largest rival count of the data set handed in; the candidate axis runs to this + 1.
     long MaximumNumberOfRivals = 0;
-    Array1<bool> WinnerSetAside;  // (form) the input file's winner can never win
+    Array1<bool> WinnerSetAside;                           // (form) the input file's winner can never win
     std::vector<std::vector<SetAsideCandidate>> SetAside;  // per form (index 0 unused), in order found
 
     long TmpFile = 0, DocFile = 0, HTMFile = 0;

@@ -26,7 +26,9 @@ namespace {
 constexpr const char* KestovVersion = "2.5";
 constexpr const char* ReleaseDate = "1/17/2017";
 
-std::string Blanks(long count) { return count > 0 ? std::string(static_cast<size_t>(count), ' ') : std::string(); }
+std::string Blanks(long count) {
+    return count > 0 ? std::string(static_cast<size_t>(count), ' ') : std::string();
+}
 
 // Text written without a line end to a result file whose number is above 0.
 void TypologyText(KestovState& state, long FileNumber, const std::string& text) {
@@ -39,7 +41,8 @@ struct WinnerMarks {
 };
 
 WinnerMarks MarksOf(KestovState& state) {
-    return {PointingFinger(state, "mdocfile"), PointingFinger(state, "mtmpfile"), PointingFinger(state, "mhtmfile")};
+    return {PointingFinger(state, "mdocfile"), PointingFinger(state, "mtmpfile"),
+            PointingFinger(state, "mhtmfile")};
 }
 
 // The name of the candidate that pattern `pattern` chooses for `form`; empty for a pattern that
@@ -225,7 +228,8 @@ void PrintGrammarOfPattern(KestovState& state, const Typology& typology, const P
         for (long n = 1; n <= d.NumberOfConstraints; ++n) {
             if (ranking.Stratum(n) != m) continue;
             const std::string& name = d.ConstraintName(n);
-            TypologyLine(state, Tmp, "      " + name + Blanks(36 - CharLength(name)) + "[= " + d.Abbrev(n) + "]");
+            TypologyLine(state, Tmp,
+                         "      " + name + Blanks(36 - CharLength(name)) + "[= " + d.Abbrev(n) + "]");
             TypologyLine(state, Doc, (first ? "" : "\\hd\t") + name + "\t" + d.Abbrev(n));
             rows.push_back({first ? label : "", HTMLEscape(name), HTMLEscape(d.Abbrev(n))});
             first = false;
@@ -240,7 +244,8 @@ void PrintGrammarOfPattern(KestovState& state, const Typology& typology, const P
     if (HTM > 0) {
         Array2<std::string> html(3, static_cast<long>(rows.size()));
         for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t c = 0; c < 3; ++c) html(static_cast<long>(c + 1), static_cast<long>(r + 1)) = rows[r][c];
+            for (size_t c = 0; c < 3; ++c)
+                html(static_cast<long>(c + 1), static_cast<long>(r + 1)) = rows[r][c];
         PrintHTMLTable(state, html, HTM, true, false, false);
     }
 }
@@ -252,7 +257,8 @@ void TypologyLine(KestovState& state, long FileNumber, const std::string& text) 
 }
 
 void PrintTableEscapingHTML(KestovState& state, long DocFile, long TmpFile, long HTMFile,
-                            Array2<std::string>& Table, bool BoldFirstRow, bool BoldFirstColumn, bool Center) {
+                            Array2<std::string>& Table, bool BoldFirstRow, bool BoldFirstColumn,
+                            bool Center) {
     const long columns = Table.UBound(1), rows = Table.UBound(2);
     if (DocFile > 0) PrintWordProcessorTable(state, Table, DocFile, BoldFirstRow, BoldFirstColumn);
     Array2<std::string> html(columns, rows);
@@ -282,7 +288,8 @@ void PrintFactorialTypologyHeader(KestovState& state, const Typology& typology) 
 
     PrintTitle(state, Doc, Tmp, HTM, "Results of Factorial Typology Search");
     PrintParagraph(state, -1, Tmp, HTM, date + ", " + time);
-    PrintParagraph(state, -1, Tmp, HTM, std::string("Kestov version ") + KestovVersion + ", release date " + ReleaseDate);
+    PrintParagraph(state, -1, Tmp, HTM,
+                   std::string("Kestov version ") + KestovVersion + ", release date " + ReleaseDate);
     TypologyLine(state, Doc, "\\cn" + date + ", " + time);
     TypologyLine(state, Doc);
     TypologyLine(state, Doc, std::string("\\cnKestov ") + KestovVersion);
@@ -308,9 +315,10 @@ void PrintFactorialTypologyHeader(KestovState& state, const Typology& typology) 
         PrintParagraph(state, Doc, Tmp, HTM, "All rankings were considered.");
     TypologyLine(state, Tmp);
     if (state.Options.mnuIncludeRankingInFTResults)
-        PrintParagraph(state, Doc, Tmp, HTM,
-                       "Summary results appear at end of file.  PARAImmediately below are reports on individual "
-                       "patterns generated.");
+        PrintParagraph(
+            state, Doc, Tmp, HTM,
+            "Summary results appear at end of file.  PARAImmediately below are reports on individual "
+            "patterns generated.");
 }
 
 void PrintSummaryOfOutputPatterns(KestovState& state, const Typology& typology) {
@@ -322,7 +330,8 @@ void PrintSummaryOfOutputPatterns(KestovState& state, const Typology& typology) 
     TypologyLine(state, Tmp);
     PrintLevel1Header(state, Doc, Tmp, HTM, "Summary Information");
     PrintParagraph(state, Doc, Tmp, HTM, NumberOfGrammarsText(d.NumberOfConstraints));
-    PrintParagraph(state, Doc, Tmp, HTM, "There were " + std::to_string(count) + " different output patterns.");
+    PrintParagraph(state, Doc, Tmp, HTM,
+                   "There were " + std::to_string(count) + " different output patterns.");
     if (!typology.MoreThanOneWinner) {
         const std::string text = "Forms marked as winners in the input file are marked with ";
         TypologyLine(state, Doc, text + marks.Quality + ".");
@@ -335,9 +344,10 @@ void PrintSummaryOfOutputPatterns(KestovState& state, const Typology& typology) 
     for (long b = 0; b < count; b += 4) PrintBlockOfPatterns(state, typology, b, marks);
 
     PrintLevel1Header(state, Doc, Tmp, HTM, "List of Winners");
-    PrintParagraph(state, Doc, Tmp, HTM,
-                   "The following specifies for each candidate whether there is at least one ranking that derives "
-                   "it:");
+    PrintParagraph(
+        state, Doc, Tmp, HTM,
+        "The following specifies for each candidate whether there is at least one ranking that derives "
+        "it:");
     std::vector<std::vector<std::string>> rows = {{"Input", "Candidate", "Derivable?"}};
     for (long f = 1; f <= d.NumberOfForms; ++f) {
         const std::string& input = d.InputForm(f);
@@ -348,7 +358,8 @@ void PrintSummaryOfOutputPatterns(KestovState& state, const Typology& typology) 
             const std::string& name = d.Rival(f, k);
             const std::string plainName = IPAToPlainText(state, name);
             const std::string derivable = SomePatternChooses(typology, f, k) ? "yes" : "no";
-            TypologyLine(state, Tmp, "   [" + plainName + "]:" + "  " + Blanks(11 - CharLength(plainName)) + derivable);
+            TypologyLine(state, Tmp,
+                         "   [" + plainName + "]:" + "  " + Blanks(11 - CharLength(plainName)) + derivable);
             TypologyLine(state, Doc, "[" + state.SymbolTag1 + name + state.SymbolTag2 + "]\t" + derivable);
             rows.push_back({k == 1 ? HTMLEscape(input) : "", HTMLEscape(name), derivable});
         }
@@ -357,7 +368,8 @@ void PrintSummaryOfOutputPatterns(KestovState& state, const Typology& typology) 
     if (HTM > 0) {
         Array2<std::string> html(3, static_cast<long>(rows.size()));
         for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t c = 0; c < 3; ++c) html(static_cast<long>(c + 1), static_cast<long>(r + 1)) = rows[r][c];
+            for (size_t c = 0; c < 3; ++c)
+                html(static_cast<long>(c + 1), static_cast<long>(r + 1)) = rows[r][c];
         PrintHTMLTable(state, html, HTM, true, false, false);
     }
 }
@@ -375,7 +387,8 @@ void ListOutputPatternsWithRankings(KestovState& state, const Typology& typology
 
     Array1<long> chosen(d.NumberOfForms);
     for (long k = 1; k <= count; ++k) {
-        ui.ShowProgress("Listing output patterns...\n\nFinished " + std::to_string(k) + "/" + std::to_string(count));
+        ui.ShowProgress("Listing output patterns...\n\nFinished " + std::to_string(k) + "/" +
+                        std::to_string(count));
         ui.DoEvents();
         if (k >= 2) {
             TypologyLine(state, Tmp);
@@ -399,10 +412,12 @@ void ListOutputPatternsWithRankings(KestovState& state, const Typology& typology
         for (long f = 1; f <= d.NumberOfForms; ++f) chosen(f) = typology.Patterns(f, k);
         const PatternRanking ranking = RankOutputPattern(state, typology, chosen);
         if (!ranking.ConvergenceFlag) {
-            ui.MsgBox("Program error.   I would appreciate your letting me know the about the problem.  Email me at " +
-                          state.SupportContact +
-                          ", specifying error #87102, and including a copy of your input file.",
-                      MsgBoxButtons::OK, MsgBoxIcon::Critical);
+            ui.MsgBox(
+                "Program error.   I would appreciate your letting me know the about the problem.  Email me "
+                "at " +
+                    state.SupportContact +
+                    ", specifying error #87102, and including a copy of your input file.",
+                MsgBoxButtons::OK, MsgBoxIcon::Critical);
             ui.EndProgram();
         }
         PrintGrammarOfPattern(state, typology, ranking);
@@ -410,8 +425,8 @@ void ListOutputPatternsWithRankings(KestovState& state, const Typology& typology
         if (state.Options.mnuIncludeTableaux) {
             TypologyLine(state, Tmp);
             PrintParagraph(state, Doc, Tmp, HTM, "Tableaux:");
-            PrintAllTableaux(state, pattern, ranking.Stratum, Tmp, Doc, HTM, "Factorial Typology", true, k, true, true,
-                             SortedCopyRequest::DoNotWrite);
+            PrintAllTableaux(state, pattern, ranking.Stratum, Tmp, Doc, HTM, "Factorial Typology", true, k,
+                             true, true, SortedCopyRequest::DoNotWrite);
             if (state.Options.chkArguerOn)
                 FindRankingArguments(state, pattern, ranking.Stratum, true, k, Tmp, Doc, HTM);
         }

@@ -31,7 +31,8 @@ const std::string& Output(const Typology& typology, long form, long pattern) {
 }
 
 // A two-column table with its header row and one row per pair.
-Array2<std::string> PairTable(const std::string& second, const std::vector<std::pair<std::string, std::string>>& pairs) {
+Array2<std::string> PairTable(const std::string& second,
+                              const std::vector<std::pair<std::string, std::string>>& pairs) {
     Array2<std::string> table(2, static_cast<long>(pairs.size()) + 1);
     table(1, 1) = "Input";
     table(2, 1) = second;
@@ -170,7 +171,8 @@ void ComputeTOrder(KestovState& state, const Typology& typology) {
         files.PrintLine(file, "Input\tCandidate");
         for (const auto& [input, output] : single) files.PrintLine(file, input + "\t" + output);
         PrintParagraph(state, Doc, Tmp, HTM, text);
-        for (const auto& [input, output] : single) PrintParagraph(state, Doc, Tmp, -1, input + " --> " + output);
+        for (const auto& [input, output] : single)
+            PrintParagraph(state, Doc, Tmp, -1, input + " --> " + output);
         Array2<std::string> table = PairTable("Output", single);
         PrintTableEscapingHTML(state, Doc, Tmp, HTM, table, true, false, false);
     }
@@ -209,14 +211,15 @@ void ComputeTOrder(KestovState& state, const Typology& typology) {
         files.PrintLine(file, "Input\tCandidate");
         for (const auto& [input, candidate] : idle) files.PrintLine(file, input + "\t" + candidate);
         PrintParagraph(state, Doc, Tmp, HTM, text);
-        for (const auto& [input, candidate] : idle) PrintParagraph(state, Doc, Tmp, -1, input + " --> " + candidate);
+        for (const auto& [input, candidate] : idle)
+            PrintParagraph(state, Doc, Tmp, -1, input + " --> " + candidate);
         Array2<std::string> pairs = PairTable("Candidate", idle);
         PrintTableEscapingHTML(state, Doc, Tmp, HTM, pairs, true, false, false);
     }
 
     PrintParagraph(state, Doc, Tmp, HTM,
-                   "For a tabbed listing of the t-order found here, see the file PARA" + state.File.OutputFolder +
-                       state.File.FileName + "TOrder" + ".txt" + ".");
+                   "For a tabbed listing of the t-order found here, see the file PARA" +
+                       state.File.OutputFolder + state.File.FileName + "TOrder" + ".txt" + ".");
     files.Close(file);
 }
 

@@ -292,6 +292,7 @@ TEST_F(FredTest, NoLoserPreferringConstraintMeansNoRankingIsNeeded) {
     EXPECT_EQ(HasseSource(), FileLines({"digraph G {"}));
 
     // A later run opens the Hasse source file again without trouble.
+    T.Files.OpenForOutput(DocFile, T.Folder.Path() + "quality.txt");
     Use(CodaDeletion());
     Run();
     EXPECT_EQ(HasseSource().substr(0, 13), "digraph G {\r\n");

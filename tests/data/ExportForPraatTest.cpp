@@ -67,8 +67,9 @@ const std::string kDistribution =
     Pair(4, "/pat/", "ta", "2.5") + Pair(5, "/ta/", "ta", "1");
 
 std::string DoneMessage(const TestState& test, const std::string& name) {
-    return "Done!  I have created the two necessary Praat-format files, " + name + "ForPraat.OTGrammar and " + name +
-           "ForPraat.PairDistribution.  They are in the folder " + test.Folder.Path() + "FilesFor" + name + "/.";
+    return "Done!  I have created the two necessary Praat-format files, " + name + "ForPraat.OTGrammar and " +
+           name + "ForPraat.PairDistribution.  They are in the folder " + test.Folder.Path() + "FilesFor" +
+           name + "/.";
 }
 
 TEST(PraatExport, WritesBothFilesByteForByte) {
@@ -97,12 +98,16 @@ TEST(PraatExport, ALearnerWritesTheFirstListedCandidateFirstAndASecondExportOver
     test.UI.Answer(MsgBoxResult::OK);
     SaveAsPraat(test.State);
     const std::string grammar = ReadBytes(test.Folder.Path() + "FilesForsmall/smallForPraat.OTGrammar.txt");
-    EXPECT_NE(grammar.find("input [1]: \"/pat/\" 4\r\n\tcandidate[1]: \"pat\" 1 0 0\r\n\tcandidate[2]: \"pa\" 0 1 0\r\n"
-                           "\tcandidate[3]: \"pata\" 0 1 1\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        grammar.find(
+            "input [1]: \"/pat/\" 4\r\n\tcandidate[1]: \"pat\" 1 0 0\r\n\tcandidate[2]: \"pa\" 0 1 0\r\n"
+            "\tcandidate[3]: \"pata\" 0 1 1\r\n"),
+        std::string::npos)
         << grammar;
-    const std::string distribution = ReadBytes(test.Folder.Path() + "FilesForsmall/smallForPraat.PairDistribution.txt");
-    EXPECT_NE(distribution.find(Pair(1, "/pat/", "pat", "0") + Pair(2, "/pat/", "pa", "0.5")), std::string::npos);
+    const std::string distribution =
+        ReadBytes(test.Folder.Path() + "FilesForsmall/smallForPraat.PairDistribution.txt");
+    EXPECT_NE(distribution.find(Pair(1, "/pat/", "pat", "0") + Pair(2, "/pat/", "pa", "0.5")),
+              std::string::npos);
 }
 
 TEST(PraatExport, ABackupFileGetsNamesWithoutTxt) {
@@ -133,7 +138,7 @@ TEST(PraatExport, AFailedReReadWritesNothingAndReportsNoSuccess) {
 
 // Message boxes that run a hook once answered, so that a test can close the file a retry waits for.
 class HookedUserInterface : public ScriptedUserInterface {
-public:
+  public:
     MsgBoxResult MsgBox(const std::string& text, MsgBoxButtons buttons, MsgBoxIcon icon,
                         const std::string& title) override {
         MsgBoxResult result = ScriptedUserInterface::MsgBox(text, buttons, icon, title);
@@ -162,9 +167,10 @@ TEST(PraatExport, AFileHeldOpenIsTriedAgainAfterTheMessage) {
     ui.Answer(MsgBoxResult::OK);
     SaveAsPraat(state);
     ASSERT_EQ(ui.Boxes.size(), 2u);
-    EXPECT_EQ(ui.Boxes[0].Text, "Error.  Probably what is happening is this:  I'm trying to open the file " + grammar +
-                                    " for purposes of storing my results, but a file of this name is already open.  I "
-                                    "suggest you try to find this file, close it, then click OK.");
+    EXPECT_EQ(ui.Boxes[0].Text,
+              "Error.  Probably what is happening is this:  I'm trying to open the file " + grammar +
+                  " for purposes of storing my results, but a file of this name is already open.  I "
+                  "suggest you try to find this file, close it, then click OK.");
     EXPECT_EQ(ui.Boxes[0].Icon, MsgBoxIcon::Exclamation);
     EXPECT_EQ(ReadBytes(grammar), kGrammar);
     EXPECT_EQ(ui.Boxes[1].Text.rfind("Done!", 0), 0u);
@@ -178,9 +184,10 @@ TEST(PraatExport, AFileThatCannotBeWrittenEndsTheProgram) {
     test.UI.Answer(MsgBoxResult::OK);
     EXPECT_THROW(SaveAsPraat(test.State), ProgramEnded);
     ASSERT_EQ(test.UI.Boxes.size(), 1u);
-    EXPECT_EQ(test.UI.Boxes[0].Text, "Error.  I conjecture that smallForPraat.OTGrammar.txt already exists in " + folder +
-                                         " as a Read-Only file.  Try deleting this file (or right click, Properties, "
-                                         "decheck Read-Only) and rerunning Kestov.");
+    EXPECT_EQ(test.UI.Boxes[0].Text,
+              "Error.  I conjecture that smallForPraat.OTGrammar.txt already exists in " + folder +
+                  " as a Read-Only file.  Try deleting this file (or right click, Properties, "
+                  "decheck Read-Only) and rerunning Kestov.");
     EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
     EXPECT_FALSE(FileExists(folder + "smallForPraat.OTGrammar.txt.saving"));
 }
@@ -193,7 +200,8 @@ TEST(PraatExport, ALegacyInputFileIsExportedToo) {
     test.UI.Answer(MsgBoxResult::OK);
     SaveAsPraat(test.State);
     EXPECT_EQ(ReadBytes(test.Folder.Path() + "FilesForold/oldForPraat.PairDistribution.txt"),
-              CrLfLines({"File type = \"ooTextFile\"", "Object class = \"PairDistribution\"", "", "pairs: size = 2"}) +
+              CrLfLines({"File type = \"ooTextFile\"", "Object class = \"PairDistribution\"", "",
+                         "pairs: size = 2"}) +
                   Pair(1, "a", "ta", "1") + Pair(2, "a", "a", "0.25"));
 }
 
@@ -204,9 +212,12 @@ TEST(PraatExport, ADoubleQuoteInsideATextIsDoubled) {
     SaveAsPraat(test.State);
     const std::string folder = test.Folder.Path() + "FilesForstress/";
     const std::string grammar = ReadBytes(folder + "stressForPraat.OTGrammar.txt");
-    EXPECT_NE(grammar.find("constraint [1]: \"Stress\"\"L\" 0.0 0.0 1 ! Stress\"L\r\n"), std::string::npos) << grammar;
-    EXPECT_NE(grammar.find("input [1]: \"/\"\"pata/\" 1\r\n\tcandidate[1]: \"\"\"pa.ta\" 1\r\n"), std::string::npos);
-    EXPECT_NE(ReadBytes(folder + "stressForPraat.PairDistribution.txt").find(Pair(1, "/\"\"pata/", "\"\"pa.ta", "1")),
+    EXPECT_NE(grammar.find("constraint [1]: \"Stress\"\"L\" 0.0 0.0 1 ! Stress\"L\r\n"), std::string::npos)
+        << grammar;
+    EXPECT_NE(grammar.find("input [1]: \"/\"\"pata/\" 1\r\n\tcandidate[1]: \"\"\"pa.ta\" 1\r\n"),
+              std::string::npos);
+    EXPECT_NE(ReadBytes(folder + "stressForPraat.PairDistribution.txt")
+                  .find(Pair(1, "/\"\"pata/", "\"\"pa.ta", "1")),
               std::string::npos);
 }
 

@@ -27,7 +27,8 @@ void SelectALearner(TestState& test) {
 }
 
 std::string DoneMessage(const TestState& test, const std::string& name) {
-    return "Done!  I have created a file in R-compatible format, for use in logistic regression.  The file name is " +
+    return "Done!  I have created a file in R-compatible format, for use in logistic regression.  The file "
+           "name is " +
            name + "ForR.txt.  It is in the folder " + test.Folder.Path() + "FilesFor" + name + "/.";
 }
 
@@ -46,13 +47,9 @@ TEST(ExportForR, WritesOneRowPerTokenByteForByte) {
     test.UI.Answer(MsgBoxResult::OK);
     SaveAsR(test.State);
     EXPECT_EQ(ReadBytes(test.Folder.Path() + "FilesForpairs/pairsForR.txt"),
-              CrLfLines({kHeader,
-                         "/pat/\tpat\t1\t1\t2\t-1 \t-1 \t 2 ",
-                         "/pat/\tpat\t1\t2\t2\t-1 \t-1 \t 2 ",
-                         "/pat/\tpa\t0\t1\t3\t-1 \t-1 \t 2 ",
-                         "/pat/\tpa\t0\t2\t3\t-1 \t-1 \t 2 ",
-                         "/pat/\tpa\t0\t3\t3\t-1 \t-1 \t 2 ",
-                         "/ta/\tta\t1\t1\t1\t 0 \t 0 \t 1 "}));
+              CrLfLines({kHeader, "/pat/\tpat\t1\t1\t2\t-1 \t-1 \t 2 ", "/pat/\tpat\t1\t2\t2\t-1 \t-1 \t 2 ",
+                         "/pat/\tpa\t0\t1\t3\t-1 \t-1 \t 2 ", "/pat/\tpa\t0\t2\t3\t-1 \t-1 \t 2 ",
+                         "/pat/\tpa\t0\t3\t3\t-1 \t-1 \t 2 ", "/ta/\tta\t1\t1\t1\t 0 \t 0 \t 1 "}));
     ASSERT_EQ(test.UI.Boxes.size(), 1u);
     EXPECT_EQ(test.UI.Boxes[0].Text, DoneMessage(test, "pairs"));
     EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::None);
@@ -63,8 +60,14 @@ TEST(ExportForR, ColumnNamesKeepOnlyWhatRAccepts) {
     struct Case {
         std::string name, column;
     } cases[] = {
-        {"*NoCoda", "X"},          {"Max-IO", "MaxIO"}, {"Ident(voice)", "Identvoice"}, {"", "X"},
-        {"1stSyll", "X"},          {" Onset", " Onset"}, {"No_Coda.2 x", "No_Coda.2 x"}, {"Ma\xc3\xa7-x", "Max"},
+        {"*NoCoda", "X"},
+        {"Max-IO", "MaxIO"},
+        {"Ident(voice)", "Identvoice"},
+        {"", "X"},
+        {"1stSyll", "X"},
+        {" Onset", " Onset"},
+        {"No_Coda.2 x", "No_Coda.2 x"},
+        {"Ma\xc3\xa7-x", "Max"},
         {"\xc3\xa9t\xc3\xa9", "X"},
     };
     for (const Case& c : cases) EXPECT_EQ(MakeLegalVariableName(c.name), c.column) << c.name;
@@ -80,18 +83,24 @@ TEST(ExportForR, DataThatDoNotFitStopTheExportAndLeaveTheOlderFile) {
         {"a third candidate for the fourth input",
          CrLfLines({names, "\t\t\ta\tb", "/1/\tx\t1", "\ty\t1", "/2/\tx\t1", "\ty\t1", "/3/\tx\t1", "\ty\t1",
                     "/4/\tx\t1", "\ty\t1", "\tz\t1"}),
-         "The form /4/ has a nonbinary choice among candidates, so I cannot make a logistic regression file for you.  "
-         "You can fix this by arranging an input file in which every input has two candidates, arranged in the same "
+         "The form /4/ has a nonbinary choice among candidates, so I cannot make a logistic regression file "
+         "for you.  "
+         "You can fix this by arranging an input file in which every input has two candidates, arranged in "
+         "the same "
          "order for each input."},
         {"a single candidate", CrLfLines({names, "\t\t\ta\tb", "/1/\tx\t1"}),
-         "The form /1/ has a nonbinary choice among candidates, so I cannot make a logistic regression file for you.  "
-         "You can fix this by arranging an input file in which every input has two candidates, arranged in the same "
+         "The form /1/ has a nonbinary choice among candidates, so I cannot make a logistic regression file "
+         "for you.  "
+         "You can fix this by arranging an input file in which every input has two candidates, arranged in "
+         "the same "
          "order for each input."},
         {"winner frequency 2.5", CrLfLines({names, "\t\t\ta\tb", "/1/\tx\t2.5", "\ty\t1"}),
-         "The form /1/ has a noninteger frequency for the first candidate.  Please readjust your input file so that "
+         "The form /1/ has a noninteger frequency for the first candidate.  Please readjust your input file "
+         "so that "
          "all frequencies are integers."},
         {"rival frequency 0.5", CrLfLines({names, "\t\t\ta\tb", "/1/\tx\t2", "\ty\t.5"}),
-         "The form /1/ has a noninteger frequency for the second candidate.  Please readjust your input file so that "
+         "The form /1/ has a noninteger frequency for the second candidate.  Please readjust your input file "
+         "so that "
          "all frequencies are integers."},
     };
     for (const Case& c : cases) {

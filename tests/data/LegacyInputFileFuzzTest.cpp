@@ -20,16 +20,30 @@ using testing::TestState;
 using testing::UseFileWith;
 
 class Generator {
-public:
+  public:
     explicit Generator(unsigned seed) : engine_(seed) {}
     size_t Below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(engine_() % n); }
     bool OneIn(size_t n) { return Below(n) == 0; }
 
     std::string Odd() {
-        static const char* const items[] = {"",          "1",        "x",       "-1",          "2.5",
-                                            "Input:  z", "Rival:  ", "Input:",  "Frequency:  ", "Winner:  w",
-                                            "Constraint:  K", "Abbreviation:  k", "a priori ranking:", "99999999999",
-                                            "\"quoted, item\"", "\xC3\xA9", "Free variant:  v", "0"};
+        static const char* const items[] = {"",
+                                            "1",
+                                            "x",
+                                            "-1",
+                                            "2.5",
+                                            "Input:  z",
+                                            "Rival:  ",
+                                            "Input:",
+                                            "Frequency:  ",
+                                            "Winner:  w",
+                                            "Constraint:  K",
+                                            "Abbreviation:  k",
+                                            "a priori ranking:",
+                                            "99999999999",
+                                            "\"quoted, item\"",
+                                            "\xC3\xA9",
+                                            "Free variant:  v",
+                                            "0"};
         return items[Below(sizeof items / sizeof items[0])];
     }
 
@@ -65,23 +79,38 @@ public:
         if (lines.empty()) lines.push_back("");
         const size_t at = Below(lines.size());
         switch (Below(7)) {
-            case 0: lines.erase(lines.begin() + static_cast<long>(at)); break;
-            case 1: lines.insert(lines.begin() + static_cast<long>(at), lines[Below(lines.size())]); break;
-            case 2: lines.insert(lines.begin() + static_cast<long>(at), Odd()); break;
-            case 3: lines[at] = Odd(); break;
-            case 4: lines[at] += ", " + Odd(); break;
-            case 5: std::swap(lines[at], lines[Below(lines.size())]); break;
-            default: lines.resize(at); break;  // the file ends early
+            case 0:
+                lines.erase(lines.begin() + static_cast<long>(at));
+                break;
+            case 1:
+                lines.insert(lines.begin() + static_cast<long>(at), lines[Below(lines.size())]);
+                break;
+            case 2:
+                lines.insert(lines.begin() + static_cast<long>(at), Odd());
+                break;
+            case 3:
+                lines[at] = Odd();
+                break;
+            case 4:
+                lines[at] += ", " + Odd();
+                break;
+            case 5:
+                std::swap(lines[at], lines[Below(lines.size())]);
+                break;
+            default:
+                lines.resize(at);
+                break;  // the file ends early
         }
     }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 
 std::string Join(const std::vector<std::string>& lines, bool lastLineEnd) {
     std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i + 1 < lines.size() || lastLineEnd ? "\r\n" : "");
+    for (size_t i = 0; i < lines.size(); ++i)
+        text += lines[i] + (i + 1 < lines.size() || lastLineEnd ? "\r\n" : "");
     return text;
 }
 

@@ -22,7 +22,9 @@ using testing::TestState;
 using testing::UseFileWith;
 using testing::WriteBytes;
 
-std::string LegacyFixture(const std::string& name) { return std::string(KESTOV_FIXTURES) + "/legacy/" + name; }
+std::string LegacyFixture(const std::string& name) {
+    return std::string(KESTOV_FIXTURES) + "/legacy/" + name;
+}
 
 const std::string kCannotRead =
     "I can't find this input file.  Please look for it using the Work With Different File button.";
@@ -91,7 +93,8 @@ TEST(LegacyReader, ReadsConstraintsCandidatesFrequenciesAndAPrioriRankings) {
     for (long c = 1; c <= 3; ++c) {
         EXPECT_EQ(d.Rival(1, c), candidates[c]);
         EXPECT_EQ(d.RivalFrequency(1, c), frequencies[c]) << c;
-        for (long k = 1; k <= 3; ++k) EXPECT_EQ(d.RivalViolations(1, c, k), violations[c][k - 1]) << c << " " << k;
+        for (long k = 1; k <= 3; ++k)
+            EXPECT_EQ(d.RivalViolations(1, c, k), violations[c][k - 1]) << c << " " << k;
     }
     for (long k = 1; k <= 3; ++k) EXPECT_EQ(d.WinnerViolations(1, k), violations[1][k - 1]);
     // Without a frequency line the winner has 1.
@@ -126,7 +129,8 @@ TEST(LegacyReader, AMissingFileFailsTheRead) {
     EXPECT_FALSE(DigestTraditionalFile(test.State));
     EXPECT_FALSE(test.State.File.InputFileDigested);
     ASSERT_EQ(test.UI.Boxes.size(), 1u);
-    EXPECT_EQ(test.UI.Boxes[0].Text, "Sorry, I can't find the file " + test.Folder.Path() + "gone.in.  Click OK to continue.");
+    EXPECT_EQ(test.UI.Boxes[0].Text,
+              "Sorry, I can't find the file " + test.Folder.Path() + "gone.in.  Click OK to continue.");
     EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
 }
 
@@ -139,39 +143,52 @@ TEST(LegacyReader, LayoutErrorsEndTheProgramAtOnceWithTheirMessages) {
         std::string message;
     } cases[] = {
         {"constraint label with one blank", "User name:  B\r\nconstraint: Onset\r\n",
-         "I couldn't understand line number  2 in your file: constraint: OnsetPlease check your input file for "
+         "I couldn't understand line number  2 in your file: constraint: OnsetPlease check your input file "
+         "for "
          "correct format."},
         {"end of file after a constraint", "Constraint:  Onset\r\n",
-         "There's a problem at line  2of your inputfile.   I need a line that begins Abbreviation: followed by two "
-         "spaces.but I reached the end of the file before finding it. Please fix your input file and try again."},
+         "There's a problem at line  2of your inputfile.   I need a line that begins Abbreviation: followed "
+         "by two "
+         "spaces.but I reached the end of the file before finding it. Please fix your input file and try "
+         "again."},
         {"no abbreviation, after an empty line", "Constraint:  Onset\r\n\r\nAbbrev:  O\r\n",
-         "There's a problem at line  3of your input file.I need a line that begins: Abbreviation: followed by two "
+         "There's a problem at line  3of your input file.I need a line that begins: Abbreviation: followed "
+         "by two "
          "spaces.But instead I got:  Abbrev:  O  Please fix your input file and try again."},
         {"no winner", kHead + "Input:  pa\r\n  Rival:  pa\r\n    Ons, 0\r\n",
-         "At line  4I need a line that begins Winner: followed by two spaces.  Please fix input file and try again."},
+         "At line  4I need a line that begins Winner: followed by two spaces.  Please fix input file and try "
+         "again."},
         {"end of file after the winner", kHead + "Input:  pa\r\n  Winner:  pa\r\n",
-         "There is a problem with your input file:  the program reached the end of the file, without getting the "
+         "There is a problem with your input file:  the program reached the end of the file, without getting "
+         "the "
          "full information for a particular form.  Check the file and fix."},
         {"end of file after the input", kHead + "Input:  pa\r\n",
-         "There is a problem with your input file:  the program reached the end of the file, without getting the "
+         "There is a problem with your input file:  the program reached the end of the file, without getting "
+         "the "
          "full information for a particular form.  Check the file and fix."},
         {"winner's line with the full name", kHead + "Input:  pa\r\n  Winner:  pa\r\n    Onset, 0\r\n",
-         "I'm stuck at or near line  5of the file. I'm looking for the abbreviated constraint label Ons, but I got "
+         "I'm stuck at or near line  5of the file. I'm looking for the abbreviated constraint label Ons, but "
+         "I got "
          "Onset instead.  Please fix your file then restart."},
-        {"a frequency line is a line", kHead + "Input:  pa\r\n  Winner:  pa\r\n    Frequency:  2\r\n    X, 0\r\n",
-         "I'm stuck at or near line  6of the file. I'm looking for the abbreviated constraint label Ons, but I got X "
+        {"a frequency line is a line",
+         kHead + "Input:  pa\r\n  Winner:  pa\r\n    Frequency:  2\r\n    X, 0\r\n",
+         "I'm stuck at or near line  6of the file. I'm looking for the abbreviated constraint label Ons, but "
+         "I got X "
          "instead.  Please fix your file then restart."},
         {"rival's abbreviation in another letter case",
          kHead + "Input:  pa\r\n  Winner:  pa\r\n    Ons, 0\r\n  Rival:  a\r\n    ons, 1\r\n",
-         "I'm stuck at or near line  7of the file.  I'm looking for the short constraint label Ons, but I got ons "
+         "I'm stuck at or near line  7of the file.  I'm looking for the short constraint label Ons, but I "
+         "got ons "
          "instead.  Please fix your file and restart."},
         {"a constraint after the first input; empty lines there are not counted",
          kHead + "Input:  pa\r\n  Winner:  pa\r\n    Ons, 0\r\n\r\n\r\nConstraint:  NoCoda\r\n",
-         "At line  6I need line that begins   Rival:    followed by two spaces.  Please fix input file and try "
+         "At line  6I need line that begins   Rival:    followed by two spaces.  Please fix input file and "
+         "try "
          "again."},
         {"a frequency after the last violation line",
          kHead + "Input:  pa\r\n  Winner:  pa\r\n    Ons, 0\r\n    Frequency:  2\r\n",
-         "At line  6I need line that begins   Rival:    followed by two spaces.  Please fix input file and try "
+         "At line  6I need line that begins   Rival:    followed by two spaces.  Please fix input file and "
+         "try "
          "again."},
     };
     for (const Case& c : cases) {
@@ -201,9 +218,11 @@ TEST(LegacyReader, BadNumbersFailTheReadWithoutEndingTheProgram) {
         {"a count beyond a Long", kHead + form + "    Ons, 99999999999\r\n"},
         {"a frequency that is no number", kHead + form + "    Frequency:  lots\r\n    Ons, 0\r\n"},
         {"the end of the file inside a violation line", kHead + form + "    Ons"},
-        {"a priori number beyond the constraints", kHead + "a priori ranking:, 1, 2\r\n" + form + "    Ons, 0\r\n"},
+        {"a priori number beyond the constraints",
+         kHead + "a priori ranking:, 1, 2\r\n" + form + "    Ons, 0\r\n"},
         {"a priori number 0", kHead + "a priori ranking:, 0, 1\r\n" + form + "    Ons, 0\r\n"},
-        {"a priori number that is no number", kHead + "a priori ranking:, one, 1\r\n" + form + "    Ons, 0\r\n"},
+        {"a priori number that is no number",
+         kHead + "a priori ranking:, one, 1\r\n" + form + "    Ons, 0\r\n"},
     };
     for (const Case& c : cases) {
         TestState test;
@@ -222,8 +241,10 @@ TEST(LegacyReader, BadNumbersFailTheReadWithoutEndingTheProgram) {
 // An abbreviation that looks like an input label makes the pre-scan count inputs where the reader
 // reads violation lines, so one input holds more candidates than the arrays were sized for.
 TEST(LegacyReader, MoreCandidatesThanThePreScanFoundFailTheRead) {
-    std::string bytes = "Constraint:  C\r\nAbbreviation:  Input:  z\r\nInput:  a\r\nWinner:  a\r\nInput:  z, 0\r\n";
-    for (const char* rival : {"b", "c", "d", "e", "f"}) bytes += std::string("Rival:  ") + rival + "\r\nInput:  z, 1\r\n";
+    std::string bytes =
+        "Constraint:  C\r\nAbbreviation:  Input:  z\r\nInput:  a\r\nWinner:  a\r\nInput:  z, 0\r\n";
+    for (const char* rival : {"b", "c", "d", "e", "f"})
+        bytes += std::string("Rival:  ") + rival + "\r\nInput:  z, 1\r\n";
     TestState test;
     UseFileWith(test, "odd.in", bytes);
     test.UI.Answer(MsgBoxResult::OK);
@@ -318,14 +339,16 @@ TEST(LegacyWriter, WritingAndReadingBackGivesTheSameDataSet) {
         ASSERT_EQ(after.NumberOfAPrioriRankingPairs, 2);
         EXPECT_EQ(TrueCells(after), (std::vector<std::string>{"2>1", "3>2"}));
         // The frequencies the reader would not give by itself are kept on lines of their own.
-        EXPECT_NE(ReadBytes(test.Folder.Path() + "Small.in").find("    Frequency:  .5\r\n"), std::string::npos);
+        EXPECT_NE(ReadBytes(test.Folder.Path() + "Small.in").find("    Frequency:  .5\r\n"),
+                  std::string::npos);
     }
 }
 
 TEST(LegacyWriter, ADataSetFromATabDelimitedFileGoesBesideIt) {
     TestState test;
-    UseFileWith(test, "tab.txt",
-                CrLfLines({"\t\t\tNoCoda\tMax", "\t\t\tNC\tM", "/pat/\tpa\t2\t\t1", "\tpat\t1\t1", "/ta/\tta\t1"}));
+    UseFileWith(
+        test, "tab.txt",
+        CrLfLines({"\t\t\tNoCoda\tMax", "\t\t\tNC\tM", "/pat/\tpa\t2\t\t1", "\tpat\t1\t1", "/ta/\tta\t1"}));
     ASSERT_TRUE(DigestTheInputFile(test.State));
     test.State.File.InputFileDigested = true;
     const DataSet before = test.State.Data;
@@ -343,11 +366,16 @@ TEST(LegacyWriter, DataTheLayoutCannotHoldAreRefusedAndNothingIsWritten) {
         std::vector<std::string> lines;
         std::string named;
     } cases[] = {
-        {"comma in a constraint name", {"\t\t\tMax(C,V)", "\t\t\tM", "/a/\ta\t1"}, "the constraint name \"Max(C,V)\""},
+        {"comma in a constraint name",
+         {"\t\t\tMax(C,V)", "\t\t\tM", "/a/\ta\t1"},
+         "the constraint name \"Max(C,V)\""},
         {"comma in a candidate", {"\t\t\tA", "\t\t\tA", "/a/\ta\t1", "\t[b,c]"}, "the candidate \"[b,c]\""},
         {"empty candidate", {"\t\t\tA", "\t\t\tA", "/a/\ta\t1", "\t \t"}, "the candidate \"\""},
-        {"abbreviation with a blank before it", {"\t\t\tA", "\t\t\t a", "/a/\ta\t1"}, "the abbreviation \" a\""},
-        {"abbreviation taken for a frequency", {"\t\t\tF", "\t\t\tFrequencyF", "/a/\ta\t1"},
+        {"abbreviation with a blank before it",
+         {"\t\t\tA", "\t\t\t a", "/a/\ta\t1"},
+         "the abbreviation \" a\""},
+        {"abbreviation taken for a frequency",
+         {"\t\t\tF", "\t\t\tFrequencyF", "/a/\ta\t1"},
          "the abbreviation \"FrequencyF\""},
     };
     for (const Case& c : cases) {

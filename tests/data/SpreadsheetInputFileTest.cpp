@@ -1,6 +1,10 @@
 // Tests of the spreadsheet input file's reader over a fake workbook.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "data/ReadInputFile.h"
 #include "data/SpreadsheetInputFile.h"
 #include "data/SpreadsheetTestSupport.h"
 #include "support/TestState.h"
@@ -8,8 +12,9 @@
 namespace kestov::testing {
 namespace {
 
-const std::string kEnding = "\n\nClick Yes to edit the file, No to exit Kestov.\n\nNote:  the location of your input "
-                            "file is as follows:  ";
+const std::string kEnding =
+    "\n\nClick Yes to edit the file, No to exit Kestov.\n\nNote:  the location of your input "
+    "file is as follows:  ";
 
 struct SheetTest {
     SheetTest() : fake(book) { test.UseFile("book.xls"); }
@@ -127,8 +132,10 @@ TEST(SpreadsheetInputFile, TheFontOfCellA3ChoosesThePhoneticTags) {
         std::string font;
         bool phonetic;
     } cases[] = {
-        {"SILDoulos IPA93", true}, {"SILDoulosIPA", true}, {"sildoulosipa93", true}, {"SILDOULOS IPA", true},
-        {"SIL Doulos IPA93", false}, {"SILDoulos  IPA93", false}, {"Doulos SIL", false}, {"Arial", false},
+        {"SILDoulos IPA93", true},   {"SILDoulosIPA", true},
+        {"sildoulosipa93", true},    {"SILDOULOS IPA", true},
+        {"SIL Doulos IPA93", false}, {"SILDoulos  IPA93", false},
+        {"Doulos SIL", false},       {"Arial", false},
     };
     for (const Case& c : cases) {
         SheetTest t;
@@ -151,7 +158,8 @@ TEST(SpreadsheetInputFile, OneBlankCellInTheTopRowNamesItsColumn) {
     const RecordedBox& box = t.test.UI.Boxes[0];
     EXPECT_EQ(box.Text,
               "Sorry, but it looks like there's a problem with the input file.  The top row of your file is "
-              "discontinuous, with a blank cell in column G.  Since I get confused by such blanks, this needs to be "
+              "discontinuous, with a blank cell in column G.  Since I get confused by such blanks, this "
+              "needs to be "
               "fixed before I can proceed." +
                   kEnding + t.Path());
     EXPECT_EQ(box.Buttons, MsgBoxButtons::YesNo);
@@ -170,18 +178,20 @@ TEST(SpreadsheetInputFile, SeveralBlankCellsInTheTopRowNameTheRangeAndNoStraysFu
         t.test.UI.Answer(MsgBoxResult::No);
         EXPECT_THROW(t.Read(), ProgramEnded);
         ASSERT_EQ(t.test.UI.Boxes.size(), 1u);
-        EXPECT_EQ(t.test.UI.Boxes[0].Text,
-                  "Sorry, but it looks like there's a problem with the input file.  The top row of your file is "
-                  "discontinuous, with blank cells in columns F to I.  Since I get confused by such blanks, this needs "
-                  "to be fixed before I can proceed." +
-                      kEnding + t.Path());
+        EXPECT_EQ(
+            t.test.UI.Boxes[0].Text,
+            "Sorry, but it looks like there's a problem with the input file.  The top row of your file is "
+            "discontinuous, with blank cells in columns F to I.  Since I get confused by such blanks, this "
+            "needs "
+            "to be fixed before I can proceed." +
+                kEnding + t.Path());
         EXPECT_EQ(t.test.UI.Boxes[0].Icon, MsgBoxIcon::None);
         EXPECT_EQ(t.test.UI.Events, std::vector<std::string>{"RunExitCommand"});
         EXPECT_EQ(t.book.Closes, 1);
     }
     {
         SheetTest t;
-        FillStandardBook(t.book);  // D1 to F1; G1 is the first empty cell
+        FillStandardBook(t.book);    // D1 to F1; G1 is the first empty cell
         t.book.Set(1, 38, "stray");  // AL1, 31 columns right of G
         EXPECT_TRUE(t.Read());
     }
@@ -192,7 +202,8 @@ TEST(SpreadsheetInputFile, AnAbbreviationRowMustBeCompleteAndEndWithTheNames) {
         "Sorry, but it looks like there's a problem with the input file.  The first row should contain full "
         "constraint names, the second row constraint abbreviations.  ";
     const std::string tail =
-        "\n\nSince I need both full constraint names and abbreviations, this needs to be fixed before I can proceed.";
+        "\n\nSince I need both full constraint names and abbreviations, this needs to be fixed before I can "
+        "proceed.";
     {
         SheetTest t;
         FillStandardBook(t.book);
@@ -201,7 +212,8 @@ TEST(SpreadsheetInputFile, AnAbbreviationRowMustBeCompleteAndEndWithTheNames) {
         EXPECT_FALSE(t.Read());
         ASSERT_EQ(t.test.UI.Boxes.size(), 1u);
         EXPECT_EQ(t.test.UI.Boxes[0].Text,
-                  head + "There's a constraint name that appears to lack an abbreviation." + tail + kEnding + t.Path());
+                  head + "There's a constraint name that appears to lack an abbreviation." + tail + kEnding +
+                      t.Path());
         EXPECT_EQ(t.test.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
         EXPECT_EQ(t.test.UI.Boxes[0].Title, "Kestov 2.5");
     }
@@ -212,11 +224,12 @@ TEST(SpreadsheetInputFile, AnAbbreviationRowMustBeCompleteAndEndWithTheNames) {
         t.test.UI.Answer(MsgBoxResult::Yes);
         EXPECT_FALSE(t.Read());
         ASSERT_EQ(t.test.UI.Boxes.size(), 1u);
-        EXPECT_EQ(t.test.UI.Boxes[0].Text,
-                  head +
-                      "There's a constraint abbreviation that appears to lack a corresponding name (or perhaps, "
-                      "you've left out one of these two rows)." +
-                      tail + kEnding + t.Path());
+        EXPECT_EQ(
+            t.test.UI.Boxes[0].Text,
+            head +
+                "There's a constraint abbreviation that appears to lack a corresponding name (or perhaps, "
+                "you've left out one of these two rows)." +
+                tail + kEnding + t.Path());
     }
     {
         SheetTest t;
@@ -234,12 +247,15 @@ TEST(SpreadsheetInputFile, AFrequencyMustBeDigitsWithAtMostOnePeriod) {
         t.test.UI.Answer(MsgBoxResult::Yes);
         EXPECT_FALSE(t.Read()) << frequency;
         ASSERT_EQ(t.test.UI.Boxes.size(), 1u) << frequency;
-        EXPECT_EQ(t.test.UI.Boxes[0].Text,
-                  "Sorry, but there's a problem with your input file.  The third column should contain only numbers "
-                  "(1's for outright winners, 0's for outright losers, other values when there is free variation).  "
-                  "But in the third column of your input file, I find the following non-numerical expression:  \n\n"
-                  "    " +
-                      frequency + kEnding + t.Path());
+        EXPECT_EQ(
+            t.test.UI.Boxes[0].Text,
+            "Sorry, but there's a problem with your input file.  The third column should contain only "
+            "numbers "
+            "(1's for outright winners, 0's for outright losers, other values when there is free variation). "
+            " "
+            "But in the third column of your input file, I find the following non-numerical expression:  \n\n"
+            "    " +
+                frequency + kEnding + t.Path());
         EXPECT_EQ(t.test.UI.Boxes[0].Icon, MsgBoxIcon::None);
         EXPECT_EQ(t.test.UI.Boxes[0].Title, "Kestov 2.5");
         EXPECT_EQ(t.book.Closes, 1);
@@ -255,10 +271,12 @@ TEST(SpreadsheetInputFile, ARowWithoutCandidateInsideTheDataEndsTheProgram) {
     t.test.UI.Answer(MsgBoxResult::OK);
     EXPECT_THROW(t.Read(), ProgramEnded);
     ASSERT_EQ(t.test.UI.Boxes.size(), 1u);
-    EXPECT_EQ(t.test.UI.Boxes[0].Text,
-              "Sorry, but it looks like there's a problem with the input file.  You have a row, number 7, that has no "
-              "candidate in it; i.e. there's a gap.  I can only read files that have no gaps of this sort.  Please "
-              "fix your input file, then try again.  When you click OK, Kestov will close down.");
+    EXPECT_EQ(
+        t.test.UI.Boxes[0].Text,
+        "Sorry, but it looks like there's a problem with the input file.  You have a row, number 7, that has "
+        "no "
+        "candidate in it; i.e. there's a gap.  I can only read files that have no gaps of this sort.  Please "
+        "fix your input file, then try again.  When you click OK, Kestov will close down.");
     EXPECT_EQ(t.test.UI.Boxes[0].Buttons, MsgBoxButtons::OK);
     EXPECT_EQ(t.test.UI.Boxes[0].Icon, MsgBoxIcon::Critical);
     EXPECT_EQ(t.test.UI.Events, std::vector<std::string>{"RunExitCommand"});
@@ -276,8 +294,10 @@ TEST(SpreadsheetInputFile, AGapInTheDescriptionsIsRefusedWithinTenRows) {
         EXPECT_FALSE(t.Read());
         ASSERT_EQ(t.test.UI.Boxes.size(), 1u);
         EXPECT_EQ(t.test.UI.Boxes[0].Text,
-                  "There's a problem with your input file.  I find that for the constraint\n\n    Dep\n\nthere is a "
-                  "column of structural descriptions that has a gap in it.  Since I can't deal with such gaps, , this "
+                  "There's a problem with your input file.  I find that for the constraint\n\n    "
+                  "Dep\n\nthere is a "
+                  "column of structural descriptions that has a gap in it.  Since I can't deal with such "
+                  "gaps, , this "
                   "needs to be fixed before I can proceed." +
                       kEnding + t.Path());
         EXPECT_EQ(t.test.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
@@ -322,9 +342,10 @@ TEST(SpreadsheetInputFile, AViolationCountTooLargeForAWholeNumberIsRefused) {
     t.test.UI.Answer(MsgBoxResult::OK);
     EXPECT_FALSE(t.Read());
     ASSERT_EQ(t.test.UI.Boxes.size(), 1u);
-    EXPECT_EQ(t.test.UI.Boxes[0].Text,
-              "Caution:  in row #3 of your input file, the number 1e12 is too large to be a number of constraint "
-              "violations.");
+    EXPECT_EQ(
+        t.test.UI.Boxes[0].Text,
+        "Caution:  in row #3 of your input file, the number 1e12 is too large to be a number of constraint "
+        "violations.");
     EXPECT_EQ(t.book.Closes, 1);
 }
 
@@ -367,6 +388,70 @@ TEST(SpreadsheetInputFile, ColumnLetters) {
     EXPECT_EQ(ColumnLetters(37), "AK");
     EXPECT_EQ(ColumnLetters(702), "ZZ");
     EXPECT_EQ(ColumnLetters(703), "AAA");
+}
+
+}  // namespace
+}  // namespace kestov::testing
+
+namespace kestov::testing {
+namespace {
+
+// Points the program folder at a folder of the test's own for the lifetime of the object.
+class ProgramFolderAt {
+  public:
+    explicit ProgramFolderAt(const std::string& folder) {
+        if (const char* old = std::getenv("KESTOV_RESOURCES")) previous_ = old, hadOne_ = true;
+        setenv("KESTOV_RESOURCES", folder.c_str(), 1);
+    }
+    ~ProgramFolderAt() {
+        if (hadOne_)
+            setenv("KESTOV_RESOURCES", previous_.c_str(), 1);
+        else
+            unsetenv("KESTOV_RESOURCES");
+    }
+
+  private:
+    std::string previous_;
+    bool hadOne_ = false;
+};
+
+TEST(SpreadsheetDigestTheInputFile, ComputesViolationsFromDescriptionsAndWritesTheBackup) {
+    SheetTest t;
+    WriteBytes(t.Path(), "a workbook");  // the read looks for the file before it opens it
+    ProgramFolderAt resources(t.test.Folder.Path() + "program");
+    std::filesystem::create_directories(t.test.Folder.Path() + "program/NatClasses");
+    WriteBytes(t.test.Folder.Path() + "program/NatClasses/con.txt", "p\nt\nk\n");
+    t.book.SetRows(1, {
+                          {"", "", "", "*Coda", "Max"},
+                          {"", "", "", "NoCoda", "Max"},
+                          {"pat", "pa", "1", "\\con]", "1"},
+                          {"", "pat", "0", "", "0"},
+                      });
+    ASSERT_TRUE(DigestTheInputFile(t.test.State));
+    const DataSet& d = t.Data();
+    EXPECT_EQ(d.Winner(1), "pa");
+    ASSERT_EQ(d.NumberOfRivals(1), 1);
+    EXPECT_EQ(d.Rival(1, 1), "pat");
+    EXPECT_EQ(d.WinnerViolations(1, 1), 0);
+    EXPECT_EQ(d.RivalViolations(1, 1, 1), 1);
+    EXPECT_EQ(d.WinnerViolations(1, 2), 1);  // kept from the file
+    EXPECT_EQ(d.RivalViolations(1, 1, 2), 0);
+    EXPECT_EQ(d.InputForm(1), "pat");
+    EXPECT_EQ(ReadBytes(t.test.State.File.OutputFolder + "bookBackup.txt"),
+              "\t\t\t*Coda\tMax\r\n\t\t\tNoCoda\tMax\r\npat\tpa\t 1 \t\t 1 \r\n\tpat\t\t 1 \t\r\n");
+    EXPECT_EQ(t.test.UI.ProgressTexts.back(), "Ready");
+    EXPECT_TRUE(t.test.UI.Boxes.empty());
+}
+
+TEST(SpreadsheetDigestTheInputFile, AWorkbookWithoutConstraintsIsRefused) {
+    SheetTest t;
+    WriteBytes(t.Path(), "a workbook");
+    t.book.SetRows(1, {{"just", "a", "note"}});
+    t.test.UI.Answer(MsgBoxResult::OK);
+    EXPECT_FALSE(DigestTheInputFile(t.test.State));
+    ASSERT_EQ(t.test.UI.Boxes.size(), 1u);
+    EXPECT_EQ(t.test.UI.Boxes[0].Text,
+              "Sorry, it looks like your input file doesn't have any constraints in it.");
 }
 
 }  // namespace

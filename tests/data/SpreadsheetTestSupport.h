@@ -46,12 +46,13 @@ struct FakeWorkbook {
 };
 
 class FakeSpreadsheetReader : public SpreadsheetReader {
-public:
+  public:
     explicit FakeSpreadsheetReader(FakeWorkbook& book) : book_(book) {}
     void Open(const std::string& path) override {
         book_.OpenedPaths.push_back(path);
         book_.Events.push_back("Open");
-        if (book_.FailToOpen) throw RunTimeError(ErrorNumber::ApplicationDefined, "The workbook cannot be opened.");
+        if (book_.FailToOpen)
+            throw RunTimeError(ErrorNumber::ApplicationDefined, "The workbook cannot be opened.");
         book_.IsOpen = true;
     }
     std::string CellFormulaText(long row, long column) override {
@@ -74,17 +75,17 @@ public:
         book_.IsOpen = false;
     }
 
-private:
+  private:
     FakeWorkbook& book_;
 };
 
 // Installs a factory that reads `book` for the lifetime of the object.
 class UseFakeWorkbook {
-public:
+  public:
     explicit UseFakeWorkbook(FakeWorkbook& book)
         : scope_([&book] { return std::make_unique<FakeSpreadsheetReader>(book); }) {}
 
-private:
+  private:
     ScopedSpreadsheetReaderFactory scope_;
 };
 

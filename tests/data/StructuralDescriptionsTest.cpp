@@ -12,9 +12,11 @@ namespace {
 
 const std::string kProblem = "Sorry, but I've found a problem in your input file. \n\n";
 const std::string kRestart =
-    "\n\nPlease exit Kestov and make the needed changes in your input file.  Then restart Kestov and try again.";
+    "\n\nPlease exit Kestov and make the needed changes in your input file.  Then restart Kestov and try "
+    "again.";
 const std::string kExitAndChange =
-    "Please exit Kestov, and change your input file.  Use the null symbol < to mark locations of insertion and "
+    "Please exit Kestov, and change your input file.  Use the null symbol < to mark locations of insertion "
+    "and "
     "deletion.  Then start Kestov and try again.";
 
 struct Form {
@@ -49,7 +51,8 @@ DataSet MakeData(const std::vector<std::string>& constraints, const std::vector<
         d.InputForm(f) = form.input;
         d.Winner(f) = form.winner;
         d.NumberOfRivals(f) = static_cast<long>(form.rivals.size());
-        for (long r = 1; r <= d.NumberOfRivals(f); ++r) d.Rival(f, r) = form.rivals[static_cast<size_t>(r - 1)];
+        for (long r = 1; r <= d.NumberOfRivals(f); ++r)
+            d.Rival(f, r) = form.rivals[static_cast<size_t>(r - 1)];
         for (long k = 1; k <= K; ++k) {
             d.WinnerViolations(f, k) = 7;
             for (long r = 1; r <= R; ++r) d.RivalViolations(f, r, k) = 7;
@@ -64,7 +67,8 @@ Array2<std::string> Columns(const std::vector<std::vector<std::string>>& columns
     for (const auto& c : columns) rows = std::max(rows, static_cast<long>(c.size()));
     Array2<std::string> cells(static_cast<long>(columns.size()), rows);
     for (size_t k = 0; k < columns.size(); ++k)
-        for (size_t n = 0; n < columns[k].size(); ++n) cells(static_cast<long>(k) + 1, static_cast<long>(n) + 1) = columns[k][n];
+        for (size_t n = 0; n < columns[k].size(); ++n)
+            cells(static_cast<long>(k) + 1, static_cast<long>(n) + 1) = columns[k][n];
     return cells;
 }
 
@@ -74,7 +78,9 @@ struct DescriptionTest {
         WriteClass("vow", "a\ne\ni\no\nu\n");
         WriteClass("con", "p\nt\nk\n");
     }
-    void WriteClass(const std::string& name, const std::string& bytes) { WriteBytes(folder + name + ".txt", bytes); }
+    void WriteClass(const std::string& name, const std::string& bytes) {
+        WriteBytes(folder + name + ".txt", bytes);
+    }
 
     // Runs the whole driver.
     void Run(const DataSet& d, const std::vector<std::vector<std::string>>& columns) {
@@ -120,8 +126,8 @@ TEST(StructuralDescriptionsText, TheSmallTests) {
     struct Case {
         const char* text;
         bool decimal;
-    } cases[] = {{"", true},     {"12", true},  {"0.25", true}, {".", true},  {"1.2.3", false},
-                 {"-1", false},  {"1e3", false}, {" 1", false},  {"1,5", false}};
+    } cases[] = {{"", true},    {"12", true},   {"0.25", true}, {".", true},   {"1.2.3", false},
+                 {"-1", false}, {"1e3", false}, {" 1", false},  {"1,5", false}};
     for (const Case& c : cases) EXPECT_EQ(IsUnsignedDecimalOrEmpty(c.text), c.decimal) << c.text;
     EXPECT_EQ(DescriptionLength("ab"), 2);
     EXPECT_EQ(DescriptionLength("\\vowa"), 2);
@@ -164,12 +170,15 @@ TEST(StructuralDescriptions, AGapInADescribedColumnEndsTheProgram) {
          {std::vector<std::string>{"", "a"}, std::vector<std::string>{"a", "", "", "b"}}) {
         DescriptionTest t;
         DataSet d = MakeData({"*NC", "*Long name"}, kOneForm);
-        t.ExpectFatal([&] { t.Run(d, {{"1"}, column}); },
-                      kProblem +
-                          "For the constraint *Long name, there is a gap in the column of structural descriptions, "
-                          "which Kestov can't handle." +
-                          kRestart,
-                      MsgBoxIcon::Critical);
+        t.ExpectFatal(
+            [&] {
+                t.Run(d, {{"1"}, column});
+            },
+            kProblem +
+                "For the constraint *Long name, there is a gap in the column of structural descriptions, "
+                "which Kestov can't handle." +
+                kRestart,
+            MsgBoxIcon::Critical);
     }
 }
 
@@ -190,8 +199,10 @@ TEST(StructuralDescriptions, FaithfulnessPatternsAreSortedUnderTheirHeadings) {
         DataSet d = MakeData({"Ident"}, kOneForm);
         t.Prepare(d, {c.items});
         EXPECT_TRUE(t.sd.IsFaithfulness(1));
-        ASSERT_EQ(t.sd.NumberOfFaithfulnessDescriptions(1, 1), static_cast<long>(c.list1.size())) << c.items[0];
-        ASSERT_EQ(t.sd.NumberOfFaithfulnessDescriptions(1, 2), static_cast<long>(c.list2.size())) << c.items[0];
+        ASSERT_EQ(t.sd.NumberOfFaithfulnessDescriptions(1, 1), static_cast<long>(c.list1.size()))
+            << c.items[0];
+        ASSERT_EQ(t.sd.NumberOfFaithfulnessDescriptions(1, 2), static_cast<long>(c.list2.size()))
+            << c.items[0];
         for (size_t i = 0; i < c.list1.size(); ++i)
             EXPECT_EQ(t.sd.FaithfulnessDescription(1, static_cast<long>(i) + 1, 1), c.list1[i]);
         for (size_t i = 0; i < c.list2.size(); ++i)
@@ -213,14 +224,17 @@ TEST(StructuralDescriptions, AFaithfulnessPatternBeforeAnyHeadingEndsTheProgram)
     DescriptionTest t;
     DataSet d = MakeData({"Max", "Dep"}, kOneForm);
     // The first constraint's heading does not carry over to the second.
-    t.ExpectFatal([&] { t.Run(d, {{"input", "a", "output", "<"}, {"Inputs", "input", "b"}}); },
-                  kProblem +
-                      "You've included in the structural description file an entry for a Faithfulness constraint.  In "
-                      "all such entries, each list of violation strings must be preceded by either Group1, Group2, "
-                      "Input, or Output.  But for the constraint Abbr2, the string \n\nInputs\n\n is not preceded by "
-                      "any of these four. \n\n" +
-                      kExitAndChange,
-                  MsgBoxIcon::Exclamation);
+    t.ExpectFatal(
+        [&] {
+            t.Run(d, {{"input", "a", "output", "<"}, {"Inputs", "input", "b"}});
+        },
+        kProblem +
+            "You've included in the structural description file an entry for a Faithfulness constraint.  In "
+            "all such entries, each list of violation strings must be preceded by either Group1, Group2, "
+            "Input, or Output.  But for the constraint Abbr2, the string \n\nInputs\n\n is not preceded by "
+            "any of these four. \n\n" +
+            kExitAndChange,
+        MsgBoxIcon::Exclamation);
 }
 
 TEST(StructuralDescriptions, AFaithfulnessConstraintNeedsBothLists) {
@@ -229,9 +243,11 @@ TEST(StructuralDescriptions, AFaithfulnessConstraintNeedsBothLists) {
         std::string ending;
     } cases[] = {
         {{"input", "a"}, ", that lists structural descriptions only for the input, not the output."},
-        {{"group1", "a"}, ", that lists structural descriptions only for the first, not the second group of sounds involved."},
+        {{"group1", "a"},
+         ", that lists structural descriptions only for the first, not the second group of sounds involved."},
         {{"output", "a"}, ", that lists structural descriptions only for the output, not the input."},
-        {{"group2", "a"}, ", that lists structural descriptions only for the second, not the first group of sounds involved."},
+        {{"group2", "a"},
+         ", that lists structural descriptions only for the second, not the first group of sounds involved."},
     };
     for (const Case& c : cases) {
         DescriptionTest t;
@@ -247,13 +263,14 @@ TEST(StructuralDescriptions, FaithfulnessPatternsMustHaveOneLength) {
     DescriptionTest t;
     DataSet d = MakeData({"Ident"}, kOneForm);
     t.Prepare(d, {{"input", "\\vowt", "output", "ab", "<"}});
-    t.ExpectFatal([&] { t.sd.CheckStructuralDescriptions(); },
-                  kProblem +
-                      "The strings used in formalizing Faithfulness constraints must all be the same length. But for "
-                      "the constraint\n\n   Ident\n\nI've found a difference in length between the following two "
-                      "strings:\n\n   \\vowt   <" +
-                      kRestart,
-                  MsgBoxIcon::Critical);
+    t.ExpectFatal(
+        [&] { t.sd.CheckStructuralDescriptions(); },
+        kProblem +
+            "The strings used in formalizing Faithfulness constraints must all be the same length. But for "
+            "the constraint\n\n   Ident\n\nI've found a difference in length between the following two "
+            "strings:\n\n   \\vowt   <" +
+            kRestart,
+        MsgBoxIcon::Critical);
 }
 
 TEST(StructuralDescriptions, ARepeatedItemInAListEndsTheProgram) {
@@ -261,12 +278,13 @@ TEST(StructuralDescriptions, ARepeatedItemInAListEndsTheProgram) {
         DescriptionTest t;
         DataSet d = MakeData({"*Cluster"}, kOneForm);
         t.Prepare(d, {{"ab", "AB", "pt", "ab"}});
-        t.ExpectFatal([&] { t.sd.CheckStructuralDescriptions(); },
-                      kProblem +
-                          "The constraint\n\n   *Cluster\n\nincludes a repeated item in its list of cases.  This will "
-                          "cause single violations to be counted multiple times.\n\nThe repeated item is:\n\n   ab" +
-                          kRestart,
-                      MsgBoxIcon::Critical);
+        t.ExpectFatal(
+            [&] { t.sd.CheckStructuralDescriptions(); },
+            kProblem +
+                "The constraint\n\n   *Cluster\n\nincludes a repeated item in its list of cases.  This will "
+                "cause single violations to be counted multiple times.\n\nThe repeated item is:\n\n   ab" +
+                kRestart,
+            MsgBoxIcon::Critical);
     }
     {
         DescriptionTest t;
@@ -281,39 +299,48 @@ TEST(StructuralDescriptions, AnItemInBothListsEndsTheProgram) {
     DescriptionTest t;
     DataSet d = MakeData({"Ident"}, kOneForm);
     t.Prepare(d, {{"group1", "\\vow", "group2", "\\con", "\\vow"}});
-    t.ExpectFatal([&] { t.sd.CheckStructuralDescriptions(); },
-                  kProblem +
-                      "The Faithfulness constraint\n\n   Ident\n\nincludes an identical item in both of its lists.  For "
-                      "this item, it therefore will penalize Faithfulness.\n\n(If you truly want to use a constraint "
-                      "that does this, please enter the violations by hand in the input file.  Kestov is designed to "
-                      "treat such cases as errors, in order to protect the user.)\n\nThe repeated item is:\n\n   \\vow" +
-                      kRestart,
-                  MsgBoxIcon::Critical);
+    t.ExpectFatal(
+        [&] { t.sd.CheckStructuralDescriptions(); },
+        kProblem +
+            "The Faithfulness constraint\n\n   Ident\n\nincludes an identical item in both of its lists.  "
+            "For "
+            "this item, it therefore will penalize Faithfulness.\n\n(If you truly want to use a constraint "
+            "that does this, please enter the violations by hand in the input file.  Kestov is designed to "
+            "treat such cases as errors, in order to protect the user.)\n\nThe repeated item is:\n\n   "
+            "\\vow" +
+            kRestart,
+        MsgBoxIcon::Critical);
 }
 
 TEST(StructuralDescriptions, WithFaithfulnessDescribedEveryCandidateIsAsLongAsItsInput) {
     {
         DescriptionTest t;
         DataSet d = MakeData({"Max"}, {{"pat", "pa", {}}});
-        t.ExpectFatal([&] { t.Run(d, {{"input", "\\vow", "output", "<"}}); },
-                      kProblem +
-                          "You've included a structural description file that assesses Faithfulness violations.  For "
-                          "this to work, all candidates must have the same length as the input form.  But the "
-                          "following input form:  \n\npat\n\nis not the same length as its surface form:  \n\npa\n\n" +
-                          kExitAndChange,
-                      MsgBoxIcon::Exclamation);
+        t.ExpectFatal(
+            [&] {
+                t.Run(d, {{"input", "\\vow", "output", "<"}});
+            },
+            kProblem +
+                "You've included a structural description file that assesses Faithfulness violations.  For "
+                "this to work, all candidates must have the same length as the input form.  But the "
+                "following input form:  \n\npat\n\nis not the same length as its surface form:  \n\npa\n\n" +
+                kExitAndChange,
+            MsgBoxIcon::Exclamation);
     }
     {
         DescriptionTest t;
         DataSet d = MakeData({"Max"}, {{"pat", "pa<", {"pat", "pa"}}});
-        t.ExpectFatal([&] { t.Run(d, {{"input", "\\vow", "output", "<"}}); },
-                      kProblem +
-                          "You've included a structural description file that assesses Faithfulness violations.  For "
-                          "this to work, all candidates must have the same length as the input form.  But the "
-                          "following rival candidate:  \n\n    pa\n\nis not the same length as its input form:  "
-                          "\n\n    pat\n\n\n" +
-                          kExitAndChange,
-                      MsgBoxIcon::Exclamation);
+        t.ExpectFatal(
+            [&] {
+                t.Run(d, {{"input", "\\vow", "output", "<"}});
+            },
+            kProblem +
+                "You've included a structural description file that assesses Faithfulness violations.  For "
+                "this to work, all candidates must have the same length as the input form.  But the "
+                "following rival candidate:  \n\n    pa\n\nis not the same length as its input form:  "
+                "\n\n    pat\n\n\n" +
+                kExitAndChange,
+            MsgBoxIcon::Exclamation);
     }
     {
         // Only markedness described: lengths are not tested.
@@ -339,12 +366,13 @@ TEST(StructuralDescriptions, WithFaithfulnessDescribedEveryCandidateIsAsLongAsIt
 TEST(StructuralDescriptions, AMissingNaturalClassFileEndsTheProgram) {
     DescriptionTest t;
     DataSet d = MakeData({"*Lab"}, kOneForm);
-    t.ExpectFatal([&] { t.Run(d, {{"\\lab"}}); },
-                  "Sorry, but I've found a problem.  Your input file requires that the directory \n\n    " + t.folder +
-                      "\n\ncontain a natural-class file (list of sounds) named\n\n    lab.txt\n\nBut I can't find this "
-                      "file.  Please install or create this file, or change your input file, before proceeding "
-                      "further.",
-                  MsgBoxIcon::Critical);
+    t.ExpectFatal(
+        [&] { t.Run(d, {{"\\lab"}}); },
+        "Sorry, but I've found a problem.  Your input file requires that the directory \n\n    " + t.folder +
+            "\n\ncontain a natural-class file (list of sounds) named\n\n    lab.txt\n\nBut I can't find this "
+            "file.  Please install or create this file, or change your input file, before proceeding "
+            "further.",
+        MsgBoxIcon::Critical);
 }
 
 TEST(StructuralDescriptions, AClassNameThatWouldLeaveTheFolderIsNotFound) {
@@ -362,12 +390,13 @@ TEST(StructuralDescriptions, ABackslashNeedsThreeCharactersAfterIt) {
     for (const std::string item : {"x\\ab", "xy\\a", "xyz\\"}) {
         DescriptionTest t;
         DataSet d = MakeData({"*Z"}, kOneForm);
-        t.ExpectFatal([&] { t.Run(d, {{item}}); },
-                      kProblem +
-                          "Back slashes in input files must precede three-letter sequences designating file names for "
-                          "natural class files.\n\nBut in your input file, this is not so for the entry:\n\n    " +
-                          item + kRestart,
-                      MsgBoxIcon::Critical);
+        t.ExpectFatal(
+            [&] { t.Run(d, {{item}}); },
+            kProblem +
+                "Back slashes in input files must precede three-letter sequences designating file names for "
+                "natural class files.\n\nBut in your input file, this is not so for the entry:\n\n    " +
+                item + kRestart,
+            MsgBoxIcon::Critical);
     }
 }
 
@@ -420,15 +449,17 @@ TEST(StructuralDescriptions, MarkednessCounts) {
         std::string candidate;
         long violations;
     } cases[] = {
-        {{"]"}, "pat", 1},            {{"]"}, "", 1},           {{"[\\con"}, "pat", 1},   {{"[\\con"}, "at", 0},
-        {{"aa"}, "aaa", 2},           {{"a<"}, "a<", 0},        {{"<"}, "p<t", 0},        {{"ab"}, "a<b", 1},
-        {{"patak]"}, "pat", 0},       {{"a", "\\vow"}, "pa", 2}, {{"\\vow]"}, "pata", 1}, {{"[pat]"}, "pat", 1},
+        {{"]"}, "pat", 1},         {{"]"}, "", 1},          {{"[\\con"}, "pat", 1},
+        {{"[\\con"}, "at", 0},     {{"aa"}, "aaa", 2},      {{"a<"}, "a<", 0},
+        {{"<"}, "p<t", 0},         {{"ab"}, "a<b", 1},      {{"patak]"}, "pat", 0},
+        {{"a", "\\vow"}, "pa", 2}, {{"\\vow]"}, "pata", 1}, {{"[pat]"}, "pat", 1},
     };
     for (const Case& c : cases) {
         DescriptionTest t;
         DataSet d = MakeData({"*M"}, {{"x", c.candidate, {}}});
         t.Run(d, {c.patterns});
-        EXPECT_EQ(t.sd.ComputedWinnerViolations(1, 1), c.violations) << c.patterns[0] << " in " << c.candidate;
+        EXPECT_EQ(t.sd.ComputedWinnerViolations(1, 1), c.violations)
+            << c.patterns[0] << " in " << c.candidate;
     }
 }
 

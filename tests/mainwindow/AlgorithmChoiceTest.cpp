@@ -1,10 +1,9 @@
 // The algorithm options: which one is selected, the re-reading of the data when the choice moves
 // between a learner and a strict ranker, the BCD menu item, and the "What is it?" boxes.
-#include "mainwindow/AlgorithmChoice.h"
-
 #include <gtest/gtest.h>
 
 #include "data/KestovState.h"
+#include "mainwindow/AlgorithmChoice.h"
 #include "platform/Launcher.h"
 #include "support/TestState.h"
 
@@ -63,32 +62,42 @@ TEST(SpecificBCDVisibility, ShownByBCDHiddenByTheOtherStrictRankersAndGLA) {
 
 TEST(AlgorithmExplanation, FixedDescriptionsAndClosingQuestions) {
     const std::string lfcd = AlgorithmExplanation(A::FaithfulnessLow);
-    EXPECT_EQ(lfcd,
-              "Low-Faithfulness Constraint Demotion attempts to form a maximally restrictive grammar by ranking "
-              "Faithfulness constraints as low as possible.  Reference:\n\n" +
-                  AlgorithmReferenceAddress(A::FaithfulnessLow) +
-                  ".\n\nIf you're connected to the Web, click Yes to visit this link, else No to return to the main "
-                  "Kestov screen.");
+    EXPECT_EQ(
+        lfcd,
+        "Low-Faithfulness Constraint Demotion attempts to form a maximally restrictive grammar by ranking "
+        "Faithfulness constraints as low as possible.  Reference:\n\n" +
+            AlgorithmReferenceAddress(A::FaithfulnessLow) +
+            ".\n\nIf you're connected to the Web, click Yes to visit this link, else No to return to the "
+            "main "
+            "Kestov screen.");
     const std::string cd = AlgorithmExplanation(A::ConstraintDemotion);
-    EXPECT_EQ(cd.rfind("Constraint Demotion is a very fast algorithm that ranks every constraint as high as the data "
-                       "will permit.  References:  ",
-                       0),
-              0u);
-    EXPECT_NE(cd.find("\n\nIf you're connected to the Web, click Yes to read a tutorial article by "), std::string::npos);
+    EXPECT_EQ(
+        cd.rfind(
+            "Constraint Demotion is a very fast algorithm that ranks every constraint as high as the data "
+            "will permit.  References:  ",
+            0),
+        0u);
+    EXPECT_NE(cd.find("\n\nIf you're connected to the Web, click Yes to read a tutorial article by "),
+              std::string::npos);
     EXPECT_TRUE(EndsWith(cd, "Smolensky, else No to return to the main Kestov screen."));
     const std::string gla = AlgorithmExplanation(A::GLA);
     EXPECT_NE(gla.find("  Reference:  "), std::string::npos);
     EXPECT_NE(gla.find("downloadable from \n\n"), std::string::npos);
-    EXPECT_EQ(AlgorithmExplanation(A::NoisyHarmonicGrammar).rfind("Noisy Harmonic Grammar is a non-OT model", 0), 0u);
+    EXPECT_EQ(
+        AlgorithmExplanation(A::NoisyHarmonicGrammar).rfind("Noisy Harmonic Grammar is a non-OT model", 0),
+        0u);
     const std::string nhg = AlgorithmExplanation(A::NoisyHarmonicGrammar);
-    EXPECT_TRUE(EndsWith(nhg, "\n\nIf you're connected to the Web, click Yes to read this article, else No to return to "
-                              "the main Kestov screen."));
-    EXPECT_EQ(AlgorithmExplanation(A::MaximumEntropy).rfind("The Maximum Entropy model is a non-OT model", 0), 0u);
+    EXPECT_TRUE(
+        EndsWith(nhg,
+                 "\n\nIf you're connected to the Web, click Yes to read this article, else No to return to "
+                 "the main Kestov screen."));
+    EXPECT_EQ(AlgorithmExplanation(A::MaximumEntropy).rfind("The Maximum Entropy model is a non-OT model", 0),
+              0u);
     EXPECT_EQ(AlgorithmExplanation(A::CDZentorOlbrin).rfind("Biased Constraint Demotion attempts", 0), 0u);
 }
 
 class CountingLauncher : public Launcher {
-public:
+  public:
     StartResult Start(const std::string& program, const std::vector<std::string>& arguments) override {
         Program = program;
         Arguments = arguments;
@@ -113,7 +122,8 @@ TEST(ExplainAlgorithm, YesOpensTheReferenceNoChangesNothing) {
         EXPECT_EQ(t.UI.Boxes[0].Title, "");
         if (answer == MsgBoxResult::Yes) {
             EXPECT_EQ(launcher.Program, "xdg-open");
-            EXPECT_EQ(launcher.Arguments, std::vector<std::string>{AlgorithmReferenceAddress(A::FaithfulnessLow)});
+            EXPECT_EQ(launcher.Arguments,
+                      std::vector<std::string>{AlgorithmReferenceAddress(A::FaithfulnessLow)});
         } else {
             EXPECT_EQ(launcher.Program, "");
         }

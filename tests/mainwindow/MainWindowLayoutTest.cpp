@@ -1,10 +1,10 @@
 // The main window's layout rule over a table of window sizes: places, fonts, captions and the
 // "What is it?" buttons.
-#include "mainwindow/MainWindowLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "mainwindow/MainWindowLayout.h"
 
 namespace kestov {
 namespace {
@@ -70,7 +70,7 @@ TEST(LayOutMainWindow, StoredSizeScalesByTheSmallerFactor) {
     EXPECT_DOUBLE_EQ(layout.M, layout.H);
     EXPECT_EQ(layout.Control("Frame3").Caption, "Choose Ranking Algorithm");
     EXPECT_EQ(layout.Control("Frame2").Caption, "Options for crowded tableaux");
-    EXPECT_DOUBLE_EQ(layout.Control("cmdRank").FontSize, 9);  // the whole part of M x 10
+    EXPECT_DOUBLE_EQ(layout.Control("cmdRank").FontSize, 9);              // the whole part of M x 10
     EXPECT_NEAR(layout.Control("cmdExit").FontSize, 8 * layout.H, 1e-9);  // fractional sizes stay
     EXPECT_NEAR(layout.Control("cmdFacType").Left, 8040 * layout.H, 1e-9);
     EXPECT_NEAR(layout.Control("cmdFacType").Top, 240 * layout.V, 1e-9);
@@ -80,19 +80,20 @@ TEST(LayOutMainWindow, StoredSizeScalesByTheSmallerFactor) {
 TEST(LayOutMainWindow, CaptionsShortenBelowTheirThresholds) {
     struct Band {
         double m;
-        const char *frame2, *frame3, *cd, *nhg, *arguments, *include, *bundle, *details, *mini, *diagnostics, *all,
-            *some, *never;
+        const char *frame2, *frame3, *cd, *nhg, *arguments, *include, *bundle, *details, *mini, *diagnostics,
+            *all, *some, *never;
         bool whatIsIt;
     } bands[] = {
         {0.96, "Options for crowded tableaux", "Choose Ranking Algorithm", "Constraint Demotion",
          "Noisy Harmonic Grammar", "Ranking Argumentation", "Include ranking arguments",
-         "Prefer few, bundled arguments", "Show details of argumentation", "Include Illustrative Minitableaux",
-         "Diagnostics if ranking fails", "Switch axes for all tableaux", "Switch axes where needed",
-         "Never switch axes", true},
-        {0.93, "Crowded tableaux", "Choose Ranking Algorithm", "Constraint Demotion", "Noisy Harmonic Grammar",
-         "Ranking Argumentation", "Include ranking arguments", "Prefer few, bundled arguments",
-         "Show details of argumentation", "Include Illustrative Minitableaux", "Diagnostics if ranking fails",
-         "Switch axes for all tableaux", "Switch axes where needed", "Never switch axes", true},
+         "Prefer few, bundled arguments", "Show details of argumentation",
+         "Include Illustrative Minitableaux", "Diagnostics if ranking fails", "Switch axes for all tableaux",
+         "Switch axes where needed", "Never switch axes", true},
+        {0.93, "Crowded tableaux", "Choose Ranking Algorithm", "Constraint Demotion",
+         "Noisy Harmonic Grammar", "Ranking Argumentation", "Include ranking arguments",
+         "Prefer few, bundled arguments", "Show details of argumentation",
+         "Include Illustrative Minitableaux", "Diagnostics if ranking fails", "Switch axes for all tableaux",
+         "Switch axes where needed", "Never switch axes", true},
         {0.87, "Crowded tableaux", "Choose Ranking Algorithm", "CD", "NHG", "Arguments", "Include", "Bundle",
          "Details", "Minitableaux", "Diagnostics if ranking fails", "Switch axes for all tableaux",
          "Switch axes where needed", "Never switch axes", true},
@@ -140,12 +141,16 @@ TEST(LayOutMainWindow, TheViewerHidesTheWhatIsItButtons) {
 
 TEST(LayOutMainWindow, ArgumentsFrameFollowsItsCheckBox) {
     const double height = 600 + 7305 * 1.5;  // V = 1.5
-    EXPECT_DOUBLE_EQ(LayOutMainWindow(10905, height, CheckValue::Checked, false).Control("frmArguments").Height,
-                     1800 * 1.5);
-    EXPECT_DOUBLE_EQ(LayOutMainWindow(10905, height, CheckValue::Unchecked, false).Control("frmArguments").Height,
-                     1000 * 1.5);
-    EXPECT_TRUE(LayOutMainWindow(10905, height, CheckValue::Grayed, false).Control("frmArguments").KeepsHeight);
-    EXPECT_FALSE(LayOutMainWindow(10905, height, CheckValue::Checked, false).Control("frmArguments").KeepsHeight);
+    EXPECT_DOUBLE_EQ(
+        LayOutMainWindow(10905, height, CheckValue::Checked, false).Control("frmArguments").Height,
+        1800 * 1.5);
+    EXPECT_DOUBLE_EQ(
+        LayOutMainWindow(10905, height, CheckValue::Unchecked, false).Control("frmArguments").Height,
+        1000 * 1.5);
+    EXPECT_TRUE(
+        LayOutMainWindow(10905, height, CheckValue::Grayed, false).Control("frmArguments").KeepsHeight);
+    EXPECT_FALSE(
+        LayOutMainWindow(10905, height, CheckValue::Checked, false).Control("frmArguments").KeepsHeight);
     // A click on the box makes the checked frame reach down to the diagnostics box.
     EXPECT_DOUBLE_EQ(ArgumentsFrameHeightAfterClick(height, true), 2415 * 1.5);
     EXPECT_DOUBLE_EQ(ArgumentsFrameHeightAfterClick(height, false), 1000 * 1.5);

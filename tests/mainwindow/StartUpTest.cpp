@@ -1,13 +1,12 @@
 // Start-up's GUI-free steps: fitting the window, the per-user working folder, the sample file and
 // the start-up file's precedence, the temporary files, the HTML table tag and the captions.
-#include "mainwindow/StartUp.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "data/KestovState.h"
 #include "mainwindow/SettingsFilesTestSupport.h"
+#include "mainwindow/StartUp.h"
 #include "platform/FileChannels.h"
 #include "support/TestState.h"
 
@@ -154,7 +153,8 @@ TEST(DeleteTmpFiles, RemovesTheTemporaryFilesAndKeepsTheResults) {
     t.UseFile("x.txt");
     CreateAFolderForOutputFiles(t.State.File, t.UI, "help");
     const std::string out = t.State.File.OutputFolder;
-    for (const char* name : {"xDraftOutput.txt", "xHasse.txt", "x.sav", "xQualityOutput.txt", "ResultsForx.htm"})
+    for (const char* name :
+         {"xDraftOutput.txt", "xHasse.txt", "x.sav", "xQualityOutput.txt", "ResultsForx.htm"})
         WriteBytes(out + name, "text");
     DeleteTmpFiles(t.State.File);
     EXPECT_FALSE(FileExists(out + "xDraftOutput.txt"));

@@ -26,7 +26,9 @@ const std::string kHead =
 
 // A workbook of two sheets; the second is active. Its cells show repetitions, the kinds of
 // values, formatted text, a comment, and fonts set through styles.
-const std::string kTwoSheets = kHead + R"xml(<office:settings><config:config-item-set config:name="ooo:view-settings"><config:config-item-map-indexed config:name="Views"><config:config-item-map-entry><config:config-item config:name="ActiveTable" config:type="string">Data</config:config-item></config:config-item-map-entry></config:config-item-map-indexed></config:config-item-set></office:settings>
+const std::string kTwoSheets =
+    kHead +
+    R"xml(<office:settings><config:config-item-set config:name="ooo:view-settings"><config:config-item-map-indexed config:name="Views"><config:config-item-map-entry><config:config-item config:name="ActiveTable" config:type="string">Data</config:config-item></config:config-item-map-entry></config:config-item-map-indexed></config:config-item-set></office:settings>
 <office:font-face-decls>
  <style:font-face style:name="SILDoulos IPA93" svg:font-family="&apos;SILDoulos IPA93&apos;"/>
  <style:font-face style:name="Liberation Sans" svg:font-family="&apos;Liberation Sans&apos;"/>
@@ -117,14 +119,15 @@ TEST(SpreadsheetFlatOds, WithoutAnActiveSheetTheFirstIsRead) {
         R"xml(<office:body><office:spreadsheet><table:table table:name="One"><table:table-row><table:table-cell office:value-type="string"><text:p>first</text:p></table:table-cell></table:table-row></table:table><table:table table:name="Two"/></office:spreadsheet></office:body></office:document>)xml");
     EXPECT_EQ(doc.CellText(1, 1), "first");
     EXPECT_EQ(doc.FontNameOfCell(1, 1), "");
-    FlatOdsDocument empty = ReadFlatOds(kHead + "<office:body><office:spreadsheet/></office:body></office:document>");
+    FlatOdsDocument empty =
+        ReadFlatOds(kHead + "<office:body><office:spreadsheet/></office:body></office:document>");
     EXPECT_EQ(empty.ActiveSheet(), nullptr);
     EXPECT_EQ(empty.CellText(1, 1), "");
 }
 
 TEST(SpreadsheetFlatOds, MalformedXmlIsARunTimeError) {
     for (const std::string& xml : {kHead + "<office:body>", kHead + "<office:body></office:document>",
-                                  kHead + "<a b=c/></office:document>", std::string("<a><!-- open")}) {
+                                   kHead + "<a b=c/></office:document>", std::string("<a><!-- open")}) {
         try {
             ReadFlatOds(xml);
             ADD_FAILURE() << xml;
@@ -149,7 +152,8 @@ std::string OnPath(const std::string& program) {
     size_t start = 0;
     while (start <= paths.size()) {
         size_t colon = paths.find(':', start);
-        std::string folder = paths.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        std::string folder =
+            paths.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
         std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
         if (colon == std::string::npos) break;
@@ -175,8 +179,9 @@ TEST(SpreadsheetLibreOffice, AMissingProgramIsAClearRunTimeError) {
         FAIL();
     } catch (const RunTimeError& e) {
         EXPECT_EQ(e.Number(), ErrorNumber::CannotCreateObject);
-        EXPECT_NE(e.Description().find("can't start the spreadsheet program kestov-no-such-spreadsheet-program"),
-                  std::string::npos);
+        EXPECT_NE(
+            e.Description().find("can't start the spreadsheet program kestov-no-such-spreadsheet-program"),
+            std::string::npos);
     }
 }
 
@@ -195,14 +200,16 @@ TEST(SpreadsheetLibreOffice, AConversionThatFailsOrHangsIsReported) {
     TemporaryFolder folder;
     WriteBytes(folder.Path() + "book.xls", "x");
     {
-        LibreOfficeSpreadsheetReader reader(Script(folder, "fails", "echo 'Error: source file could not be loaded'; exit 3"));
+        LibreOfficeSpreadsheetReader reader(
+            Script(folder, "fails", "echo 'Error: source file could not be loaded'; exit 3"));
         try {
             reader.Open(folder.Path() + "book.xls");
             FAIL();
         } catch (const RunTimeError& e) {
             EXPECT_EQ(e.Number(), ErrorNumber::ApplicationDefined);
-            EXPECT_NE(e.Description().find("could not open the workbook " + folder.Path() + "book.xls (Error: source "
-                                                                                             "file could not be loaded)."),
+            EXPECT_NE(e.Description().find("could not open the workbook " + folder.Path() +
+                                           "book.xls (Error: source "
+                                           "file could not be loaded)."),
                       std::string::npos)
                 << e.Description();
         }
@@ -227,8 +234,10 @@ TEST(SpreadsheetLibreOffice, ReadsARealWorkbook) {
     if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     TemporaryFolder folder;
     const std::string source = folder.Path() + "made.fods";
-    WriteBytes(source,
-               kHead + R"xml(<office:font-face-decls><style:font-face style:name="SILDoulos IPA93" svg:font-family="&apos;SILDoulos IPA93&apos;"/></office:font-face-decls>
+    WriteBytes(
+        source,
+        kHead +
+            R"xml(<office:font-face-decls><style:font-face style:name="SILDoulos IPA93" svg:font-family="&apos;SILDoulos IPA93&apos;"/></office:font-face-decls>
 <office:automatic-styles><style:style style:name="ce9" style:family="table-cell" style:parent-style-name="Default"><style:text-properties style:font-name="SILDoulos IPA93"/></style:style></office:automatic-styles>
 <office:body><office:spreadsheet><table:table table:name="Sheet1">
 <table:table-row><table:table-cell table:number-columns-repeated="3"/><table:table-cell office:value-type="string"><text:p>*Coda</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>Max</text:p></table:table-cell></table:table-row>
@@ -240,9 +249,12 @@ TEST(SpreadsheetLibreOffice, ReadsARealWorkbook) {
         TemporaryFolder profile;
         std::string outdir = folder.Path() + "made";
         pid_t pid = 0;
-        std::vector<std::string> args = {soffice, "--headless", "--norestore",
-                                         "-env:UserInstallation=file://" + profile.Path() + "profile",
-                                         "--convert-to", "xls", "--outdir", outdir, source};
+        std::vector<std::string> args = {
+            soffice,        "--headless",
+            "--norestore",  "-env:UserInstallation=file://" + profile.Path() + "profile",
+            "--convert-to", "xls",
+            "--outdir",     outdir,
+            source};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

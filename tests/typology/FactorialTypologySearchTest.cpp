@@ -12,8 +12,9 @@ namespace kestov::testing {
 namespace {
 
 class TypologySearchTest : public ::testing::Test {
-protected:
-    Typology Search(const TestDataSet& data, bool merge = false, const std::vector<std::pair<long, long>>& apriori = {}) {
+  protected:
+    Typology Search(const TestDataSet& data, bool merge = false,
+                    const std::vector<std::pair<long, long>>& apriori = {}) {
         FillDataSet(d, data);
         return SearchOnly(t.State, d, merge, apriori);
     }
@@ -36,7 +37,8 @@ void ExpectLexicographicOrder(const Typology& typology) {
 TEST_F(TypologySearchTest, AgreesWithEveryTotalOrderOnRandomDataSets) {
     std::mt19937 random(20261222);
     for (int trial = 0; trial < 400; ++trial) {
-        const TestDataSet data = trial % 2 ? RandomDataSet(random, 6) : RandomTypologyData(random, 6, 4, 3, 2);
+        const TestDataSet data =
+            trial % 2 ? RandomDataSet(random, 6) : RandomTypologyData(random, 6, 4, 3, 2);
         const Typology typology = Search(data);
         const std::vector<NamePattern> found = PatternsByName(typology);
         const std::set<NamePattern> distinct(found.begin(), found.end());
@@ -61,16 +63,17 @@ TEST_F(TypologySearchTest, AgreesWithTheTotalOrdersThatKeepTheAPrioriRankings) {
                 if (std::uniform_int_distribution<int>(0, 3)(random) == 0)
                     apriori.emplace_back(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
         const std::vector<NamePattern> found = PatternsByName(Search(data, false, apriori));
-        ASSERT_EQ(std::set<NamePattern>(found.begin(), found.end()), OraclePatterns(data, apriori)) << "trial " << trial;
+        ASSERT_EQ(std::set<NamePattern>(found.begin(), found.end()), OraclePatterns(data, apriori))
+            << "trial " << trial;
     }
 }
 
 TEST_F(TypologySearchTest, OneInputGivesOnePatternPerCandidateThatCanWin) {
     // [pata.ta] is harmonically bounded by [pata] and can never win.
-    const Typology typology =
-        Search({{"NoCoda", "Max", "Dep"},
-                {},
-                {{"pat", {"pa", {0, 1, 0}}, {{"pat", {1, 0, 0}}, {"pata", {0, 0, 1}}, {"pata.ta", {0, 0, 2}}}}}});
+    const Typology typology = Search(
+        {{"NoCoda", "Max", "Dep"},
+         {},
+         {{"pat", {"pa", {0, 1, 0}}, {{"pat", {1, 0, 0}}, {"pata", {0, 0, 1}}, {"pata.ta", {0, 0, 2}}}}}});
     EXPECT_EQ(PatternsByName(typology), (std::vector<NamePattern>{{"pa"}, {"pat"}, {"pata"}}));
     EXPECT_EQ(typology.Data.NumberOfRivals(1), 4);
     EXPECT_EQ(typology.Data.Rival(1, 4), "pata.ta");
@@ -78,10 +81,10 @@ TEST_F(TypologySearchTest, OneInputGivesOnePatternPerCandidateThatCanWin) {
 }
 
 TEST_F(TypologySearchTest, CandidateThatAloneCanWinIsInEveryPatternAndTheOthersFollowIt) {
-    const Typology typology = Search({{"A", "B"},
-                                      {},
-                                      {{"x", {"x1", {0, 0}}, {{"x2", {1, 0}}, {"x3", {0, 1}}}},
-                                       {"y", {"y1", {1, 0}}, {{"y2", {0, 1}}}}}});
+    const Typology typology = Search(
+        {{"A", "B"},
+         {},
+         {{"x", {"x1", {0, 0}}, {{"x2", {1, 0}}, {"x3", {0, 1}}}}, {"y", {"y1", {1, 0}}, {{"y2", {0, 1}}}}}});
     EXPECT_EQ(PatternsByName(typology), (std::vector<NamePattern>{{"x1", "y1"}, {"x1", "y2"}}));
     EXPECT_EQ(typology.Data.Rival(1, 1), "x1");
     EXPECT_EQ(typology.Data.Rival(1, 2), "x2");
@@ -90,10 +93,10 @@ TEST_F(TypologySearchTest, CandidateThatAloneCanWinIsInEveryPatternAndTheOthersF
 }
 
 TEST_F(TypologySearchTest, IdenticalCandidatesUnmergedComeInPairsAndMergedBecomeOneClass) {
-    const TestDataSet data{{"A", "B"},
-                           {},
-                           {{"x", {"xa", {0, 1}}, {{"xb", {1, 0}}, {"xc", {1, 0}}}},
-                            {"y", {"ya", {0, 1}}, {{"yb", {1, 0}}}}}};
+    const TestDataSet data{
+        {"A", "B"},
+        {},
+        {{"x", {"xa", {0, 1}}, {{"xb", {1, 0}}, {"xc", {1, 0}}}}, {"y", {"ya", {0, 1}}, {{"yb", {1, 0}}}}}};
     EXPECT_EQ(PatternsByName(Search(data)),
               (std::vector<NamePattern>{{"xa", "ya"}, {"xb", "yb"}, {"xc", "yb"}}));
     const Typology merged = Search(data, true);
@@ -103,9 +106,11 @@ TEST_F(TypologySearchTest, IdenticalCandidatesUnmergedComeInPairsAndMergedBecome
 
 TEST_F(TypologySearchTest, MergingKeepsTheWinnersClassFirstAndTrimsNewClassNames) {
     Typology typology = [&] {
-        FillDataSet(d, {{"A", "B"},
-                        {},
-                        {{"x", {"xa", {0, 1}}, {{" xb ", {1, 0}}, {"xc", {0, 1}}, {"xd", {1, 0}}, {" xe", {2, 2}}}}}});
+        FillDataSet(
+            d,
+            {{"A", "B"},
+             {},
+             {{"x", {"xa", {0, 1}}, {{" xb ", {1, 0}}, {"xc", {0, 1}}, {"xd", {1, 0}}, {" xe", {2, 2}}}}}});
         Typology t = CopyDataSetForTypology(d, 0, 0, 0);
         InsertWinnersAmongCandidates(t);
         return t;
@@ -122,10 +127,10 @@ TEST_F(TypologySearchTest, MergingKeepsTheWinnersClassFirstAndTrimsNewClassNames
 }
 
 TEST_F(TypologySearchTest, WinnerThatCanNeverWinIsSetAsideAndMarkedNowhere) {
-    const Typology typology = Search({{"A", "B"},
-                                      {},
-                                      {{"x", {"xw", {1, 1}}, {{"xa", {0, 1}}, {"xb", {1, 0}}}},
-                                       {"y", {"yw", {0, 0}}, {{"ya", {1, 0}}}}}});
+    const Typology typology = Search(
+        {{"A", "B"},
+         {},
+         {{"x", {"xw", {1, 1}}, {{"xa", {0, 1}}, {"xb", {1, 0}}}}, {"y", {"yw", {0, 0}}, {{"ya", {1, 0}}}}}});
     EXPECT_TRUE(typology.WinnerSetAside(1));
     EXPECT_FALSE(typology.WinnerSetAside(2));
     EXPECT_EQ(typology.Data.Rival(1, 1), "xa");
@@ -137,7 +142,8 @@ TEST_F(TypologySearchTest, WinnerThatCanNeverWinIsSetAsideAndMarkedNowhere) {
 
 TEST_F(TypologySearchTest, TableGrowsByDoublingBeyondAHundredPatterns) {
     // Each form has its own pair of constraints, so every combination of outputs is a pattern.
-    for (const auto& [forms, capacity] : std::vector<std::pair<long, long>>{{6, 100}, {7, 200}, {8, 400}, {9, 800}}) {
+    for (const auto& [forms, capacity] :
+         std::vector<std::pair<long, long>>{{6, 100}, {7, 200}, {8, 400}, {9, 800}}) {
         TestDataSet data;
         for (long f = 1; f <= forms; ++f) {
             data.Names.push_back("M" + std::to_string(f));
@@ -147,7 +153,8 @@ TEST_F(TypologySearchTest, TableGrowsByDoublingBeyondAHundredPatterns) {
             std::vector<long> a(static_cast<size_t>(2 * forms), 0), b = a;
             a[static_cast<size_t>(2 * f - 2)] = 1;
             b[static_cast<size_t>(2 * f - 1)] = 1;
-            data.Forms.push_back({"i" + std::to_string(f), {"a" + std::to_string(f), a}, {{"b" + std::to_string(f), b}}});
+            data.Forms.push_back(
+                {"i" + std::to_string(f), {"a" + std::to_string(f), a}, {{"b" + std::to_string(f), b}}});
         }
         const Typology typology = Search(data);
         EXPECT_EQ(typology.Patterns.NumberOfOutputPatterns, 1L << forms);
@@ -180,7 +187,8 @@ TEST_F(TypologySearchTest, FirstInputWithMoreThanAHundredCandidatesGrowsTheTable
 TEST_F(TypologySearchTest, TheDataSetHandedInIsNotChanged) {
     FillDataSet(d, {{"A", "B"},
                     {},
-                    {{"x", {"xw", {1, 1}}, {{"xa", {0, 1}}, {"xb", {0, 1}}}}, {"y", {"yw", {0, 0}}, {{"ya", {1, 0}}}}}});
+                    {{"x", {"xw", {1, 1}}, {{"xa", {0, 1}}, {"xb", {0, 1}}}},
+                     {"y", {"yw", {0, 0}}, {{"ya", {1, 0}}}}}});
     const DataSet before = d;
     SearchOnly(t.State, d, true);
     EXPECT_EQ(d.NumberOfRivals(1), before.NumberOfRivals(1));
@@ -193,7 +201,8 @@ TEST_F(TypologySearchTest, TheDataSetHandedInIsNotChanged) {
 
 TEST_F(TypologySearchTest, ProgressIsShownAtEachFormFromTheSecond) {
     Search({{"A"}, {}, {{"x", {"x1", {0}}, {}}, {"y", {"y1", {0}}, {}}, {"z", {"z1", {0}}, {}}}});
-    EXPECT_EQ(t.UI.ProgressTexts, (std::vector<std::string>{"Doing form #2 out of 3", "Doing form #3 out of 3"}));
+    EXPECT_EQ(t.UI.ProgressTexts,
+              (std::vector<std::string>{"Doing form #2 out of 3", "Doing form #3 out of 3"}));
     EXPECT_EQ(t.UI.DoEventsCalls, 2);
 }
 
@@ -231,7 +240,9 @@ TEST_F(TypologySearchTest, RankabilityTestAllowsTiesAndRefusesContradictions) {
 
 TEST_F(TypologySearchTest, RankOutputPatternGivesTheStrataOfThePattern) {
     const Typology typology =
-        Search({{"NoCoda", "Max", "Dep"}, {}, {{"pat", {"pa", {0, 1, 0}}, {{"pat", {1, 0, 0}}, {"pata", {0, 0, 1}}}}}});
+        Search({{"NoCoda", "Max", "Dep"},
+                {},
+                {{"pat", {"pa", {0, 1, 0}}, {{"pat", {1, 0, 0}}, {"pata", {0, 0, 1}}}}}});
     Array1<long> chosen(1);
     chosen(1) = 1;  // [pa]: NoCoda and Dep above Max
     PatternRanking ranking = RankOutputPattern(t.State, typology, chosen);

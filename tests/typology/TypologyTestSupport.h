@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ranking/BruteForceRanking.h"
 #include "ranking/RankingTestData.h"
 #include "support/TestState.h"
 #include "typology/FactorialTypology.h"
@@ -47,7 +48,8 @@ inline std::vector<NamePattern> PatternsByName(const Typology& t) {
 // Every pattern that some total order of the constraints derives (consistent with `apriori`, each
 // pair (i, j) from 1 meaning i above j): under an order, a candidate is optimal when no candidate
 // of its input beats it at the first constraint that tells them apart.
-inline std::set<NamePattern> OraclePatterns(const TestDataSet& t, const std::vector<std::pair<long, long>>& apriori = {}) {
+inline std::set<NamePattern> OraclePatterns(const TestDataSet& t,
+                                            const std::vector<std::pair<long, long>>& apriori = {}) {
     const size_t n = t.Names.size();
     std::vector<size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
@@ -93,8 +95,8 @@ inline std::set<NamePattern> OraclePatterns(const TestDataSet& t, const std::vec
 
 // A random data set of 2..maxConstraints constraints, 1..maxForms forms of 1..maxRivals rivals and
 // violations 0..maxViolation; candidates may share violations.
-inline TestDataSet RandomTypologyData(std::mt19937& random, long maxConstraints, long maxForms, long maxRivals,
-                                      long maxViolation) {
+inline TestDataSet RandomTypologyData(std::mt19937& random, long maxConstraints, long maxForms,
+                                      long maxRivals, long maxViolation) {
     auto pick = [&](long low, long high) { return std::uniform_int_distribution<long>(low, high)(random); };
     TestDataSet t;
     const long constraints = pick(2, maxConstraints);

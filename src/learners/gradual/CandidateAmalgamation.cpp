@@ -63,6 +63,7 @@ bool HuntForDuplicateViolations(KestovState& state, long NumberOfForms, const Ar
         return false;
     }
     state.UI().EndProgram();
+    return false;
 }
 
 void AmalgamateCandidates(long NumberOfForms, long MaximumNumberOfRivals, Array1<long>& NumberOfRivals,

@@ -67,7 +67,8 @@ void InstallWinnerAsRival(MaxEntSession& s) {
     for (long f = 1; f <= s.NumberOfForms; ++f) {
         s.Frequency(f, 0) = s.WinnerFrequency(f);
         s.Rival(f, 0) = s.Winner(f);
-        for (long k = 1; k <= s.NumberOfConstraints; ++k) s.RivalViolations(f, 0, k) = s.WinnerViolations(f, k);
+        for (long k = 1; k <= s.NumberOfConstraints; ++k)
+            s.RivalViolations(f, 0, k) = s.WinnerViolations(f, k);
         for (long c = 1; c <= s.NumberOfRivals(f); ++c) s.Frequency(f, c) = s.RivalFrequency(f, c);
     }
 }
@@ -84,7 +85,8 @@ void CalculateObservedProportions(KestovState& state, MaxEntSession& s) {
     }
     if (s.TotalFrequency == 0) {
         state.UI().MsgBox(
-            "Sorry, but the total frequency of forms in your data is zero, making learning impossible.  Please "
+            "Sorry, but the total frequency of forms in your data is zero, making learning impossible.  "
+            "Please "
             "correct your input file before running the program, which will now exit.",
             MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
         state.Files().CloseAll();
@@ -158,7 +160,9 @@ double LogProbabilityOfData(MaxEntSession& s, const Array1<double>& LocalWeights
         HarmoniesOfForm(s, f, LocalWeights, H);
         ProbabilitiesOfForm(H, p, &logP);
         for (long c = 0; c <= s.NumberOfRivals(f); ++c) {
-            s.ExponentiatedScores(f, c) = SafeExp(-H[static_cast<size_t>(c)]);
+            // The plain exponential, which the tableaux show: beyond the range of a double it is
+            // infinite, never a false 0.
+            s.ExponentiatedScores(f, c) = std::exp(-H[static_cast<size_t>(c)]);
             if (s.Frequency(f, c) > 0) total += s.Frequency(f, c) * logP[static_cast<size_t>(c)];
         }
     }

@@ -40,7 +40,8 @@ void CalculatePredictedRivalProportions(MaxEntSession& s);
 void CalculateExpectedViolations(MaxEntSession& s);
 
 // The natural logarithm of the probability of the data under LocalWeights, every token counted
-// (candidates of frequency 0 contribute nothing); always finite. Refills ExponentiatedScores.
+// (candidates of frequency 0 contribute nothing); always finite. Refills ExponentiatedScores with
+// the plain exp(-H), infinite where it overflows.
 double LogProbabilityOfData(MaxEntSession& s, const Array1<double>& LocalWeights);
 // LogProbabilityOfData(Weight).
 double ObjectiveFunction(MaxEntSession& s);

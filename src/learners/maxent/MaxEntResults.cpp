@@ -47,13 +47,15 @@ void MaxEntReportProgress(const MaxEntSession& s, MaxEntControls& controls, long
     controls.ClearProgressWindow();
     controls.PrintToProgressWindow("Completed learning cycle #" + PrintForm(static_cast<double>(CycleIndex)));
     controls.PrintToProgressWindow("");
-    controls.PrintToProgressWindow("Log probability of data:  " + NDecimalPlaces(controls, ObjectiveFunction));
+    controls.PrintToProgressWindow("Log probability of data:  " +
+                                   NDecimalPlaces(controls, ObjectiveFunction));
     controls.PrintToProgressWindow("");
     controls.PrintToProgressWindow("Slope of gradient:  " + NDecimalPlaces(controls, MySlope));
     controls.PrintToProgressWindow("");
     controls.PrintToProgressWindow("Current weights:");
     for (long k = 1; k <= s.NumberOfConstraints; ++k)
-        controls.PrintToProgressWindow(PadLeft(NDecimalPlaces(controls, s.Weight(k)), 11) + "   " + s.Abbrev(k));
+        controls.PrintToProgressWindow(PadLeft(NDecimalPlaces(controls, s.Weight(k)), 11) + "   " +
+                                       s.Abbrev(k));
     for (int i = 0; i < 5; ++i) controls.PrintToProgressWindow("");
 }
 
@@ -99,7 +101,8 @@ void QuickiePrintout(KestovState& state, MaxEntSession& s, const MaxEntControls&
     PrintParagraph(state, Doc, Tmp, HTM, "Probability of data = " + Str(LogProbabilityOfData(s, s.Weight)));
 }
 
-void SortConstraintsByValue(const Array1<double>& values, long NumberOfConstraints, Array1<long>& ConstraintOrder) {
+void SortConstraintsByValue(const Array1<double>& values, long NumberOfConstraints,
+                            Array1<long>& ConstraintOrder) {
     ConstraintOrder.ReDim(NumberOfConstraints);
     std::vector<double> copy(static_cast<size_t>(NumberOfConstraints + 1), 0.0);
     for (long i = 1; i <= NumberOfConstraints; ++i) {
@@ -144,7 +147,8 @@ void PrintMaxentResults(KestovState& state, MaxEntSession& s, const MaxEntContro
     s.TabbedOutputFile = OpenSideFile(state, file.OutputFolder + file.FileName + "TabbedOutput.txt");
     if (s.TabbedOutputFile > 0) {
         const int t = static_cast<int>(s.TabbedOutputFile);
-        std::string heading = "Input\tCandidate\tFreq. in input file\tTarget proportion\tPredicted proportion";
+        std::string heading =
+            "Input\tCandidate\tFreq. in input file\tTarget proportion\tPredicted proportion";
         std::string weights = "\t\t\t\tWeights:";
         for (long k = 1; k <= n; ++k) {
             heading += "\t" + s.Abbrev(k);
@@ -154,7 +158,8 @@ void PrintMaxentResults(KestovState& state, MaxEntSession& s, const MaxEntContro
         files.PrintLine(t, weights);
         for (long f = 1; f <= s.NumberOfForms; ++f)
             for (long c = 0; c <= s.NumberOfRivals(f); ++c) {
-                std::string line = s.InputForm(f) + "\t" + s.Rival(f, c) + "\t" + PrintForm(s.Frequency(f, c)) + "\t" +
+                std::string line = s.InputForm(f) + "\t" + s.Rival(f, c) + "\t" +
+                                   PrintForm(s.Frequency(f, c)) + "\t" +
                                    NDecimalPlaces(controls, s.ObservedRivalProportions(f, c)) + "\t" +
                                    NDecimalPlaces(controls, s.PredictedRivalProportions(f, c));
                 for (long k = 1; k <= n; ++k) line += "\t" + BlankIfZero(s.RivalViolations(f, c, k));
@@ -164,10 +169,12 @@ void PrintMaxentResults(KestovState& state, MaxEntSession& s, const MaxEntContro
 
     // The most recent weights, for a later run of a learner to start from.
     CreateAFolderForOutputFiles(state.File, state.UI(), state.SupportContact);
-    s.MostRecentWeightsFile = OpenSideFile(state, file.OutputFolder + file.FileName + "MostRecentWeights.txt");
+    s.MostRecentWeightsFile =
+        OpenSideFile(state, file.OutputFolder + file.FileName + "MostRecentWeights.txt");
     if (s.MostRecentWeightsFile > 0)
         for (long k = 1; k <= n; ++k)
-            files.PrintLine(static_cast<int>(s.MostRecentWeightsFile), s.Abbrev(k) + "\t" + PrintForm(RankingValue(k)));
+            files.PrintLine(static_cast<int>(s.MostRecentWeightsFile),
+                            s.Abbrev(k) + "\t" + PrintForm(RankingValue(k)));
 }
 
 void PrintTableaux(KestovState& state, const MaxEntSession& s, const MaxEntControls& controls) {
@@ -186,7 +193,8 @@ void PrintTableaux(KestovState& state, const MaxEntSession& s, const MaxEntContr
         for (long c = 0; c <= candidates; ++c) {
             const long row = c + 3;
             double harmony = 0;
-            for (long k = 1; k <= n; ++k) harmony += static_cast<double>(s.RivalViolations(f, c, k)) * s.Weight(k);
+            for (long k = 1; k <= n; ++k)
+                harmony += static_cast<double>(s.RivalViolations(f, c, k)) * s.Weight(k);
             if (c == 0) table(1, row) = s.InputForm(f);
             table(2, row) = s.Rival(f, c);
             table(3, row) = NDecimalPlaces(controls, harmony);

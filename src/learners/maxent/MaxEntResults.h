@@ -30,7 +30,8 @@ void PrintMaxentResults(KestovState& state, MaxEntSession& s, const MaxEntContro
 
 // ConstraintOrder: the constraint numbers in descending order of `values` by the exchange rule
 // (equal values are never exchanged with each other).
-void SortConstraintsByValue(const Array1<double>& values, long NumberOfConstraints, Array1<long>& ConstraintOrder);
+void SortConstraintsByValue(const Array1<double>& values, long NumberOfConstraints,
+                            Array1<long>& ConstraintOrder);
 
 // The section "Tableaux": one table per form, constraints by descending weight.
 void PrintTableaux(KestovState& state, const MaxEntSession& s, const MaxEntControls& controls);

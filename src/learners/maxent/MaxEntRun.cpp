@@ -68,7 +68,8 @@ void CopyDataSetIntoWindow(MaxEntSession& s, const long& NumberOfForms, const Ar
     s.WinnerViolations.ReDim(nf, nc);
     // The largest rival count of the forms handed over (the caller's array may be longer).
     long largest = 0;
-    for (long f = 1; f <= nf && f <= NumberOfRivals.UBound(); ++f) largest = std::max(largest, NumberOfRivals(f));
+    for (long f = 1; f <= nf && f <= NumberOfRivals.UBound(); ++f)
+        largest = std::max(largest, NumberOfRivals(f));
     s.MaximumNumberOfRivals = largest;
     s.Rival.ReDim(nf, largest);
     s.RivalFrequency.ReDim(nf, largest);
@@ -109,15 +110,15 @@ bool ObtainValuesFromInterface(KestovState& state, MaxEntSession& s, const MaxEn
     state.Settings.NumberOfCycles = WholeNumberFromBox(controls.txtPrecisionText());
     const std::string minimum = TrimBlanks(controls.txtWeightMinimumText());
     if (minimum.empty()) {
-        state.UI().MsgBox("Please specify a minimum weight.  A typically-used value is zero.", MsgBoxButtons::OK,
-                          MsgBoxIcon::Exclamation);
+        state.UI().MsgBox("Please specify a minimum weight.  A typically-used value is zero.",
+                          MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
         return false;
     }
     s.WeightMinimum = Val(minimum);
     const std::string maximum = TrimBlanks(controls.txtWeightMaximumText());
     if (maximum.empty()) {
-        state.UI().MsgBox("Please specify a maximum weight.  A typically-used value is 50.", MsgBoxButtons::OK,
-                          MsgBoxIcon::Exclamation);
+        state.UI().MsgBox("Please specify a maximum weight.  A typically-used value is 50.",
+                          MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
         return false;
     }
     s.WeightMaximum = Val(maximum);
@@ -126,7 +127,8 @@ bool ObtainValuesFromInterface(KestovState& state, MaxEntSession& s, const MaxEn
 
 void PrintAHeader(KestovState& state, const MaxEntSession& s, const std::string& MyAlgorithmName) {
     const CurrentFile& file = state.File;
-    const std::string title = "Result of Applying " + MyAlgorithmName + " to " + file.FileName + file.FileSuffix;
+    const std::string title =
+        "Result of Applying " + MyAlgorithmName + " to " + file.FileName + file.FileSuffix;
     const std::string when = FormattedDate(state) + ", " + FormattedTime(state);
     const long Tmp = s.TmpFile, Doc = s.DocFile, HTM = s.HTMFile;
 
@@ -146,13 +148,15 @@ void PrintAHeader(KestovState& state, const MaxEntSession& s, const std::string&
     PrintParagraph(state, 0, Tmp, HTM, when);
     Line(state, Tmp);
 
-    PrintParagraph(state, Doc, Tmp, HTM,
-                   "For more detailed examination of results, please use a spreadsheet program to open the file "
-                   "PARATabbedOutput.txt, located in the folder FilesFor" +
-                       file.FileName + ".");
+    PrintParagraph(
+        state, Doc, Tmp, HTM,
+        "For more detailed examination of results, please use a spreadsheet program to open the file "
+        "PARATabbedOutput.txt, located in the folder FilesFor" +
+            file.FileName + ".");
 
-    Line(state, Doc, "\\hr" + MyAlgorithmName + " Results for " + file.FileName + file.FileSuffix + "\t" +
-                         FormattedDate(state) + "\t\\pn");
+    Line(state, Doc,
+         "\\hr" + MyAlgorithmName + " Results for " + file.FileName + file.FileSuffix + "\t" +
+             FormattedDate(state) + "\t\\pn");
 }
 
 void ReDimWorkingArrays(MaxEntSession& s) {

@@ -12,7 +12,7 @@ namespace kestov {
 
 // The window's controls as the core reads and writes them.
 class MaxEntControls {
-public:
+  public:
     virtual ~MaxEntControls() = default;
     virtual std::string txtPrecisionText() const = 0;      // number of learning cycles (or samples)
     virtual std::string txtDecimalPlacesText() const = 0;  // decimals of the reports
@@ -37,10 +37,10 @@ struct MaxEntSession {
     Array1<std::string> InputForm, Winner;
     Array1<double> WinnerFrequency;
     Array1<long> NumberOfRivals;
-    Array2<long> WinnerViolations;      // (form, constraint)
-    Array2<std::string> Rival;          // (form, candidate)
-    Array2<double> RivalFrequency;      // (form, candidate)
-    Array3<long> RivalViolations;       // (form, candidate, constraint)
+    Array2<long> WinnerViolations;  // (form, constraint)
+    Array2<std::string> Rival;      // (form, candidate)
+    Array2<double> RivalFrequency;  // (form, candidate)
+    Array3<long> RivalViolations;   // (form, candidate, constraint)
     Array1<std::string> ConstraintName, Abbrev;
 
     // The result files the window took over (or reopened).

@@ -74,7 +74,8 @@ bool ComputeFactorialTypology(KestovState& state, MaxEntSession& s, MaxEntContro
             s.Weight(k) = lo + SinglePrecisionUniform(state.Outside.TheRandom) * (hi - lo);
         CalculatePredictedRivalProportions(s);
         for (long e = 1; e <= M; ++e) {
-            const double probability = s.PredictedRivalProportions(t.CandidateList(1, e), t.CandidateList(2, e));
+            const double probability =
+                s.PredictedRivalProportions(t.CandidateList(1, e), t.CandidateList(2, e));
             p(e) = probability;
             t.ProbabilitySum(e) += probability;
             if (probability < t.MinimumProbability(e)) t.MinimumProbability(e) = probability;
@@ -115,8 +116,8 @@ bool ComputeFactorialTypology(KestovState& state, MaxEntSession& s, MaxEntContro
     files.PrintLine(out, "Maxima and minima:");
     files.PrintLine(out, "Input\tCandidate\tMin\tMax\tAve.");
     for (long e = 1; e <= M; ++e)
-        files.PrintLine(out, s.InputForm(form(e)) + "\t" + candidate(e) + "\t" + N(t.MinimumProbability(e)) + "\t" +
-                                 N(t.MaximumProbability(e)) + "\t" +
+        files.PrintLine(out, s.InputForm(form(e)) + "\t" + candidate(e) + "\t" + N(t.MinimumProbability(e)) +
+                                 "\t" + N(t.MaximumProbability(e)) + "\t" +
                                  N(t.ProbabilitySum(e) / static_cast<double>(samples)));
     files.PrintLine(out);
     files.PrintLine(out, "Differences:");
@@ -125,17 +126,17 @@ bool ComputeFactorialTypology(KestovState& state, MaxEntSession& s, MaxEntContro
     for (long i = 1; i < M; ++i)
         for (long j = i + 1; j <= M; ++j) {
             if (form(i) == form(j)) continue;
-            files.PrintLine(out, s.InputForm(form(i)) + "-->" + candidate(i) + "\t" + s.InputForm(form(j)) + "-->" +
-                                     candidate(j) + "\t" + N(t.MinimumDifference(i, j)) + "\t" +
+            files.PrintLine(out, s.InputForm(form(i)) + "-->" + candidate(i) + "\t" + s.InputForm(form(j)) +
+                                     "-->" + candidate(j) + "\t" + N(t.MinimumDifference(i, j)) + "\t" +
                                      N(t.MaximumDifference(i, j)) + "\t" +
                                      N(t.MaximumDifference(i, j) - t.MinimumDifference(i, j)));
         }
     files.Close(out);
 
-    state.UI().MsgBox("Maxent factorial typology complete.  You can find the results in the output file folder (" +
-                          file.OutputFolder + " under the name " + file.FileName +
-                          "StochasticFactorialTypology.txt.",
-                      MsgBoxButtons::OK, MsgBoxIcon::None);
+    state.UI().MsgBox(
+        "Maxent factorial typology complete.  You can find the results in the output file folder (" +
+            file.OutputFolder + " under the name " + file.FileName + "StochasticFactorialTypology.txt.",
+        MsgBoxButtons::OK, MsgBoxIcon::None);
     return true;
 }
 

@@ -13,8 +13,8 @@ struct KestovState;
 
 // The statistics of one sampling command, by entry of the candidate list.
 struct StochasticTypologyStatistics {
-    long M = 0;                       // entries: every candidate of every form
-    Array2<long> CandidateList;       // (1, e) form, (2, e) candidate (0 = the winner)
+    long M = 0;                  // entries: every candidate of every form
+    Array2<long> CandidateList;  // (1, e) form, (2, e) candidate (0 = the winner)
     Array1<double> MinimumProbability, MaximumProbability, ProbabilitySum;
     Array2<double> MinimumDifference, MaximumDifference;  // (i, j), i < j of different forms
 };

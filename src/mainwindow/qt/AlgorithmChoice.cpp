@@ -1,13 +1,14 @@
 // Form1's compute buttons, algorithm options, "What is it?" buttons and ranking-argumentation frame.
+#include "mainwindow/AlgorithmChoice.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
 
-#include "mainwindow/AlgorithmChoice.h"
-#include "mainwindow/FactorialTypologyCommand.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/qt/Form1.h"
 #include "ranking/Rank.h"
+#include "typology/ComputeFactorialTypology.h"
 
 namespace kestov {
 
@@ -17,7 +18,7 @@ void Form1::cmdRank_Click() {
 }
 
 void Form1::cmdFacType_Click() {
-    RunWithRunFlag([this] { RunFactorialTypology(state_); });
+    RunWithRunFlag([this] { ComputeFactorialTypology(state_); });
     SyncWidgetsFromState();
 }
 
@@ -30,15 +31,21 @@ void ApplySpecificBCDVisibility(UserInterface& ui, AlgorithmOption option) {
 }
 }  // namespace
 
-void Form1::optConstraintDemotion_Click() { ApplySpecificBCDVisibility(*this, AlgorithmOption::ConstraintDemotion); }
-void Form1::optFaithfulnessLow_Click() { ApplySpecificBCDVisibility(*this, AlgorithmOption::FaithfulnessLow); }
+void Form1::optConstraintDemotion_Click() {
+    ApplySpecificBCDVisibility(*this, AlgorithmOption::ConstraintDemotion);
+}
+void Form1::optFaithfulnessLow_Click() {
+    ApplySpecificBCDVisibility(*this, AlgorithmOption::FaithfulnessLow);
+}
 void Form1::optGLA_Click() { ApplySpecificBCDVisibility(*this, AlgorithmOption::GLA); }
 void Form1::optCDZentorOlbrin_Click() { ApplySpecificBCDVisibility(*this, AlgorithmOption::CDZentorOlbrin); }
 
 void Form1::chkArguerOn_Click() {
     const bool checked = chkArguerOn->isChecked();
-    for (QCheckBox* box : {chkDetailedArguments, chkMiniTableaux, chkMostInformativeBasis}) box->setVisible(checked);
-    const int height = TwipsToPixels(ArgumentsFrameHeightAfterClick(WindowHeightTwips(), checked), logicalDpiY());
+    for (QCheckBox* box : {chkDetailedArguments, chkMiniTableaux, chkMostInformativeBasis})
+        box->setVisible(checked);
+    const int height =
+        TwipsToPixels(ArgumentsFrameHeightAfterClick(WindowHeightTwips(), checked), logicalDpiY());
     if (height > 0) frmArguments->resize(frmArguments->width(), height);
 }
 

@@ -1,11 +1,12 @@
 // Form1's File, Edit and Help menu commands.
+#include "mainwindow/FileMenu.h"
+
 #include <QAction>
 #include <QLabel>
 
 #include "data/ExportForPraat.h"
 #include "data/ExportForR.h"
 #include "data/TabDelimitedInputFile.h"
-#include "mainwindow/FileMenu.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/qt/Form1.h"
 
@@ -13,10 +14,10 @@ namespace kestov {
 
 void Form1::mnuOpen_Click() {
     lblProgressWindow->setText("");
-    const MsgBoxResult answer =
-        MsgBox("To open a new file in Kestov 2.5, drag the file onto the program itself.\r\nClick Ok to continue, "
-               "Cancel to exit Kestov.",
-               MsgBoxButtons::OKCancel, MsgBoxIcon::None, "");
+    const MsgBoxResult answer = MsgBox(
+        "To open a new file in Kestov 2.5, drag the file onto the program itself.\r\nClick Ok to continue, "
+        "Cancel to exit Kestov.",
+        MsgBoxButtons::OKCancel, MsgBoxIcon::None, "");
     if (answer == MsgBoxResult::Cancel) {
         // Ends at once: the settings are not saved and the recent-files list is not updated.
         files_.CloseAll();
@@ -25,10 +26,13 @@ void Form1::mnuOpen_Click() {
 }
 
 void Form1::mnuSaveAs_Click() {
-    MsgBox("This menu item is deactivated, sorry.  However, a file of the form FileNameBackup.txt is automatically "
-           "installed in the output folder for your input file, whenever Kestov is run, and you can move this file "
-           "wherever you like.  Click OK to continue.",
-           MsgBoxButtons::OK, MsgBoxIcon::None, "");
+    MsgBox(
+        "This menu item is deactivated, sorry.  However, a file of the form FileNameBackup.txt is "
+        "automatically "
+        "installed in the output folder for your input file, whenever Kestov is run, and you can move this "
+        "file "
+        "wherever you like.  Click OK to continue.",
+        MsgBoxButtons::OK, MsgBoxIcon::None, "");
 }
 
 void Form1::mnuOpenRecent_Click(int k) { OpenRecentFile(state_, k); }

@@ -21,6 +21,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QWindow>
+#include <cstdio>
 #include <cstdlib>
 
 #include "mainwindow/MainWindowLayout.h"
@@ -31,7 +32,8 @@ namespace kestov {
 namespace {
 
 template <typename Widget>
-Widget* Make(QWidget* parent, const char* name, const char* caption, std::map<std::string, QWidget*>& byName) {
+Widget* Make(QWidget* parent, const char* name, const char* caption,
+             std::map<std::string, QWidget*>& byName) {
     auto* widget = new Widget(QString::fromUtf8(caption), parent);
     widget->setObjectName(name);
     byName[name] = widget;
@@ -42,10 +44,10 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // A command button whose caption wraps onto several lines when it is wider than the button.
 class WrappingPushButton : public QPushButton {
-public:
+  public:
     WrappingPushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QStylePainter painter(this);
         QStyleOptionButton option;
@@ -53,9 +55,10 @@ protected:
         const QString caption = option.text;
         option.text.clear();
         painter.drawControl(QStyle::CE_PushButton, option);
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-        painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
-                         caption);
+        painter.setPen(
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(rect().adjusted(4, 4, -4, -4),
+                         Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
     }
 };
 
@@ -102,8 +105,8 @@ void Form1::BuildControls() {
         button->setFont(font);
     }
 
-    lblProgressWindow =
-        Make<QLabel>(centralArea, "lblProgressWindow", "(This window will show progress while the program runs.)", n);
+    lblProgressWindow = Make<QLabel>(centralArea, "lblProgressWindow",
+                                     "(This window will show progress while the program runs.)", n);
     lblProgressWindow->setFrameShape(QFrame::Box);
     lblProgressWindow->setAlignment(Qt::AlignCenter);
     lblProgressWindow->setWordWrap(true);
@@ -114,26 +117,32 @@ void Form1::BuildControls() {
     optFaithfulnessLow = Make<QRadioButton>(Frame3, "optFaithfulnessLow", "Low-Faithfulness CD", n);
     optCDZentorOlbrin = Make<QRadioButton>(Frame3, "optCDZentorOlbrin", "Biased Constraint Demotion", n);
     optMaximumEntropy = Make<QRadioButton>(Frame3, "optMaximumEntropy", "Maximum Entropy", n);
-    optNoisyHarmonicGrammar = Make<QRadioButton>(Frame3, "optNoisyHarmonicGrammar", "Noisy Harmonic Grammar", n);
+    optNoisyHarmonicGrammar =
+        Make<QRadioButton>(Frame3, "optNoisyHarmonicGrammar", "Noisy Harmonic Grammar", n);
     cmdIdentifyCD = Make<QPushButton>(Frame3, "cmdIdentifyCD", "What is it?", n);
     cmdIdentifyGLA = Make<QPushButton>(Frame3, "cmdIdentifyGLA", "What is it?", n);
     cmdIdentifyLFCD = Make<QPushButton>(Frame3, "cmdIdentifyLFCD", "What is it?", n);
     cmdIdentifyBCD = Make<QPushButton>(Frame3, "cmdIdentifyBCD", "What is it?", n);
     cmdIdentifyMaximumEntropy = Make<QPushButton>(Frame3, "cmdIdentifyMaximumEntropy", "What is it?", n);
     cmdIdentifyNHG = Make<QPushButton>(Frame3, "cmdIdentifyNHG", "What is it?", n);
-    for (QPushButton* b : {cmdIdentifyCD, cmdIdentifyGLA, cmdIdentifyLFCD, cmdIdentifyBCD, cmdIdentifyMaximumEntropy,
-                           cmdIdentifyNHG})
+    for (QPushButton* b : {cmdIdentifyCD, cmdIdentifyGLA, cmdIdentifyLFCD, cmdIdentifyBCD,
+                           cmdIdentifyMaximumEntropy, cmdIdentifyNHG})
         b->setFocusPolicy(Qt::TabFocus);
 
     frmArguments = Make<QGroupBox>(centralArea, "frmArguments", "Ranking argumentation", n);
     chkArguerOn = Make<QCheckBox>(frmArguments, "chkArguerOn", "Include ranking arguments", n);
-    chkMostInformativeBasis = Make<QCheckBox>(frmArguments, "chkMostInformativeBasis", "Use Most Informative Basis", n);
-    chkDetailedArguments = Make<QCheckBox>(frmArguments, "chkDetailedArguments", "Show details of argumentation", n);
-    chkMiniTableaux = Make<QCheckBox>(frmArguments, "chkMiniTableaux", "Include illustrative minitableaux", n);
+    chkMostInformativeBasis =
+        Make<QCheckBox>(frmArguments, "chkMostInformativeBasis", "Use Most Informative Basis", n);
+    chkDetailedArguments =
+        Make<QCheckBox>(frmArguments, "chkDetailedArguments", "Show details of argumentation", n);
+    chkMiniTableaux =
+        Make<QCheckBox>(frmArguments, "chkMiniTableaux", "Include illustrative minitableaux", n);
 
-    chkDiagnosticTableaux = Make<QCheckBox>(centralArea, "chkDiagnosticTableaux", "Diagnostics if ranking fails", n);
+    chkDiagnosticTableaux =
+        Make<QCheckBox>(centralArea, "chkDiagnosticTableaux", "Diagnostics if ranking fails", n);
     chkDiagnosticTableaux->setToolTip(
-        "Kestov will print out various diagnostics to help you figure out what is wrong with your constraints or "
+        "Kestov will print out various diagnostics to help you figure out what is wrong with your "
+        "constraints or "
         "entered violations");
 
     Frame2 = Make<QGroupBox>(centralArea, "Frame2", "Options for crowded tableaux", n);
@@ -141,13 +150,15 @@ void Form1::BuildControls() {
     optSwitchSomeAxes = Make<QRadioButton>(Frame2, "optSwitchSomeAxes", "Switch axes where needed", n);
     optNeverSwitchAxes = Make<QRadioButton>(Frame2, "optNeverSwitchAxes", "Never switch axes", n);
 
-    cmdViewResults = Make<QPushButton>(centralArea, "cmdViewResults", "&View Results (see View menu for options)", n);
+    cmdViewResults =
+        Make<QPushButton>(centralArea, "cmdViewResults", "&View Results (see View menu for options)", n);
     cmdViewResults->setToolTip("View the results; see View menu above for details.");
     cmdExit = Make<QPushButton>(centralArea, "cmdExit", "E&xit", n);
     cmdExit->setToolTip("Exit this program");
 
-    Label2 = Make<QLabel>(centralArea, "Label2",
-                          "To work with a different file, drag it onto the program itself (Kestov2.5.exe)", n);
+    Label2 =
+        Make<QLabel>(centralArea, "Label2",
+                     "To work with a different file, drag it onto the program itself (Kestov2.5.exe)", n);
     // Its text stands at the top of its box, above the View Results button that overlaps the box.
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
@@ -176,12 +187,14 @@ void Form1::BuildControls() {
     Shape2->lower();
 
     algorithms_ = {
-        {optConstraintDemotion, AlgorithmOption::ConstraintDemotion, &MainWindowOptions::optConstraintDemotion},
+        {optConstraintDemotion, AlgorithmOption::ConstraintDemotion,
+         &MainWindowOptions::optConstraintDemotion},
         {optGLA, AlgorithmOption::GLA, &MainWindowOptions::optGLA},
         {optFaithfulnessLow, AlgorithmOption::FaithfulnessLow, &MainWindowOptions::optFaithfulnessLow},
         {optCDZentorOlbrin, AlgorithmOption::CDZentorOlbrin, &MainWindowOptions::optCDZentorOlbrin},
         {optMaximumEntropy, AlgorithmOption::MaximumEntropy, &MainWindowOptions::optMaximumEntropy},
-        {optNoisyHarmonicGrammar, AlgorithmOption::NoisyHarmonicGrammar, &MainWindowOptions::optNoisyHarmonicGrammar},
+        {optNoisyHarmonicGrammar, AlgorithmOption::NoisyHarmonicGrammar,
+         &MainWindowOptions::optNoisyHarmonicGrammar},
     };
     checkBoxes_ = {
         {chkArguerOn, &MainWindowOptions::chkArguerOn},
@@ -240,9 +253,11 @@ void Form1::BuildMenus() {
     mnuViewHere = AddItem(mnuWordProcessorChoice, "mnuViewHere", "&View result in Kestov");
     mnuViewCuston = AddItem(mnuWordProcessorChoice, "mnuViewCuston", "View with your &word processor");
     mnuViewAsWebPage = AddItem(mnuWordProcessorChoice, "mnuViewAsWebPage", "View result as web & page");
-    mnuPrepareForPrinting = AddItem(mnuWordProcessorChoice, "mnuPrepareForPrinting", "Prepare for &printing (MS Word)");
+    mnuPrepareForPrinting =
+        AddItem(mnuWordProcessorChoice, "mnuPrepareForPrinting", "Prepare for &printing (MS Word)");
     mnuWordProcessorChoice->addSeparator();
-    mnuViewHasseDiagramII = AddItem(mnuWordProcessorChoice, "mnuViewHasseDiagramII", "View &Hasse diagram of rankings");
+    mnuViewHasseDiagramII =
+        AddItem(mnuWordProcessorChoice, "mnuViewHasseDiagramII", "View &Hasse diagram of rankings");
     mnuShowHowRankingWasDone =
         AddItem(mnuWordProcessorChoice, "mnuShowHowRankingWasDone", "Show &how ranking was done");
 
@@ -254,16 +269,18 @@ void Form1::BuildMenus() {
     mnuFactorialTypology = AddMenu("mnuFactorialTypology", "&Factorial Typology");
     mnuIncludeRankingInFTResults =
         AddItem(mnuFactorialTypology, "mnuIncludeRankingInFTResults", "Include &rankings in results", true);
-    mnuIncludeTableaux = AddItem(mnuFactorialTypology, "mnuIncludeTableaux", "Include tableaux in results", true);
-    mnuFTSumFile =
-        AddItem(mnuFactorialTypology, "mnuFTSumFile", "Generate compact factorial typology summary file", true);
-    mnuCompactFTFile =
-        AddItem(mnuFactorialTypology, "mnuCompactFTFile", "Compact file collapsing neutralized outputs", true);
+    mnuIncludeTableaux =
+        AddItem(mnuFactorialTypology, "mnuIncludeTableaux", "Include tableaux in results", true);
+    mnuFTSumFile = AddItem(mnuFactorialTypology, "mnuFTSumFile",
+                           "Generate compact factorial typology summary file", true);
+    mnuCompactFTFile = AddItem(mnuFactorialTypology, "mnuCompactFTFile",
+                               "Compact file collapsing neutralized outputs", true);
     mnuSepFacType = mnuFactorialTypology->addSeparator();
     mnuSepFacType->setObjectName("mnuSepFacType");
     actionsByName_["mnuSepFacType"] = mnuSepFacType;
-    mnuViewCompactFactorialTypologySummaryFile = AddItem(
-        mnuFactorialTypology, "mnuViewCompactFactorialTypologySummaryFile", "View compact factorial typology summary file");
+    mnuViewCompactFactorialTypologySummaryFile =
+        AddItem(mnuFactorialTypology, "mnuViewCompactFactorialTypologySummaryFile",
+                "View compact factorial typology summary file");
     mnuViewCompactFileCollapsingNeutralizedOutputs =
         AddItem(mnuFactorialTypology, "mnuViewCompactFileCollapsingNeutralizedOutputs",
                 "View compact file collapsing neutralized outputs");
@@ -272,15 +289,17 @@ void Form1::BuildMenus() {
     mnuTemplateForAprioriRankings = AddItem(mnuAPrioriRankings, "mnuTemplateForAprioriRankings",
                                             "Make or edit a file containing a priori rankings");
     mnuAPrioriRankings->addSeparator();
-    mnuConstrainAlgorithmsByAPrioriRankings = AddItem(mnuAPrioriRankings, "mnuConstrainAlgorithmsByAPrioriRankings",
-                                                      "Rank constraints constrained by a priori rankings", true);
+    mnuConstrainAlgorithmsByAPrioriRankings =
+        AddItem(mnuAPrioriRankings, "mnuConstrainAlgorithmsByAPrioriRankings",
+                "Rank constraints constrained by a priori rankings", true);
     mnuSaveAPrioriRankings = AddItem(mnuAPrioriRankings, "mnuSaveAPrioriRankings",
                                      "Use strata obtained in ranking to construct a priori ranking file");
 
     mnuHasse = AddMenu("mnuHasse", "&Hasse");
     mnuViewHasseDiagram = AddItem(mnuHasse, "mnuViewHasseDiagram", "View Hasse diagram");
     mnuHasse->addSeparator();
-    mnuEditHasseTextFile = AddItem(mnuHasse, "mnuEditHasseTextFile", "Edit the source file underlying Hasse diagram");
+    mnuEditHasseTextFile =
+        AddItem(mnuHasse, "mnuEditHasseTextFile", "Edit the source file underlying Hasse diagram");
     mnuReplotHasse = AddItem(mnuHasse, "mnuReplotHasse", "Replot Hasse diagram from altered source file");
 
     mnuOptions = AddMenu("mnuOptions", "&Options");
@@ -288,7 +307,8 @@ void Form1::BuildMenus() {
                                        "On ranking, save copy of input file, &sorted by rank", true);
     mnuSmallCaps = AddItem(mnuOptions, "mnuSmallCaps", "Print constraint names in small caps", true);
     mnuDeleteTmpFiles = AddItem(mnuOptions, "mnuDeleteTmpFiles", "Delete temporary files on exit", true);
-    mnuSpecificBCD = AddItem(mnuOptions, "mnuSpecificBCD", "BCD favors specific Faithfulness constraints", true);
+    mnuSpecificBCD =
+        AddItem(mnuOptions, "mnuSpecificBCD", "BCD favors specific Faithfulness constraints", true);
     mnuSpecificBCD->setVisible(false);
     mnuSortCandidatesByHarmony =
         AddItem(mnuOptions, "mnuSortCandidatesByHarmony", "Sort candidates in tableaux by harmony", true);
@@ -311,7 +331,8 @@ void Form1::BuildMenus() {
 
     menuChecks_ = {
         {mnuSpecificBCD, &MainWindowOptions::mnuSpecificBCD},
-        {mnuConstrainAlgorithmsByAPrioriRankings, &MainWindowOptions::mnuConstrainAlgorithmsByAPrioriRankings},
+        {mnuConstrainAlgorithmsByAPrioriRankings,
+         &MainWindowOptions::mnuConstrainAlgorithmsByAPrioriRankings},
         {mnuSortCandidatesByHarmony, &MainWindowOptions::mnuSortCandidatesByHarmony},
         {mnuSmallCaps, &MainWindowOptions::mnuSmallCaps},
         {mnuSaveAsTxtSortedByRank, &MainWindowOptions::mnuSaveAsTxtSortedByRank},
@@ -356,7 +377,8 @@ void Form1::ConnectControls() {
     connect(cmdIdentifyGLA, &QPushButton::clicked, this, [this] { cmdIdentifyGLA_Click(); });
     connect(cmdIdentifyLFCD, &QPushButton::clicked, this, [this] { cmdIdentifyLFCD_Click(); });
     connect(cmdIdentifyBCD, &QPushButton::clicked, this, [this] { cmdIdentifyBCD_Click(); });
-    connect(cmdIdentifyMaximumEntropy, &QPushButton::clicked, this, [this] { cmdIdentifyMaximumEntropy_Click(); });
+    connect(cmdIdentifyMaximumEntropy, &QPushButton::clicked, this,
+            [this] { cmdIdentifyMaximumEntropy_Click(); });
     connect(cmdIdentifyNHG, &QPushButton::clicked, this, [this] { cmdIdentifyNHG_Click(); });
 
     for (const AlgorithmBinding& binding : algorithms_) {
@@ -400,7 +422,8 @@ void Form1::ConnectControls() {
     on(mnuFTSumFile, &Form1::mnuFTSumFile_Click);
     on(mnuCompactFTFile, &Form1::mnuCompactFTFile_Click);
     on(mnuViewCompactFactorialTypologySummaryFile, &Form1::mnuViewCompactFactorialTypologySummaryFile_Click);
-    on(mnuViewCompactFileCollapsingNeutralizedOutputs, &Form1::mnuViewCompactFileCollapsingNeutralizedOutputs_Click);
+    on(mnuViewCompactFileCollapsingNeutralizedOutputs,
+       &Form1::mnuViewCompactFileCollapsingNeutralizedOutputs_Click);
     on(mnuTemplateForAprioriRankings, &Form1::mnuTemplateForAprioriRankings_Click);
     on(mnuConstrainAlgorithmsByAPrioriRankings, &Form1::mnuConstrainAlgorithmsByAPrioriRankings_Click);
     on(mnuSaveAPrioriRankings, &Form1::mnuSaveAPrioriRankings_Click);
@@ -422,11 +445,20 @@ void Form1::OnAlgorithmToggled(AlgorithmOption option, bool checked) {
     currentAlgorithm_ = option;
     SelectAlgorithmOption(state_, option, previous);
     switch (option) {
-        case AlgorithmOption::ConstraintDemotion: optConstraintDemotion_Click(); break;
-        case AlgorithmOption::FaithfulnessLow: optFaithfulnessLow_Click(); break;
-        case AlgorithmOption::GLA: optGLA_Click(); break;
-        case AlgorithmOption::CDZentorOlbrin: optCDZentorOlbrin_Click(); break;
-        default: break;
+        case AlgorithmOption::ConstraintDemotion:
+            optConstraintDemotion_Click();
+            break;
+        case AlgorithmOption::FaithfulnessLow:
+            optFaithfulnessLow_Click();
+            break;
+        case AlgorithmOption::GLA:
+            optGLA_Click();
+            break;
+        case AlgorithmOption::CDZentorOlbrin:
+            optCDZentorOlbrin_Click();
+            break;
+        default:
+            break;
     }
 }
 
@@ -437,7 +469,8 @@ void Form1::OnAxisToggled() {
 }
 
 void Form1::WriteCheckBoxesToState() {
-    for (const CheckBoxBinding& binding : checkBoxes_) state_.Options.*binding.Field = binding.Box->isChecked();
+    for (const CheckBoxBinding& binding : checkBoxes_)
+        state_.Options.*binding.Field = binding.Box->isChecked();
 }
 
 void Form1::SyncWidgetsFromState() {
@@ -449,13 +482,17 @@ void Form1::SyncWidgetsFromState() {
             break;
         }
     }
-    if (wanted.optSwitchAll && !optSwitchAll->isChecked()) optSwitchAll->setChecked(true);
-    else if (wanted.optSwitchSomeAxes && !optSwitchSomeAxes->isChecked()) optSwitchSomeAxes->setChecked(true);
-    else if (wanted.optNeverSwitchAxes && !optNeverSwitchAxes->isChecked()) optNeverSwitchAxes->setChecked(true);
+    if (wanted.optSwitchAll && !optSwitchAll->isChecked())
+        optSwitchAll->setChecked(true);
+    else if (wanted.optSwitchSomeAxes && !optSwitchSomeAxes->isChecked())
+        optSwitchSomeAxes->setChecked(true);
+    else if (wanted.optNeverSwitchAxes && !optNeverSwitchAxes->isChecked())
+        optNeverSwitchAxes->setChecked(true);
     for (const CheckBoxBinding& binding : checkBoxes_)
         if (binding.Box->isChecked() != wanted.*binding.Field) binding.Box->setChecked(wanted.*binding.Field);
     // The window's controls are the live settings: the state takes their (exclusive) values.
-    for (const AlgorithmBinding& binding : algorithms_) state_.Options.*binding.Field = binding.Button->isChecked();
+    for (const AlgorithmBinding& binding : algorithms_)
+        state_.Options.*binding.Field = binding.Button->isChecked();
     OnAxisToggled();
     WriteCheckBoxesToState();
     SyncMenusFromState();
@@ -534,7 +571,8 @@ void Form1::Form_Resize() {
         const int w = TwipsToPixels(placement.Width, dpiX);
         const int h = placement.KeepsHeight ? widget->height() : TwipsToPixels(placement.Height, dpiY);
         if (w > 0 && h > 0)
-            widget->setGeometry(TwipsToPixels(placement.Left, dpiX), TwipsToPixels(placement.Top, dpiY), w, h);
+            widget->setGeometry(TwipsToPixels(placement.Left, dpiX), TwipsToPixels(placement.Top, dpiY), w,
+                                h);
         if (placement.FontSize > 0) {
             QFont font = widget->font();
             font.setPointSizeF(placement.FontSize);
@@ -542,14 +580,17 @@ void Form1::Form_Resize() {
         }
         if (!placement.Caption.empty()) {
             const QString caption = Q(placement.Caption);
-            if (auto* box = qobject_cast<QGroupBox*>(widget)) box->setTitle(caption);
-            else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(caption);
+            if (auto* box = qobject_cast<QGroupBox*>(widget))
+                box->setTitle(caption);
+            else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                button->setText(caption);
         }
     }
-    for (QPushButton* b : {cmdIdentifyCD, cmdIdentifyGLA, cmdIdentifyLFCD, cmdIdentifyBCD, cmdIdentifyMaximumEntropy,
-                           cmdIdentifyNHG})
+    for (QPushButton* b : {cmdIdentifyCD, cmdIdentifyGLA, cmdIdentifyLFCD, cmdIdentifyBCD,
+                           cmdIdentifyMaximumEntropy, cmdIdentifyNHG})
         b->setVisible(layout.WhatIsItButtonsVisible);
-    const int viewerW = TwipsToPixels(layout.ViewerWidth, dpiX), viewerH = TwipsToPixels(layout.ViewerHeight, dpiY);
+    const int viewerW = TwipsToPixels(layout.ViewerWidth, dpiX),
+              viewerH = TwipsToPixels(layout.ViewerHeight, dpiY);
     if (viewerW > 0 && viewerH > 0) txtViewOutput->resize(viewerW, viewerH);
     // Every resize gives the default-button role back to Compute ranking.
     MakeDefaultButton(cmdRank);
@@ -599,7 +640,10 @@ void Form1::EndProgram() {
     files_.CloseAll();
     exiting_ = true;
     if (end_) end_(0);  // a test's end function throws instead of returning
-    std::exit(0);
+    // Every file is closed and flushed: the process ends at once, without running the destructors
+    // of a Qt application that is still executing an event handler.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 void Form1::ShowProgress(const std::string& text, LabelAlignment alignment, int fontSize) {
@@ -656,7 +700,7 @@ void Form1::SetOption(const std::string& controlName, bool value) {
     if (found == widgetsByName_.end()) return;
     auto* button = qobject_cast<QAbstractButton*>(found->second);
     if (!button) return;
-    if (qobject_cast<QRadioButton*>(button) && !value) return;  // an option is cleared by selecting another
+    if (qobject_cast<QRadioButton*>(button) && !value) return;    // an option is cleared by selecting another
     if (button->isChecked() != value) button->setChecked(value);  // its handler runs on the change
 }
 
@@ -670,9 +714,12 @@ void Form1::SetCaption(const std::string& controlName, const std::string& captio
         return;
     }
     if (auto found = widgetsByName_.find(controlName); found != widgetsByName_.end()) {
-        if (auto* box = qobject_cast<QGroupBox*>(found->second)) box->setTitle(Q(caption));
-        else if (auto* button = qobject_cast<QAbstractButton*>(found->second)) button->setText(Q(caption));
-        else if (auto* label = qobject_cast<QLabel*>(found->second)) label->setText(Q(caption));
+        if (auto* box = qobject_cast<QGroupBox*>(found->second))
+            box->setTitle(Q(caption));
+        else if (auto* button = qobject_cast<QAbstractButton*>(found->second))
+            button->setText(Q(caption));
+        else if (auto* label = qobject_cast<QLabel*>(found->second))
+            label->setText(Q(caption));
     }
 }
 

@@ -35,7 +35,7 @@ namespace kestov {
 class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     Q_OBJECT
 
-public:
+  public:
     // How a message box is shown; tests install a scripted answerer so that no box blocks.
     using MessageBoxFunction = std::function<MsgBoxResult(const std::string& text, MsgBoxButtons buttons,
                                                           MsgBoxIcon icon, const std::string& title)>;
@@ -154,7 +154,8 @@ public:
                 *cmdDifferentFile = nullptr;
     QGroupBox *Frame3 = nullptr, *frmArguments = nullptr, *Frame2 = nullptr;
     QRadioButton *optConstraintDemotion = nullptr, *optGLA = nullptr, *optFaithfulnessLow = nullptr,
-                 *optCDZentorOlbrin = nullptr, *optMaximumEntropy = nullptr, *optNoisyHarmonicGrammar = nullptr;
+                 *optCDZentorOlbrin = nullptr, *optMaximumEntropy = nullptr,
+                 *optNoisyHarmonicGrammar = nullptr;
     QPushButton *cmdIdentifyCD = nullptr, *cmdIdentifyGLA = nullptr, *cmdIdentifyLFCD = nullptr,
                 *cmdIdentifyBCD = nullptr, *cmdIdentifyMaximumEntropy = nullptr, *cmdIdentifyNHG = nullptr;
     QCheckBox *chkArguerOn = nullptr, *chkMostInformativeBasis = nullptr, *chkDetailedArguments = nullptr,
@@ -166,15 +167,16 @@ public:
 
     // The menus and their items, under their Kestov names.
     QMenu *mnuFile = nullptr, *mnuOpenRecent = nullptr, *mnuEdit = nullptr, *mnuWordProcessorChoice = nullptr,
-          *mnuPrint = nullptr, *mnuFactorialTypology = nullptr, *mnuAPrioriRankings = nullptr, *mnuHasse = nullptr,
-          *mnuOptions = nullptr, *mnuHTML = nullptr, *mnuHelp = nullptr;
+          *mnuPrint = nullptr, *mnuFactorialTypology = nullptr, *mnuAPrioriRankings = nullptr,
+          *mnuHasse = nullptr, *mnuOptions = nullptr, *mnuHTML = nullptr, *mnuHelp = nullptr;
     QAction *mnuOpen = nullptr, *mnuReload = nullptr, *mnuSaveAs = nullptr, *mnuSaveAsIn = nullptr,
             *mnuSaveAsTxt = nullptr, *mnuSaveAsPraat = nullptr, *mnuSaveAsR = nullptr,
             *mnuExitWithoutSaving = nullptr, *mnuSepFile = nullptr;
     QAction* mnuOpenRecentItem[7] = {};  // mnuOpenRecent1 .. mnuOpenRecent6 at 1 .. 6
     QAction* mnuEditCurrentFile = nullptr;
     QAction *mnuViewHere = nullptr, *mnuViewCuston = nullptr, *mnuViewAsWebPage = nullptr,
-            *mnuPrepareForPrinting = nullptr, *mnuViewHasseDiagramII = nullptr, *mnuShowHowRankingWasDone = nullptr;
+            *mnuPrepareForPrinting = nullptr, *mnuViewHasseDiagramII = nullptr,
+            *mnuShowHowRankingWasDone = nullptr;
     QAction *mnuPrintMenuPrepareForPrinting = nullptr, *mnuDraftPrint = nullptr;
     QAction *mnuIncludeRankingInFTResults = nullptr, *mnuIncludeTableaux = nullptr, *mnuFTSumFile = nullptr,
             *mnuCompactFTFile = nullptr, *mnuSepFacType = nullptr,
@@ -184,17 +186,18 @@ public:
             *mnuSaveAPrioriRankings = nullptr;
     QAction *mnuViewHasseDiagram = nullptr, *mnuEditHasseTextFile = nullptr, *mnuReplotHasse = nullptr;
     QAction *mnuSaveAsTxtSortedByRank = nullptr, *mnuSmallCaps = nullptr, *mnuDeleteTmpFiles = nullptr,
-            *mnuSpecificBCD = nullptr, *mnuSortCandidatesByHarmony = nullptr, *mnuRestoreDefaultSettings = nullptr;
+            *mnuSpecificBCD = nullptr, *mnuSortCandidatesByHarmony = nullptr,
+            *mnuRestoreDefaultSettings = nullptr;
     QAction* mnuHTMLOptions = nullptr;
     QAction *mnuOpenHelpAsPDF = nullptr, *mnuSepHelp = nullptr, *mnuAboutKestov = nullptr;
     QAction* mnuReturnToMainMenu = nullptr;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void BuildControls();
     void BuildMenus();
     void ConnectControls();

@@ -84,9 +84,11 @@ void Form1::mnuConstrainAlgorithmsByAPrioriRankings_Click() {
         return;
     }
     SetMenuChecked("mnuConstrainAlgorithmsByAPrioriRankings", false);
-    MsgBox("I can't use a priori rankings until you make a file that specifies them.  You can do this by selecting "
-           "\"Make a file for a priori rankings\" from the \"A priori rankings\" menu.",
-           MsgBoxButtons::OK, MsgBoxIcon::Exclamation, "");
+    MsgBox(
+        "I can't use a priori rankings until you make a file that specifies them.  You can do this by "
+        "selecting "
+        "\"Make a file for a priori rankings\" from the \"A priori rankings\" menu.",
+        MsgBoxButtons::OK, MsgBoxIcon::Exclamation, "");
 }
 
 void Form1::mnuTemplateForAprioriRankings_Click() {

@@ -1,4 +1,6 @@
 // Form1's View menu, the View Results button and the internal viewer's two screen states.
+#include "mainwindow/ViewResults.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -7,7 +9,6 @@
 #include <QPushButton>
 
 #include "mainwindow/MainWindowLayout.h"
-#include "mainwindow/ViewResults.h"
 #include "mainwindow/qt/Form1.h"
 
 namespace kestov {
@@ -74,10 +75,12 @@ void Form1::PrepareTheScreenToShowAFile() {
 void Form1::mnuReturnToMainMenu_Click() {
     showNormal();
     SetWindowSizeTwips(ReferenceWindowWidth, ReferenceWindowHeight);
-    MoveWindowTwips((ScreenWidthTwips() - ReferenceWindowWidth) / 2, (ScreenHeightTwips() - ReferenceWindowHeight) / 2);
+    MoveWindowTwips((ScreenWidthTwips() - ReferenceWindowWidth) / 2,
+                    (ScreenHeightTwips() - ReferenceWindowHeight) / 2);
     txtViewOutput->setVisible(false);
-    for (QWidget* control : std::initializer_list<QWidget*>{frmArguments, Frame2, Frame3, cmdRank, cmdViewResults,
-                                                            cmdFacType, cmdExit, chkDiagnosticTableaux})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{frmArguments, Frame2, Frame3, cmdRank, cmdViewResults, cmdFacType,
+                                         cmdExit, chkDiagnosticTableaux})
         control->setVisible(true);
     mnuFactorialTypology->menuAction()->setVisible(true);
     mnuAPrioriRankings->menuAction()->setVisible(true);

@@ -11,7 +11,7 @@ namespace kestov {
 
 // Shows a modal QMessageBox with the text, buttons and icon, and returns the button pressed.
 // A box without a title is titled "Kestov"; Esc or the close box answers Cancel or No where the box has one.
-MsgBoxResult ShowQtMessageBox(QWidget* parent, const std::string& text, MsgBoxButtons buttons, MsgBoxIcon icon,
-                              const std::string& title);
+MsgBoxResult ShowQtMessageBox(QWidget* parent, const std::string& text, MsgBoxButtons buttons,
+                              MsgBoxIcon icon, const std::string& title);
 
 }  // namespace kestov

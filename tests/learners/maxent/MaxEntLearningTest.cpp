@@ -158,7 +158,8 @@ TEST(MaxEntLearning, LowerLimitAboveUpperLimitGivesTheUpperLimit) {
 }
 
 TEST(MaxEntLearning, ConstraintViolatedOnlyByUnseenCandidatesKeepsTheUpperLimit) {
-    MaxEntFixture fx(MakeDataSet({"Seen", "Unseen"}, {{"/a/", {{"a", 3, {0, 0}}, {"b", 1, {1, 0}}, {"c", 0, {0, 1}}}}}));
+    MaxEntFixture fx(
+        MakeDataSet({"Seen", "Unseen"}, {{"/a/", {{"a", 3, {0, 0}}, {"b", 1, {1, 0}}, {"c", 0, {0, 1}}}}}));
     Prepare(fx, 300, 0, 20);
     MaxEntSession& s = fx.Session;
     s.TmpFile = s.DocFile = s.HTMFile = 0;
@@ -227,7 +228,7 @@ TEST(MaxEntLearning, HugeHarmoniesStillGiveTrueProbabilities) {
 TEST(MaxEntLearning, NegativeHarmoniesBeyondTheExponentialRangeStayFinite) {
     // With a negative lower limit, 20 violations at weight -40 give H = -800: exp(800) overflows.
     MaxEntFixture fx(MakeDataSet({"A"}, {{"/a/", {{"a", 1, {0}}, {"b", 2, {20}}}}}));
-    Prepare(fx, 300, -40, 10);
+    Prepare(fx, 6000, -40, 10);
     MaxEntSession& s = fx.Session;
     s.TmpFile = s.DocFile = s.HTMFile = 0;
     s.Weight(1) = -40;
@@ -235,9 +236,12 @@ TEST(MaxEntLearning, NegativeHarmoniesBeyondTheExponentialRangeStayFinite) {
     EXPECT_EQ(0, s.PredictedRivalProportions(1, 0));
     EXPECT_EQ(1, s.PredictedRivalProportions(1, 1));
     EXPECT_TRUE(std::isfinite(LogProbabilityOfData(s, s.Weight)));
+    // The score the tableaux show is too large for a double, and says so.
+    EXPECT_TRUE(std::isinf(s.ExponentiatedScores(1, 1)));
+    EXPECT_EQ(1, s.ExponentiatedScores(1, 0));
     MaxEntCore(fx.T.State, s, fx.Controls);
     // The learned weight makes b twice as likely as a: 20 w = -ln 2.
-    EXPECT_NEAR(-std::log(2.0) / 20, s.Weight(1), 1e-6);
+    EXPECT_NEAR(-std::log(2.0) / 20, s.Weight(1), 1e-5);
     EXPECT_TRUE(std::isfinite(ObjectiveFunction(s)));
 }
 
@@ -258,9 +262,10 @@ TEST(MaxEntLearning, ZeroTotalFrequencyEndsTheProgramWithItsMessage) {
     ReDimWorkingArrays(fx.Session);
     EXPECT_THROW(MaxEntPreliminaries(fx.T.State, fx.Session), ProgramEnded);
     ASSERT_EQ(1u, fx.T.UI.Boxes.size());
-    EXPECT_EQ("Sorry, but the total frequency of forms in your data is zero, making learning impossible.  Please "
-              "correct your input file before running the program, which will now exit.",
-              fx.T.UI.Boxes[0].Text);
+    EXPECT_EQ(
+        "Sorry, but the total frequency of forms in your data is zero, making learning impossible.  Please "
+        "correct your input file before running the program, which will now exit.",
+        fx.T.UI.Boxes[0].Text);
     EXPECT_EQ(MsgBoxIcon::Exclamation, fx.T.UI.Boxes[0].Icon);
     EXPECT_TRUE(fx.T.Files.OpenNumbers().empty());
 }

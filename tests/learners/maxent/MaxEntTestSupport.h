@@ -50,7 +50,8 @@ inline DataSet MakeDataSet(const std::vector<std::string>& constraints, const st
     const long nc = static_cast<long>(constraints.size());
     const long nf = static_cast<long>(forms.size());
     long maxRivals = 0;
-    for (const MiniForm& form : forms) maxRivals = std::max(maxRivals, static_cast<long>(form.Candidates.size()) - 1);
+    for (const MiniForm& form : forms)
+        maxRivals = std::max(maxRivals, static_cast<long>(form.Candidates.size()) - 1);
     d.NumberOfConstraints = nc;
     d.ConstraintName.ReDim(nc);
     d.Abbrev.ReDim(nc);
@@ -107,8 +108,8 @@ struct MaxEntFixture {
         const ResultFileNumbers& r = T.State.Results;
         CopyDataSetIntoWindow(Session, Data.NumberOfForms, Data.InputForm, Data.Winner, Data.WinnerFrequency,
                               Data.WinnerViolations, Data.NumberOfRivals, Data.Rival, Data.RivalFrequency,
-                              Data.RivalViolations, Data.NumberOfConstraints, Data.ConstraintName, Data.Abbrev,
-                              r.TmpFile, r.DocFile, r.HTMFile);
+                              Data.RivalViolations, Data.NumberOfConstraints, Data.ConstraintName,
+                              Data.Abbrev, r.TmpFile, r.DocFile, r.HTMFile);
     }
     std::string Output(const std::string& name) { return ReadBytes(T.State.File.OutputFolder + name); }
     std::string Draft() { return Output("SampleDraftOutput.txt"); }

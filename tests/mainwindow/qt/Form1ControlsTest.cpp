@@ -56,6 +56,8 @@ TEST(Form1Rank, ComputeRankingIsDoneAndWritesTheThreeResultFiles) {
     EXPECT_FALSE(r.F.State().RunInProgress);
     EXPECT_TRUE(r.F.State().Files().OpenNumbers().empty());
     EXPECT_TRUE(r.F.Script.Boxes.empty());
+    EXPECT_TRUE(w.mnuReload->isVisible());
+    EXPECT_EQ(w.mnuReload->text(), "Reload TwoForms.txt");
 }
 
 TEST(Form1FacType, ComputeFactorialTypologyIsDone) {
@@ -112,8 +114,9 @@ TEST(Form1View, TheInternalViewerAndTheWayBack) {
     EXPECT_FALSE(w.mnuReturnToMainMenu->isVisible());
     EXPECT_NEAR(w.WindowWidthTwips(), ReferenceWindowWidth, 15);
     EXPECT_NEAR(w.WindowHeightTwips(), ReferenceWindowHeight, 15);
-    for (QWidget* shown : std::initializer_list<QWidget*>{w.frmArguments, w.Frame2, w.Frame3, w.cmdRank, w.cmdFacType,
-                                                          w.chkDiagnosticTableaux, w.cmdIdentifyCD})
+    for (QWidget* shown :
+         std::initializer_list<QWidget*>{w.frmArguments, w.Frame2, w.Frame3, w.cmdRank, w.cmdFacType,
+                                         w.chkDiagnosticTableaux, w.cmdIdentifyCD})
         EXPECT_FALSE(shown->isHidden()) << shown->objectName().toStdString();
 }
 
@@ -136,13 +139,15 @@ TEST(Form1View, WebPageAndWordProcessorGetThePathAsOneArgument) {
     w.mnuViewAsWebPage->trigger();
     ASSERT_FALSE(r.F.Launch.Starts.empty());
     EXPECT_EQ(r.F.Launch.Starts.back().Program, "xdg-open");
-    EXPECT_EQ(r.F.Launch.Starts.back().Arguments, std::vector<std::string>{r.Output("ResultsForTwoForms.htm")});
+    EXPECT_EQ(r.F.Launch.Starts.back().Arguments,
+              std::vector<std::string>{r.Output("ResultsForTwoForms.htm")});
     const std::string writer = r.Data.Path() + "writer";
     testing::WriteBytes(writer, "");
     r.F.State().WordProcessorLocation = writer;
     w.mnuViewCuston->trigger();
     EXPECT_EQ(r.F.Launch.Starts.back().Program, writer);
-    EXPECT_EQ(r.F.Launch.Starts.back().Arguments, std::vector<std::string>{r.Output("TwoFormsDraftOutput.txt")});
+    EXPECT_EQ(r.F.Launch.Starts.back().Arguments,
+              std::vector<std::string>{r.Output("TwoFormsDraftOutput.txt")});
     EXPECT_EQ(r.F.State().ViewerChoice, "User specified");
 }
 
@@ -167,8 +172,10 @@ TEST(Form1Algorithm, EachOptionShowsAndHidesWhatItShould) {
     };
     for (const Step& step : steps) {
         step.option->click();
-        EXPECT_EQ(SelectedAlgorithm(f.State().Options), step.expected) << step.option->objectName().toStdString();
-        EXPECT_EQ(w.mnuSpecificBCD->isVisible(), step.specificBCDVisible) << step.option->objectName().toStdString();
+        EXPECT_EQ(SelectedAlgorithm(f.State().Options), step.expected)
+            << step.option->objectName().toStdString();
+        EXPECT_EQ(w.mnuSpecificBCD->isVisible(), step.specificBCDVisible)
+            << step.option->objectName().toStdString();
     }
     // Between a strict ranker and a learner the winners change: the input is read again.
     w.optConstraintDemotion->click();
@@ -211,11 +218,13 @@ TEST(Form1Arguments, TheFrameFollowsIncludeRankingArguments) {
     EXPECT_FALSE(f.State().Options.chkArguerOn);
     for (QCheckBox* box : {w.chkDetailedArguments, w.chkMiniTableaux, w.chkMostInformativeBasis})
         EXPECT_TRUE(box->isHidden());
-    EXPECT_EQ(w.frmArguments->height(), TwipsToPixels(ArgumentsFrameHeightAfterClick(w.WindowHeightTwips(), false), dpi));
+    EXPECT_EQ(w.frmArguments->height(),
+              TwipsToPixels(ArgumentsFrameHeightAfterClick(w.WindowHeightTwips(), false), dpi));
     w.chkArguerOn->click();  // on
     for (QCheckBox* box : {w.chkDetailedArguments, w.chkMiniTableaux, w.chkMostInformativeBasis})
         EXPECT_FALSE(box->isHidden());
-    EXPECT_EQ(w.frmArguments->height(), TwipsToPixels(ArgumentsFrameHeightAfterClick(w.WindowHeightTwips(), true), dpi));
+    EXPECT_EQ(w.frmArguments->height(),
+              TwipsToPixels(ArgumentsFrameHeightAfterClick(w.WindowHeightTwips(), true), dpi));
     // The next resize gives the layout rule's height for a checked box.
     w.SetWindowSizeTwips(ReferenceWindowWidth, ReferenceWindowHeight);
     EXPECT_EQ(w.frmArguments->height(), TwipsToPixels(1800, dpi));
@@ -250,7 +259,8 @@ TEST(Form1WhatIsIt, EachButtonExplainsAndYesOpensTheReference) {
         b.button->click();
         ASSERT_EQ(f.Launch.Starts.size(), 1u);
         EXPECT_EQ(f.Launch.Starts[0].Program, "xdg-open");
-        EXPECT_EQ(f.Launch.Starts[0].Arguments, std::vector<std::string>{AlgorithmReferenceAddress(b.option)});
+        EXPECT_EQ(f.Launch.Starts[0].Arguments,
+                  std::vector<std::string>{AlgorithmReferenceAddress(b.option)});
     }
 }
 
@@ -324,7 +334,8 @@ TEST(Form1Menus, APrioriRankingsNeedTheirFile) {
     w.mnuConstrainAlgorithmsByAPrioriRankings->trigger();
     ASSERT_EQ(r.F.Script.Boxes.size(), 1u);
     EXPECT_EQ(r.F.Script.Boxes[0].Text,
-              "I can't use a priori rankings until you make a file that specifies them.  You can do this by selecting "
+              "I can't use a priori rankings until you make a file that specifies them.  You can do this by "
+              "selecting "
               "\"Make a file for a priori rankings\" from the \"A priori rankings\" menu.");
     EXPECT_FALSE(w.mnuConstrainAlgorithmsByAPrioriRankings->isChecked());
     CreateAFolderForOutputFiles(r.F.State().File, w, "help");

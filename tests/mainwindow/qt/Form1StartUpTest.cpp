@@ -52,7 +52,8 @@ TEST(Form1StartUp, AFirstRunKeepsTheCommandLinesFile) {
     f.Window->Form_Load();
     EXPECT_EQ(f.State().File.FullPath(), mine);
     EXPECT_EQ(f.Window->cmdRank->text(), "Rank My Data.txt");
-    EXPECT_TRUE(FileExists(f.WorkingFolder() + "/TinyIllustrativeFile.txt"));  // installed beside the settings
+    EXPECT_TRUE(
+        FileExists(f.WorkingFolder() + "/TinyIllustrativeFile.txt"));  // installed beside the settings
 }
 
 TEST(Form1StartUp, ALaterRunTakesTheCommandLineOverTheSettings) {
@@ -123,9 +124,11 @@ TEST(Form1Design, EveryControlAndMenuItemInItsDesignState) {
         {"mnuFTSumFile", "Generate compact factorial typology summary file", true},
         {"mnuCompactFTFile", "Compact file collapsing neutralized outputs", true},
         {"mnuViewCompactFactorialTypologySummaryFile", "View compact factorial typology summary file", true},
-        {"mnuViewCompactFileCollapsingNeutralizedOutputs", "View compact file collapsing neutralized outputs", true},
+        {"mnuViewCompactFileCollapsingNeutralizedOutputs", "View compact file collapsing neutralized outputs",
+         true},
         {"mnuTemplateForAprioriRankings", "Make or edit a file containing a priori rankings", true},
-        {"mnuConstrainAlgorithmsByAPrioriRankings", "Rank constraints constrained by a priori rankings", true},
+        {"mnuConstrainAlgorithmsByAPrioriRankings", "Rank constraints constrained by a priori rankings",
+         true},
         {"mnuSaveAPrioriRankings", "Use strata obtained in ranking to construct a priori ranking file", true},
         {"mnuViewHasseDiagram", "View Hasse diagram", true},
         {"mnuEditHasseTextFile", "Edit the source file underlying Hasse diagram", true},
@@ -147,15 +150,15 @@ TEST(Form1Design, EveryControlAndMenuItemInItsDesignState) {
         EXPECT_EQ(action->text().toStdString(), item.caption) << item.name;
         EXPECT_EQ(action->isVisible(), item.visible) << item.name;
     }
-    for (const char* menu : {"mnuFile", "mnuOpenRecent", "mnuEdit", "mnuWordProcessorChoice", "mnuPrint",
-                             "mnuFactorialTypology", "mnuAPrioriRankings", "mnuHasse", "mnuOptions", "mnuHTML",
-                             "mnuHelp"})
+    for (const char* menu :
+         {"mnuFile", "mnuOpenRecent", "mnuEdit", "mnuWordProcessorChoice", "mnuPrint", "mnuFactorialTypology",
+          "mnuAPrioriRankings", "mnuHasse", "mnuOptions", "mnuHTML", "mnuHelp"})
         EXPECT_NE(w.findChild<QMenu*>(menu), nullptr) << menu;
     EXPECT_EQ(w.mnuExitWithoutSaving->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
     EXPECT_TRUE(w.mnuSortCandidatesByHarmony->isChecked());
-    for (QAction* unchecked : {w.mnuSaveAsTxtSortedByRank, w.mnuSmallCaps, w.mnuDeleteTmpFiles, w.mnuSpecificBCD,
-                               w.mnuIncludeRankingInFTResults, w.mnuIncludeTableaux, w.mnuFTSumFile,
-                               w.mnuCompactFTFile, w.mnuConstrainAlgorithmsByAPrioriRankings})
+    for (QAction* unchecked : {w.mnuSaveAsTxtSortedByRank, w.mnuSmallCaps, w.mnuDeleteTmpFiles,
+                               w.mnuSpecificBCD, w.mnuIncludeRankingInFTResults, w.mnuIncludeTableaux,
+                               w.mnuFTSumFile, w.mnuCompactFTFile, w.mnuConstrainAlgorithmsByAPrioriRankings})
         EXPECT_FALSE(unchecked->isChecked()) << unchecked->objectName().toStdString();
 
     struct Control {
@@ -218,7 +221,8 @@ TEST(Form1Exit, SavesTheSettingsListsTheFileAndDeletesTheTemporaryFiles) {
     std::filesystem::remove(f.WorkingFolder() + "/KestovRememberUserChoices.txt");
     EXPECT_THROW(f.Window->cmdExit_Click(), ProgramEnded);
     EXPECT_TRUE(FileExists(f.WorkingFolder() + "/KestovRememberUserChoices.txt"));
-    EXPECT_EQ(testing::ReadBytes(f.WorkingFolder() + "/KestovRecentlyOpenedFiles.txt").find(file.FullPath() + "\r\n"),
+    EXPECT_EQ(testing::ReadBytes(f.WorkingFolder() + "/KestovRecentlyOpenedFiles.txt")
+                  .find(file.FullPath() + "\r\n"),
               0u);
     EXPECT_FALSE(FileExists(file.OutputFolder + file.FileName + "DraftOutput.txt"));
     EXPECT_TRUE(FileExists(file.OutputFolder + file.FileName + "QualityOutput.txt"));
@@ -239,9 +243,10 @@ TEST(Form1Exit, OpenThenCancelEndsWithoutSaving) {
     std::filesystem::remove(f.WorkingFolder() + "/KestovRememberUserChoices.txt");
     f.Script.Answers.push_back(MsgBoxResult::Cancel);
     EXPECT_THROW(f.Window->mnuOpen_Click(), ProgramEnded);
-    EXPECT_EQ(f.Script.Boxes[0].Text,
-              "To open a new file in Kestov 2.5, drag the file onto the program itself.\r\nClick Ok to continue, "
-              "Cancel to exit Kestov.");
+    EXPECT_EQ(
+        f.Script.Boxes[0].Text,
+        "To open a new file in Kestov 2.5, drag the file onto the program itself.\r\nClick Ok to continue, "
+        "Cancel to exit Kestov.");
     EXPECT_FALSE(FileExists(f.WorkingFolder() + "/KestovRememberUserChoices.txt"));
 }
 

@@ -30,7 +30,7 @@ inline QApplication& TestApplication() {
 
 // Records every program start; the started programs end at once with exit code 0.
 class NullLauncher : public Launcher {
-public:
+  public:
     struct Started {
         std::string Program;
         std::vector<std::string> Arguments;
@@ -76,9 +76,8 @@ struct WindowFixture {
         std::filesystem::copy(KESTOV_RESOURCES, Program, std::filesystem::copy_options::recursive);
         Window = std::make_unique<Form1>(commandLine);
         Window->SetMessageBoxFunction(
-            [this](const std::string& text, MsgBoxButtons buttons, MsgBoxIcon icon, const std::string& title) {
-                return Script(text, buttons, icon, title);
-            });
+            [this](const std::string& text, MsgBoxButtons buttons, MsgBoxIcon icon,
+                   const std::string& title) { return Script(text, buttons, icon, title); });
         Window->SetEndFunction([](int code) { throw ProgramEnded{code}; });
     }
 

@@ -59,7 +59,8 @@ MyMaxEnt::MyMaxEnt(KestovState& state, QWidget* parent) : QMainWindow(parent), s
     txtPrecision = makeBox(centralArea, "txtPrecision");
     Label1 = makeLabel(centralArea, "Label1", "Number of iteration: more is more accurate");
     txtDecimalPlaces = makeBox(centralArea, "txtDecimalPlaces");
-    Label2 = makeLabel(centralArea, "Label2", "Report results to this many decimal places (blank = full report)");
+    Label2 =
+        makeLabel(centralArea, "Label2", "Report results to this many decimal places (blank = full report)");
     frmWeightLimitations = new QGroupBox("Limitations on weights", centralArea);
     frmWeightLimitations->setObjectName("frmWeightLimitations");
     txtWeightMinimum = makeBox(frmWeightLimitations, "txtWeightMinimum");
@@ -86,18 +87,17 @@ MyMaxEnt::MyMaxEnt(KestovState& state, QWidget* parent) : QMainWindow(parent), s
     mnuIncludeTableaux->setCheckable(true);
     mnuFactorialTypology = menuBar()->addMenu("Factorial typology");
     mnuFactorialTypology->setObjectName("mnuFactorialTypology");
-    mnuExploreFactoricalTypology = mnuFactorialTypology->addAction("Explore factorial typology through sampling");
+    mnuExploreFactoricalTypology =
+        mnuFactorialTypology->addAction("Explore factorial typology through sampling");
     mnuExploreFactoricalTypology->setObjectName("mnuExploreFactoricalTypology");
 
     connect(cmdRun, &QPushButton::clicked, this, [this] { cmdRun_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
     connect(mnuViewManualAsPDF, &QAction::triggered, this, [this] { mnuViewManualAsPDF_Click(); });
-    // The handler turns the check mark over itself, as the menu item's click does.
-    connect(mnuIncludeTableaux, &QAction::triggered, this, [this](bool) {
-        mnuIncludeTableaux->setChecked(!mnuIncludeTableaux->isChecked());
-        mnuIncludeTableaux_Click();
-    });
-    connect(mnuExploreFactoricalTypology, &QAction::triggered, this, [this] { mnuExploreFactoricalTypology_Click(); });
+    // A checkable item has turned its check mark over by the time the handler runs.
+    connect(mnuIncludeTableaux, &QAction::triggered, this, [this](bool) { mnuIncludeTableaux_Click(); });
+    connect(mnuExploreFactoricalTypology, &QAction::triggered, this,
+            [this] { mnuExploreFactoricalTypology_Click(); });
 
     RestoreDesignState();
     PlaceControls();

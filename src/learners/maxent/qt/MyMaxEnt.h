@@ -27,7 +27,7 @@ struct KestovState;
 class MyMaxEnt : public QMainWindow, public MaxEntControls {
     Q_OBJECT
 
-public:
+  public:
     // `state` is the main window's state: its settings, current file, file channels and user interface.
     explicit MyMaxEnt(KestovState& state, QWidget* parent = nullptr);
     ~MyMaxEnt() override;
@@ -35,12 +35,13 @@ public:
     // The hand-over from "Compute ranking": copies the data set and the three open result files
     // into the window and shows it without blocking. A hand-over that arrives while the window is
     // learning cancels that run first and takes effect when it has ended.
-    void Main(const long& NumberOfForms, const Array1<std::string>& InputForm, const Array1<std::string>& Winner,
-              const Array1<double>& WinnerFrequency, const Array2<long>& WinnerViolations,
-              const Array1<long>& NumberOfRivals, const Array2<std::string>& Rival,
-              const Array2<double>& RivalFrequency, const Array3<long>& RivalViolations,
-              const long& NumberOfConstraints, const Array1<std::string>& ConstraintName,
-              const Array1<std::string>& Abbrev, const long& TmpFile, const long& DocFile, const long& HTMFile);
+    void Main(const long& NumberOfForms, const Array1<std::string>& InputForm,
+              const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
+              const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
+              const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
+              const Array3<long>& RivalViolations, const long& NumberOfConstraints,
+              const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
+              const long& TmpFile, const long& DocFile, const long& HTMFile);
 
     // The main window's "View manual as Adobe PDF file" command, which the Help item calls.
     void SetOpenHelpAsPDF(std::function<void()> command) { openHelpAsPDF_ = std::move(command); }
@@ -77,13 +78,14 @@ public:
     QGroupBox* frmWeightLimitations = nullptr;
     QPlainTextEdit* pctProgressWindow = nullptr;
     QMenu *mnuHelp = nullptr, *mnuOptions = nullptr, *mnuFactorialTypology = nullptr;
-    QAction *mnuViewManualAsPDF = nullptr, *mnuIncludeTableaux = nullptr, *mnuExploreFactoricalTypology = nullptr;
+    QAction *mnuViewManualAsPDF = nullptr, *mnuIncludeTableaux = nullptr,
+            *mnuExploreFactoricalTypology = nullptr;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     // Puts every control back into its design state, as a fresh load finds it.
     void RestoreDesignState();
     void PlaceControls();

@@ -1,0 +1,211 @@
+// The grammar test of both gradual learners and its section.
+#include "learners/gradual/GrammarTest.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/KestovState.h"
+#include "data/TabDelimitedInputFile.h"
+#include "learners/LearnerFormatting.h"
+#include "learners/gradual/GLALearningCore.h"
+#include "learners/gradual/GaussianNoise.h"
+#include "learners/gradual/GradualLearnerData.h"
+#include "learners/gradual/NoisyHarmonicGrammarLearningCore.h"
+#include "platform/NumberFormat.h"
+#include "platform/TextEncoding.h"
+#include "results/IPAToPlainText.h"
+#include "results/PrintTable.h"
+#include "results/ResultFiles.h"
+
+namespace kestov {
+
+namespace {
+
+void Line(FileChannels& files, long number, const std::string& text = {}) {
+    if (number > 0) files.PrintLine(static_cast<int>(number), text);
+}
+
+std::string Blanks(long count) { return std::string(static_cast<size_t>(std::max(0L, count)), ' '); }
+
+std::string Digits(long n) { return std::to_string(n); }
+
+void PrintMatchup(KestovState& state, GradualLearner& l, const Array2<long>& count, const Array2<double>& target) {
+    FileChannels& files = state.Files();
+    const bool gla = l.IsGLA();
+    const long doc = l.DocFile, tmp = l.TmpFile;
+    const long tabbed =
+        l.TabbedOutputFile > 0 && files.IsOpen(static_cast<int>(l.TabbedOutputFile)) ? l.TabbedOutputFile : 0;
+
+    long W = 0;
+    for (long f = 1; f <= l.NumberOfForms; ++f) {
+        W = std::max(W, CharLength(l.InputForm(f)));
+        for (long c = 0; c <= l.NumberOfRivals(f); ++c)
+            W = std::max(W, CharLength(IPAToPlainText(state, l.Rival(f, c))) + 3);
+    }
+
+    Line(files, doc);
+    Line(files, doc, "\\ks");
+    if (gla) Line(files, tmp);
+    PrintLevel1Header(state, l.DocFile, l.TmpFile, l.HTMFile, "Matchup to Input Frequencies");
+    if (gla)
+        Line(files, tabbed,
+             "Input#\tInput\tCand#\tCand\tFreq. from input file\tLearning tokens\tOutput of grammar test\tTarget "
+             "proportion\tPredicted proportion");
+
+    for (long f = 1; f <= l.NumberOfForms; ++f) {
+        if (f > 1) {
+            Line(files, doc, "\\ks");
+            if (gla) Line(files, tmp);
+        }
+        Line(files, doc, "\\ts5");
+        if (!gla) Line(files, tmp);
+        const std::string& input = l.InputForm(f);
+        Line(files, doc,
+             "/" + state.SymbolTag1 + input + state.SymbolTag2 +
+                 "/\tInput Frequencies\tGenerated Frequencies\tInput Number (exact)\tGenerated Number");
+        Line(files, tmp,
+             "   /" + IPAToPlainText(state, input) + "/ " + Blanks(W - CharLength(input) - 3) +
+                 "Input Fr. Gen Fr.  Input #     Gen. #");
+        const long R = l.NumberOfRivals(f);
+        Array2<std::string> table(5, R + 2);
+        table(1, 1) = gla ? "/" + IPAToPlainText(state, input) + "/" : input;
+        table(2, 1) = "Input Frequencies";
+        table(3, 1) = "Generated Frequencies";
+        table(4, 1) = "Input Number (exact)";
+        table(5, 1) = "Generated Number";
+        for (long c = 0; c <= R; ++c) {
+            const std::string& rival = l.Rival(f, c);
+            const std::string targetText = ThreeDecPlaces(target(f, c));
+            const std::string generatedText = ThreeDecPlaces(l.GeneratedProportion(f, c));
+            const long tokens = l.LearningTokens(f, c);
+            Line(files, doc,
+                 state.SymbolTag1 + rival + state.SymbolTag2 + "\t" + targetText + "\t" + generatedText + "\t" +
+                     Digits(tokens) + "\t" + Digits(count(f, c)));
+            Line(files, tmp,
+                 "   " + IPAToPlainText(state, rival) + Blanks(W + 2 - CharLength(rival)) + targetText + "   " +
+                     generatedText + "   " + Int8(static_cast<double>(tokens)) + "   " +
+                     Int8(static_cast<double>(count(f, c))));
+            if (gla) {
+                Line(files, tabbed,
+                     PrintForm(f) + "\t" + input + "\t" + PrintForm(c) + "\t" + rival + "\t" +
+                         PrintForm(l.Frequency(f, c)) + "\t" + PrintForm(tokens) + "\t" + PrintForm(count(f, c)) +
+                         "\t" + PrintForm(target(f, c)) + "\t" + PrintForm(l.GeneratedProportion(f, c)));
+            } else {
+                Line(files, tabbed,
+                     PrintForm(f) + "\t" + input + "\t" + PrintForm(c) + "\t" + rival + "\t" + PrintForm(tokens) +
+                         "\t" + PrintForm(count(f, c)));
+            }
+            table(1, c + 2) = rival;
+            table(2, c + 2) = targetText;
+            table(3, c + 2) = generatedText;
+            table(4, c + 2) = Digits(tokens);
+            table(5, c + 2) = Digits(count(f, c));
+        }
+        if (l.HTMFile > 0) PrintHTMLTable(state, table, l.HTMFile, true, false, true);
+        Line(files, doc, "\\te\\ke");
+    }
+    if (!gla && tabbed > 0) {
+        Line(files, tabbed);
+        WriteTabDelimitedInputFile(files, static_cast<int>(tabbed), false, l.NumberOfConstraints, l.ConstraintName,
+                                   l.Abbrev, l.NumberOfForms, l.InputForm, l.Winner, l.WinnerFrequency,
+                                   l.WinnerViolations, l.NumberOfRivals, l.Rival, l.RivalFrequency,
+                                   l.RivalViolations);
+    }
+    if (tabbed > 0) files.Close(static_cast<int>(tabbed));
+    l.TabbedOutputFile = 0;
+}
+
+double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* rankingValue, bool ShouldIPrint,
+                   long CyclesToTest) {
+    const long F = l.NumberOfForms, R = l.MaximumNumberOfRivals, N = l.NumberOfConstraints;
+    const bool gla = l.IsGLA();
+    l.GeneratedProportion.ReDim(F, R);
+    Array2<long> count(F, R);
+    Array2<double> target(F, R);
+    l.NumberOfCandidatesTested = 0;
+    for (long f = 1; f <= F; ++f) l.NumberOfCandidatesTested += l.NumberOfRivals(f) + 1;
+    if (ShouldIPrint) {
+        l.Display().ClearProgressWindow();
+        l.Display().PrintToProgressWindow("Testing the grammar...");
+    }
+    if (!l.LearningInProgress) return 0;
+
+    Random& random = state.Outside.TheRandom;
+    std::vector<double> point(static_cast<size_t>(N) + 1);
+    std::vector<long> order(static_cast<size_t>(N) + 1);
+    long mark = 500, yieldCounter = 0;
+    for (long t = 1; t <= CyclesToTest; ++t) {
+        if (ShouldIPrint && (gla ? t == mark : t > mark)) {
+            l.Display().ClearProgressWindow();
+            l.Display().PrintToProgressWindow("Completed" + PrintForm(t) + "test trials /" + PrintForm(CyclesToTest));
+            mark += 500;
+        }
+        if (gla) {
+            for (long k = 1; k <= N; ++k) point[k] = (*rankingValue)(k) + Gaussian(random, l);
+            for (long k = 1; k <= N; ++k) order[k] = k;
+            SortSelectionPoints(N, point, order);
+        }
+        for (long f = 1; f <= F; ++f) {
+            long c = 0;
+            if (gla) {
+                c = StrictDominationWinner(l, f, order);
+                // The constraint that decides between the generated candidate and each rival is active.
+                for (long j = 0; j <= l.NumberOfRivals(f); ++j) {
+                    if (j == c) continue;
+                    for (long n = 1; n <= N; ++n) {
+                        if (l.RivalViolations(f, c, order[n]) != l.RivalViolations(f, j, order[n])) {
+                            l.Active(order[n]) = true;
+                            break;
+                        }
+                    }
+                }
+            } else {
+                c = GenerateAForm(state, l, f);
+            }
+            count(f, c) += 1;
+        }
+        if (yieldCounter < 500) {
+            yieldCounter += 1;
+        } else {
+            state.UI().DoEvents();
+            yieldCounter = 0;
+        }
+    }
+
+    for (long f = 1; f <= F; ++f) {
+        long S = 0;
+        for (long c = 0; c <= l.NumberOfRivals(f); ++c) S += count(f, c);
+        // Without a test trial there is nothing to divide: the proportions stay 0.
+        if (S > 0)
+            for (long c = 0; c <= l.NumberOfRivals(f); ++c)
+                l.GeneratedProportion(f, c) = static_cast<double>(count(f, c)) / static_cast<double>(S);
+        double T = 0;
+        for (long c = 0; c <= l.NumberOfRivals(f); ++c) T += l.Frequency(f, c);
+        if (T > 0)
+            for (long c = 0; c <= l.NumberOfRivals(f); ++c) target(f, c) = l.Frequency(f, c) / T;
+    }
+    double error = 0;
+    for (long f = 1; f <= F; ++f)
+        for (long c = 0; c <= l.NumberOfRivals(f); ++c) {
+            const double difference = target(f, c) - l.GeneratedProportion(f, c);
+            error += difference * difference;
+        }
+    if (ShouldIPrint) PrintMatchup(state, l, count, target);
+    return error;
+}
+
+}  // namespace
+
+double GLATestGrammar(KestovState& state, GradualLearner& learner, const Array1<double>& RankingValue,
+                      bool ShouldIPrint, long CyclesToTest) {
+    return TestGrammar(state, learner, &RankingValue, ShouldIPrint, CyclesToTest);
+}
+
+double NHGTestGrammar(KestovState& state, GradualLearner& learner, const Array1<double>& Weight, bool ShouldIPrint,
+                      long CyclesToTest) {
+    (void)Weight;  // generation reads the learner's own weights
+    return TestGrammar(state, learner, nullptr, ShouldIPrint, CyclesToTest);
+}
+
+}  // namespace kestov

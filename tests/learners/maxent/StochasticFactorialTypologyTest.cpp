@@ -1,0 +1,149 @@
+// The sampling exploration of the typology: the file byte for byte with a seeded generator, the
+// statistics against probabilities computed by hand, and the edge cases of its input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "learners/maxent/MaxEntTestSupport.h"
+#include "learners/maxent/StochasticFactorialTypology.h"
+
+namespace kestov::testing {
+namespace {
+
+DataSet ThreeForms() {
+    return MakeDataSet({"*Coda", "Max", "Dep"},
+                       {{"/pat/", {{"pat", 3, {1, 0, 0}}, {"pa", 1, {0, 1, 0}}}},
+                        {"/at/", {{"ta", 2, {0, 0, 1}}, {"at", 2, {1, 0, 0}}, {"a", 0, {0, 1, 0}}}},
+                        {"/ta/", {{"ta", 5, {0, 0, 0}}}}});
+}
+
+struct SamplingFixture : MaxEntFixture {
+    explicit SamplingFixture(const DataSet& data) : MaxEntFixture(data) {
+        Session.SeedSamplingFromClock = false;
+        T.TheRandom.Seed(2017);
+    }
+    bool Explore() { return ExploreFactorialTypologyThroughSampling(T.State, Session, Controls); }
+    std::string File() { return Output("SampleStochasticFactorialTypology.txt"); }
+    std::vector<std::string> Lines() {
+        return ReadTextFileLines(T.State.File.OutputFolder + "SampleStochasticFactorialTypology.txt");
+    }
+};
+
+TEST(StochasticFactorialTypology, FileByteForByteWithASeededGenerator) {
+    SamplingFixture fx(ThreeForms());
+    fx.Controls.Precision = "2500";
+    fx.Controls.WeightMinimum = "0";
+    fx.Controls.WeightMaximum = "5";
+    fx.T.UI.Answer(MsgBoxResult::OK);
+    EXPECT_TRUE(fx.Explore());
+    ExpectGolden("ThreeForms.StochasticFactorialTypology.txt", fx.File());
+    ASSERT_EQ(1u, fx.T.UI.Boxes.size());
+    EXPECT_EQ("Maxent factorial typology complete.  You can find the results in the output file folder (" +
+                  fx.T.State.File.OutputFolder + " under the name SampleStochasticFactorialTypology.txt.",
+              fx.T.UI.Boxes[0].Text);
+    EXPECT_EQ(MsgBoxIcon::None, fx.T.UI.Boxes[0].Icon);
+    // The progress box after sample 2000; the sampling never yields.
+    EXPECT_EQ((std::vector<std::string>{"Completed learning cycle # 2000", "xxxxx", "xxxxx", "xxxxx", "xxxxx",
+                                        "", "", "", ""}),
+              fx.Controls.Progress);
+    EXPECT_EQ(0, fx.T.UI.DoEventsCalls);
+    // Nothing is written to the result files, which stay open until the window unloads.
+    EXPECT_EQ("", fx.Draft());
+    EXPECT_EQ(3u, fx.T.Files.OpenNumbers().size());
+}
+
+TEST(StochasticFactorialTypology, EqualLimitsGiveTheProbabilitiesOfThoseWeights) {
+    SamplingFixture fx(ThreeForms());
+    fx.Controls.Precision = "3";
+    fx.Controls.DecimalPlaces = "6";
+    fx.Controls.WeightMinimum = "1.5";
+    fx.Controls.WeightMaximum = "1.5";
+    fx.T.UI.Answer(MsgBoxResult::OK);
+    EXPECT_TRUE(fx.Explore());
+    std::vector<std::string> lines = fx.Lines();
+    // /pat/ candidates have one violation each: one half each; /at/ three candidates alike: a third.
+    EXPECT_EQ("/pat/\tpat\t0.500000\t0.500000\t0.500000", lines[2]);
+    EXPECT_EQ("/at/\ta\t0.333333\t0.333333\t0.333333", lines[6]);
+    // A form with a single candidate has probability 1 in every sample.
+    EXPECT_EQ("/ta/\tta\t1.000000\t1.000000\t1.000000", lines[7]);
+    // A difference that is the same in every sample: its range is 0.
+    EXPECT_EQ("/pat/-->pat\t/ta/-->ta\t-0.500000\t-0.500000\t0.000000", lines[15]);
+}
+
+TEST(StochasticFactorialTypology, ExtremesAndAveragesAgreeWithTheSampledWeights) {
+    // One constraint: p(b) = 1 / (1 + e^w) for w drawn in [lo, hi].
+    SamplingFixture fx(
+        MakeDataSet({"C"}, {{"/a/", {{"a", 1, {1}}, {"b", 1, {0}}}}, {"/c/", {{"c", 1, {0}}}}}));
+    fx.Controls.Precision = "400";
+    fx.Controls.DecimalPlaces = "";
+    // An upper limit below the lower one: the weights fall between the two all the same.
+    fx.Controls.WeightMinimum = "2";
+    fx.Controls.WeightMaximum = "-1";
+    fx.T.UI.Answer(MsgBoxResult::OK);
+    EXPECT_TRUE(fx.Explore());
+    std::vector<std::string> lines = fx.Lines();
+    auto field = [&](size_t line, int n) {
+        std::string text = lines[line];
+        for (int i = 0; i < n; ++i) text = text.substr(text.find('\t') + 1);
+        return std::stod(text.substr(0, text.find('\t')));
+    };
+    // p(a) = e^-w / (1 + e^-w), between its values at w = 2 and w = -1.
+    auto p = [](double w) { return std::exp(-w) / (1 + std::exp(-w)); };
+    EXPECT_GE(field(2, 2), p(2));
+    EXPECT_LE(field(2, 3), p(-1));
+    EXPECT_LT(field(2, 2), p(1.9));  // 400 samples come near both ends
+    EXPECT_GT(field(2, 3), p(-0.9));
+    EXPECT_NEAR(1, field(2, 4) + field(3, 4), 1e-12);  // the two averages of one form add up to 1
+}
+
+TEST(StochasticFactorialTypology, OneInputFormGivesOnlyTheHeadingOfTheDifferences) {
+    SamplingFixture fx(MakeDataSet({"C"}, {{"/a/", {{"a", 1, {1}}, {"b", 1, {0}}}}}));
+    fx.Controls.Precision = "10";
+    fx.T.UI.Answer(MsgBoxResult::OK);
+    EXPECT_TRUE(fx.Explore());
+    std::vector<std::string> lines = fx.Lines();
+    ASSERT_EQ(8u, lines.size());
+    EXPECT_EQ("Differences:", lines[5]);
+    EXPECT_EQ("1st IO Pair\t2nd IO pair\tMin diff.\tMax diff.\tRange", lines[7]);
+}
+
+TEST(StochasticFactorialTypology, NoSampleToDrawShowsAMessageAndWritesNothing) {
+    for (const char* box : {"0", "", "-4", "none"}) {
+        SamplingFixture fx(ThreeForms());
+        fx.Controls.Precision = box;
+        fx.T.UI.Answer(MsgBoxResult::OK);
+        EXPECT_FALSE(fx.Explore());
+        ASSERT_EQ(1u, fx.T.UI.Boxes.size());
+        EXPECT_EQ(
+            "Please enter the number of samples to draw (1 or more) in the box for the number of iterations.",
+            fx.T.UI.Boxes[0].Text);
+        EXPECT_FALSE(
+            std::filesystem::exists(fx.T.State.File.OutputFolder + "SampleStochasticFactorialTypology.txt"));
+    }
+}
+
+TEST(StochasticFactorialTypology, RefusedWhileLearning) {
+    SamplingFixture fx(ThreeForms());
+    fx.Session.LearningInProgress = true;
+    EXPECT_FALSE(fx.Explore());
+    EXPECT_TRUE(fx.T.UI.Boxes.empty());
+    EXPECT_FALSE(
+        std::filesystem::exists(fx.T.State.File.OutputFolder + "SampleStochasticFactorialTypology.txt"));
+}
+
+TEST(StochasticFactorialTypology, SecondCommandListsEveryCandidateOnce) {
+    SamplingFixture fx(ThreeForms());
+    fx.Controls.Precision = "5";
+    fx.T.UI.Answer(MsgBoxResult::OK);
+    fx.T.UI.Answer(MsgBoxResult::OK);
+    EXPECT_TRUE(fx.Explore());
+    const size_t first = fx.Lines().size();
+    fx.HandOver();
+    EXPECT_TRUE(fx.Explore());
+    EXPECT_EQ(first, fx.Lines().size());
+    EXPECT_EQ(2u + 6 + 4 + 11, first);  // 6 candidates; 2x3 + 2x1 + 3x1 = 11 pairs of different forms
+}
+
+}  // namespace
+}  // namespace kestov::testing
