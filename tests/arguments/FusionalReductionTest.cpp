@@ -97,8 +97,9 @@ TEST(ErcOperations, FusionSkeletonAndEntailment) {
     EXPECT_EQ(FuseErcSet({"WeL", "LWe"}, 3), "LWL");
     EXPECT_EQ(TakeSkeleton("WLL", ""), "WLL");
     EXPECT_EQ(TakeSkeleton("WLL", "eWL"), "WLe");
-    EXPECT_TRUE(ErcEntails("WLe", "WLL"));
-    EXPECT_TRUE(ErcEntails("eLe", "WWL"));
+    EXPECT_TRUE(ErcEntails("WLL", "WLe"));
+    EXPECT_TRUE(ErcEntails("eLW", "WLW"));
+    EXPECT_FALSE(ErcEntails("WLe", "WLL"));
     EXPECT_FALSE(ErcEntails("eWL", "WLL"));
     EXPECT_FALSE(ErcEntails("WeL", "WLL"));
     EXPECT_EQ(CountWs("WWLe"), 2);

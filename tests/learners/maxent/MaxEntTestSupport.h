@@ -123,7 +123,7 @@ struct MaxEntFixture {
 };
 
 // The expected contents of a golden file beside the tests.
-inline std::string Golden(const std::string& name) {
+inline std::string MaxEntGolden(const std::string& name) {
     return ReadBytes(std::string(KESTOV_TEST_SOURCE_DIR) + "/learners/maxent/golden/" + name);
 }
 
@@ -134,7 +134,7 @@ inline void ExpectGolden(const std::string& name, const std::string& bytes) {
         std::filesystem::create_directories(std::string(KESTOV_TEST_SOURCE_DIR) + "/learners/maxent/golden");
         WriteBytes(std::string(KESTOV_TEST_SOURCE_DIR) + "/learners/maxent/golden/" + name, bytes);
     }
-    EXPECT_EQ(Golden(name), bytes) << name;
+    EXPECT_EQ(MaxEntGolden(name), bytes) << name;
 }
 
 }  // namespace kestov::testing
