@@ -28,13 +28,15 @@ Statement MakeStatement(const FredUnit& unit, const Erc& erc, long leftCount) {
     for (long k = 1; k <= unit.NumberOfConstraints; ++k) escaped.Abbrev(k) = HTMLEscape(unit.Abbrev(k));
     const long rightCount = CountLs(erc);
     return {FormatConstraintList(unit, erc, 'W', leftCount), FormatConstraintList(unit, erc, 'L', rightCount),
-            FormatConstraintList(escaped, erc, 'W', leftCount), FormatConstraintList(escaped, erc, 'L', rightCount)};
+            FormatConstraintList(escaped, erc, 'W', leftCount),
+            FormatConstraintList(escaped, erc, 'L', rightCount)};
 }
 
 void PrintStatement(KestovState& state, const FredUnit& unit, const Statement& s) {
     fred::DraftLine(state, unit, "      " + s.Left + " >> " + s.Right);
-    fred::QualityLine(state, unit, "\t" + state.SmallCapsTag1 + s.Left + state.SmallCapsTag2 + " >> " +
-                                       state.SmallCapsTag1 + s.Right + state.SmallCapsTag2);
+    fred::QualityLine(state, unit,
+                      "\t" + state.SmallCapsTag1 + s.Left + state.SmallCapsTag2 + " >> " +
+                          state.SmallCapsTag1 + s.Right + state.SmallCapsTag2);
 }
 
 }  // namespace
@@ -58,14 +60,16 @@ void PrintFinalRankingArguments(KestovState& state, const FredUnit& unit) {
     const bool details = unit.ShowDetails;
     DraftLine(state, unit);
     if (details)
-        PrintLevel1Header(state, unit.DocFile, unit.TmpFile, unit.HTMFile, "Ranking argumentation:  Final result");
+        PrintLevel1Header(state, unit.DocFile, unit.TmpFile, unit.HTMFile,
+                          "Ranking argumentation:  Final result");
     if (unit.RankingFailed) {
         Paragraph(state, unit, TQH, "The constraints cannot be ranked to yield the desired outcomes.");
         if (details) Paragraph(state, unit, TQH, "Here are the ERCs found up to the point of failure.");
     } else if (details) {
-        Paragraph(state, unit, TQH,
-                  "The following set of ERCs forms the " + NameOfBasis(unit) +
-                      " for the ERC set as a whole, PARAand thus encapsulates the available ranking information.");
+        Paragraph(
+            state, unit, TQH,
+            "The following set of ERCs forms the " + NameOfBasis(unit) +
+                " for the ERC set as a whole, PARAand thus encapsulates the available ranking information.");
     }
 
     // The basis itself: one-"W" ERCs, several-"W" ERCs, then those without "W".
@@ -118,11 +122,12 @@ void PrintIllustrativeMiniTableaux(KestovState& state, const FredUnit& unit, con
                                    const Array1<long>& Stratum, bool RunningFactorialTypology,
                                    long PatternNumber) {
     PrintLevel1Header(state, unit.DocFile, unit.TmpFile, unit.HTMFile, "Mini-Tableaux");
-    fred::Paragraph(state, unit, fred::TQH,
-                    "The following small tableaux may be useful in presenting ranking arguments. PARAThey include "
-                    "all winner-rival comparisons in which there is just one PARAwinner-preferring constraint and "
-                    "at least one loser-preferring constraint.  PARAConstraints not violated by either candidate "
-                    "are omitted.");
+    fred::Paragraph(
+        state, unit, fred::TQH,
+        "The following small tableaux may be useful in presenting ranking arguments. PARAThey include "
+        "all winner-rival comparisons in which there is just one PARAwinner-preferring constraint and "
+        "at least one loser-preferring constraint.  PARAConstraints not violated by either candidate "
+        "are omitted.");
     const long n = data.NumberOfConstraints;
     bool printed = false;
     for (long f = 1; f <= data.NumberOfForms; ++f) {
@@ -171,8 +176,9 @@ void PrintIllustrativeMiniTableaux(KestovState& state, const FredUnit& unit, con
             mini.Rival(1, 1) = data.Rival(f, r);
             mini.RivalFrequency(1, 1) = data.RivalFrequency(f, r);
 
-            PrintAllTableaux(state, mini, miniStratum, unit.TmpFile, unit.DocFile, unit.HTMFile, state.AlgorithmName,
-                             RunningFactorialTypology, PatternNumber, false, false, SortedCopyRequest::DoNotWrite);
+            PrintAllTableaux(state, mini, miniStratum, unit.TmpFile, unit.DocFile, unit.HTMFile,
+                             state.AlgorithmName, RunningFactorialTypology, PatternNumber, false, false,
+                             SortedCopyRequest::DoNotWrite);
             printed = true;
         }
     }

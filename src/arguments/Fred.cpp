@@ -22,13 +22,13 @@ constexpr const char* HasseFileOwner = "Fred";
 // Closes the Hasse source file when a run-time error leaves FindRankingArguments, so that the
 // file is not left open on its channel (the next run would then find it "already open" forever).
 class HasseFileGuard {
-public:
+  public:
     HasseFileGuard(KestovState& state, FredUnit& unit) : state_(state), unit_(unit) {}
     ~HasseFileGuard() { CloseHasseSourceFile(state_, unit_); }
     HasseFileGuard(const HasseFileGuard&) = delete;
     HasseFileGuard& operator=(const HasseFileGuard&) = delete;
 
-private:
+  private:
     KestovState& state_;
     FredUnit& unit_;
 };
@@ -81,8 +81,10 @@ void HTMLErcColumn(KestovState& state, const FredUnit& unit, const std::vector<E
 long ClassifyErc(const Erc& erc) {
     long ws = 0, ls = 0;
     for (char letter : erc) {
-        if (letter == 'W') ++ws;
-        else if (letter == 'L') ++ls;
+        if (letter == 'W')
+            ++ws;
+        else if (letter == 'L')
+            ++ls;
     }
     if (ws > 0) return ls > 0 ? 3 : 1;
     return ls > 0 ? 2 : 4;
@@ -102,9 +104,9 @@ void FindRankingArguments(KestovState& state, const DataSet& data, const Array1<
                          TmpFile, DocFile, HTMFile);
 }
 
-void FindRankingArguments(KestovState& state, FredUnit& unit, const DataSet& data, const Array1<long>& Stratum,
-                          bool RunningFactorialTypology, long PatternNumber, long TmpFile, long DocFile,
-                          long HTMFile) {
+void FindRankingArguments(KestovState& state, FredUnit& unit, const DataSet& data,
+                          const Array1<long>& Stratum, bool RunningFactorialTypology, long PatternNumber,
+                          long TmpFile, long DocFile, long HTMFile) {
     // Every run starts afresh: an earlier run, file or pattern leaves nothing behind.
     unit.ErcSet.clear();
     unit.ErcReason.clear();
@@ -153,11 +155,12 @@ void PrintFRedHeader(KestovState& state, FredUnit& unit) {
                 return;
             } catch (const RunTimeError& error) {
                 if (error.Number() != ErrorNumber::PermissionDenied) throw;
-                state.UI().MsgBox("Error.  Probably what is happening is this:  I'm trying to open the file " +
-                                      HasseSourcePath(state) +
-                                      " for purposes making a Hasse diagram, but a file of this name is already "
-                                      "open.  I suggest you try to find this file, close it, then click OK.",
-                                  MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+                state.UI().MsgBox(
+                    "Error.  Probably what is happening is this:  I'm trying to open the file " +
+                        HasseSourcePath(state) +
+                        " for purposes making a Hasse diagram, but a file of this name is already "
+                        "open.  I suggest you try to find this file, close it, then click OK.",
+                    MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             }
         }
     };
@@ -168,10 +171,11 @@ void PrintFRedHeader(KestovState& state, FredUnit& unit) {
                               "Ranking Arguments, based on the Fusional Reduction Algorithm");
         });
         step([&] {
-            const std::string purpose = unit.SkeletalBasis
-                                            ? ", intended to keep each final ranking argument as pithy as possible."
-                                            : ", intended to minimize the set of final ranking arguments.";
-            fred::Paragraph(state, unit, fred::TQH, "This run sought to obtain the " + NameOfBasis(unit) + purpose);
+            const std::string purpose =
+                unit.SkeletalBasis ? ", intended to keep each final ranking argument as pithy as possible."
+                                   : ", intended to minimize the set of final ranking arguments.";
+            fred::Paragraph(state, unit, fred::TQH,
+                            "This run sought to obtain the " + NameOfBasis(unit) + purpose);
         });
         step([&] { fred::QualityLine(state, unit, "\\ke"); });
         step([&] { CreateAFolderForOutputFiles(state.File, state.UI(), state.SupportContact); });
@@ -231,8 +235,9 @@ bool BuildOriginalErcSet(KestovState& state, FredUnit& unit, const DataSet& data
                 case 2: {
                     auto [text, html] = texts([&](bool h) {
                         return "Warning:  the constraints cannot be ranked because for input PARA/" +
-                               CandidateText(h, input) + "/, " + "the rival candidate [" + CandidateText(h, rival) +
-                               "] harmonically bounds the winning candidate PARA[" + CandidateText(h, winner) + "].";
+                               CandidateText(h, input) + "/, " + "the rival candidate [" +
+                               CandidateText(h, rival) + "] harmonically bounds the winning candidate PARA[" +
+                               CandidateText(h, winner) + "].";
                     });
                     fred::Paragraph(state, unit, fred::TQH, text, html);
                     return false;
@@ -240,7 +245,8 @@ bool BuildOriginalErcSet(KestovState& state, FredUnit& unit, const DataSet& data
                 case 4: {
                     auto [text, html] = texts([&](bool h) {
                         return "Warning:  the constraint cannot be ranked because for input PARA/" +
-                               CandidateText(h, input) + "/" + ", the rival candidate [" + CandidateText(h, rival) +
+                               CandidateText(h, input) + "/" + ", the rival candidate [" +
+                               CandidateText(h, rival) +
                                "] has the exact same violations as the winning PARAcandidate " +
                                CandidateText(h, winner) + ".";
                     });
@@ -256,8 +262,8 @@ bool BuildOriginalErcSet(KestovState& state, FredUnit& unit, const DataSet& data
                     } else {
                         unit.ErcSet.push_back(erc);
                         unit.ErcReason.push_back("for /" + input + "/, " + winner + " >> " + rival);
-                        unit.ErcReasonHTML.push_back("for /" + HTMLEscape(input) + "/, " + HTMLEscape(winner) +
-                                                     " >> " + HTMLEscape(rival));
+                        unit.ErcReasonHTML.push_back("for /" + HTMLEscape(input) + "/, " +
+                                                     HTMLEscape(winner) + " >> " + HTMLEscape(rival));
                     }
                     break;
                 }

@@ -32,10 +32,10 @@ struct FredUnit {
     bool ShowDetails = false;   // "Show details of argumentation"
     bool SkeletalBasis = true;  // False: the Most Informative Basis is sought
 
-    std::vector<Erc> ErcSet;               // the initial ERC set, in order of first appearance
-    std::vector<std::string> ErcReason;    // where each ERC of ErcSet comes from
+    std::vector<Erc> ErcSet;                 // the initial ERC set, in order of first appearance
+    std::vector<std::string> ErcReason;      // where each ERC of ErcSet comes from
     std::vector<std::string> ErcReasonHTML;  // the same with the names escaped for the HTML output file
-    std::vector<Erc> Basis;                // the ERCs the search retained, in the order it found them
+    std::vector<Erc> Basis;                  // the ERCs the search retained, in the order it found them
     bool RankingFailed = false;
     long SearchNodeCounter = 0;
     std::unordered_set<std::string> ExploredErcSets;  // keys of the child sets already searched
@@ -56,9 +56,9 @@ FredUnit& ProgramFredUnit();
 void FindRankingArguments(KestovState& state, const DataSet& data, const Array1<long>& Stratum,
                           bool RunningFactorialTypology, long PatternNumber, long TmpFile, long DocFile,
                           long HTMFile);
-void FindRankingArguments(KestovState& state, FredUnit& unit, const DataSet& data, const Array1<long>& Stratum,
-                          bool RunningFactorialTypology, long PatternNumber, long TmpFile, long DocFile,
-                          long HTMFile);
+void FindRankingArguments(KestovState& state, FredUnit& unit, const DataSet& data,
+                          const Array1<long>& Stratum, bool RunningFactorialTypology, long PatternNumber,
+                          long TmpFile, long DocFile, long HTMFile);
 
 // Fills unit.ErcSet and unit.ErcReason from the a priori rankings (when the a priori switch is on)
 // and the winner-rival pairs. False, after its warning paragraph, when a rival harmonically bounds

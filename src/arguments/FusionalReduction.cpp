@@ -64,8 +64,10 @@ Erc FuseErcSet(const std::vector<Erc>& CurrentSet, long length) {
     Erc fusion(static_cast<size_t>(length), 'e');
     for (const Erc& erc : CurrentSet) {
         for (size_t i = 0; i < fusion.size() && i < erc.size(); ++i) {
-            if (erc[i] == 'L') fusion[i] = 'L';
-            else if (erc[i] == 'W' && fusion[i] != 'L') fusion[i] = 'W';
+            if (erc[i] == 'L')
+                fusion[i] = 'L';
+            else if (erc[i] == 'W' && fusion[i] != 'L')
+                fusion[i] = 'W';
         }
     }
     return fusion;
@@ -134,23 +136,28 @@ bool FusionIsEntailed(KestovState& state, const FredUnit& unit, const Erc& Resid
                 Paragraph(state, unit, TH,
                           "   " + S + " includes at least one L and thus is not entailed by " + R + ".");
                 QualityLine(state, unit,
-                            "\t" + ConvertErcForDocFile(S) + " includes at least one L and thus is not entailed by " +
+                            "\t" + ConvertErcForDocFile(S) +
+                                " includes at least one L and thus is not entailed by " +
                                 ConvertErcForDocFile(R) + ".");
             }
             return false;
         }
         if (details) {
-            Paragraph(state, unit, TH, "   " + S + " has no L's, so it cannot be retained in the Skeletal Basis.");
-            QualityLine(state, unit, "\t" + S + " has no L's, so it cannot be retained in the Skeletal Basis.");
+            Paragraph(state, unit, TH,
+                      "   " + S + " has no L's, so it cannot be retained in the Skeletal Basis.");
+            QualityLine(state, unit,
+                        "\t" + S + " has no L's, so it cannot be retained in the Skeletal Basis.");
         }
         return true;
     }
 
     if (ErcEntails(R, F)) {
         if (details) {
-            Paragraph(state, unit, TH, "   " + F + "  is entailed by " + R + " and thus is not a valid conclusion.");
+            Paragraph(state, unit, TH,
+                      "   " + F + "  is entailed by " + R + " and thus is not a valid conclusion.");
             QualityLine(state, unit,
-                        "\t" + F + "  is entailed by " + ConvertErcForDocFile(R) + " and thus is not a valid conclusion.");
+                        "\t" + F + "  is entailed by " + ConvertErcForDocFile(R) +
+                            " and thus is not a valid conclusion.");
         }
         return true;
     }
@@ -170,15 +177,16 @@ void FusionalReduction(KestovState& state, FredUnit& unit, const std::vector<Erc
     // Where the search stands.
     if (details) {
         QualityLine(state, unit);
-        Paragraph(state, unit, TQH, "Recursive search has now reached this location in the search tree:  " + SearchPath);
+        Paragraph(state, unit, TQH,
+                  "Recursive search has now reached this location in the search tree:  " + SearchPath);
         if (BasedOnConstraint > 0) {
             const std::string k = std::to_string(BasedOnConstraint);
             const std::string& abbrev = unit.Abbrev(BasedOnConstraint);
             Paragraph(state, unit, TH, "Current set of ERCs is based on constraint #" + k + ", " + abbrev,
                       "Current set of ERCs is based on constraint #" + k + ", " + HTMLEscape(abbrev));
             QualityLine(state, unit,
-                        "Current set of ERCs is based on constraint #" + state.SmallCapsTag1 + k + ", " + abbrev +
-                            state.SmallCapsTag2);
+                        "Current set of ERCs is based on constraint #" + state.SmallCapsTag1 + k + ", " +
+                            abbrev + state.SmallCapsTag2);
         }
     }
 
@@ -201,24 +209,27 @@ void FusionalReduction(KestovState& state, FredUnit& unit, const std::vector<Erc
     // An inconsistent set, or one that any ranking satisfies, ends the whole search.
     if (!HasLetter(F, 'W') && HasLetter(F, 'L')) {
         if (details)
-            Paragraph(state, unit, TQH,
-                      "   The fused ERC set has at least one L and no W.  PARA   This means that the constraints "
-                      "cannot be ranked to derive the outputs specified.");
+            Paragraph(
+                state, unit, TQH,
+                "   The fused ERC set has at least one L and no W.  PARA   This means that the constraints "
+                "cannot be ranked to derive the outputs specified.");
         unit.Basis.push_back(F);
         unit.RankingFailed = true;
         return;
     }
     if (!HasLetter(F, 'L')) {
-        Paragraph(state, unit, TQH,
-                  "   The fused ERC set has no L.  PARA   This means that any ranking will work; there are no "
-                  "ranking arguments here.");
+        Paragraph(
+            state, unit, TQH,
+            "   The fused ERC set has no L.  PARA   This means that any ranking will work; there are no "
+            "ranking arguments here.");
         unit.Basis.push_back(F);
         unit.RankingFailed = true;
         return;
     }
 
     // The residue and whether the fusion is retained.
-    if (details) Paragraph(state, unit, TQH, "   The following ERCs form the total information-loss residue:");
+    if (details)
+        Paragraph(state, unit, TQH, "   The following ERCs form the total information-loss residue:");
     const Erc R = FuseTotalResidue(state, unit, CurrentSet);
     if (details) {
         DraftLine(state, unit);
@@ -236,10 +247,11 @@ void FusionalReduction(KestovState& state, FredUnit& unit, const std::vector<Erc
                 QualityLine(state, unit, "\tThus it may be retained in the " + name + " of ERCs.");
             } else {
                 Paragraph(state, unit, TH,
-                          "   " + F + " has a null residue PARAand thus may be retained in the " + name + " of ERCs.");
+                          "   " + F + " has a null residue PARAand thus may be retained in the " + name +
+                              " of ERCs.");
                 QualityLine(state, unit,
-                            "\t" + ConvertErcForDocFile(F) + " has a null residue and thus may be retained in the " +
-                                name + " of ERCs.");
+                            "\t" + ConvertErcForDocFile(F) +
+                                " has a null residue and thus may be retained in the " + name + " of ERCs.");
             }
         }
         if (unit.SkeletalBasis) F = TakeSkeleton(F, R);

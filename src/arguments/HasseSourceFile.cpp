@@ -67,7 +67,8 @@ void MakeHasseDiagramFromErcs(KestovState& state, FredUnit& unit) {
     for (long k = 1; k <= n; ++k) files.PrintLine(hasse, HasseNodeLine(k, unit.Abbrev(k)));
     for (long i = 1; i <= n; ++i)
         for (long j = 1; j <= n; ++j)
-            if (matrix(i, j) != NoEdge) files.PrintLine(hasse, HasseEdgeLine(i, j, matrix(i, j) == SolidEdge));
+            if (matrix(i, j) != NoEdge)
+                files.PrintLine(hasse, HasseEdgeLine(i, j, matrix(i, j) == SolidEdge));
     files.PrintLine(hasse, "}");
     CloseHasseSourceFile(state, unit);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "arguments/Fred.h"
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
 #include "data/ReadInputFile.h"
@@ -229,9 +230,8 @@ std::string RunTheSelectedRanker(KestovState& state) {
                                     d.ConstraintName);
 }
 
-// The report of a successful ranking after its strata: tableaux, necessity of the constraints and
-// the a priori rankings file from the strata. The ranking arguments are not yet part of Kestov, so
-// "Include ranking arguments" adds nothing.
+// The report of a successful ranking after its strata: tableaux, necessity of the constraints, the
+// a priori rankings file from the strata and, when asked for, the ranking arguments.
 void ReportSuccessfulRanking(KestovState& state, RunContext& context) {
     DataSet& d = state.Data;
     const ResultFileNumbers& r = state.Results;
@@ -246,6 +246,9 @@ void ReportSuccessfulRanking(KestovState& state, RunContext& context) {
         SaveStrataAsAPrioriRankings(state, state.NumberOfStrata, state.Stratum, d.NumberOfConstraints,
                                     d.Abbrev);
     }
+    if (state.Options.chkArguerOn)
+        FindRankingArguments(state, d, state.Stratum, state.RunningFactorialTypology, 0, r.TmpFile, r.DocFile,
+                             r.HTMFile);
 }
 
 // The diagnosis of a failed ranking, when asked for.

@@ -4,17 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "arguments/Fred.h"
-#include "arguments/FusionalReduction.h"
 #include "arguments/FredTestSupport.h"
+#include "arguments/FusionalReduction.h"
 
 namespace kestov::testing {
 namespace {
 
 const std::string Heading = "Ranking Arguments, based on the Fusional Reduction Algorithm";
 const std::string SkeletalPurpose =
-    "This run sought to obtain the Skeletal Basis, intended to keep each final ranking argument as pithy as possible.";
+    "This run sought to obtain the Skeletal Basis, intended to keep each final ranking argument as pithy as "
+    "possible.";
 const std::string InformativePurpose =
-    "This run sought to obtain the Most Informative Basis, intended to minimize the set of final ranking arguments.";
+    "This run sought to obtain the Most Informative Basis, intended to minimize the set of final ranking "
+    "arguments.";
 
 // /pat/ -> [pa] over [pat] (WLe) and [pata] (eLW): both ERCs are retained, each in a child node.
 TEST_F(FredTest, SkeletalBasisWithDetailsWritesEverySearchNode) {
@@ -145,17 +147,18 @@ TEST_F(FredTest, SkeletalBasisWithDetailsWritesEverySearchNode) {
     };
     Append(quality, childQuality("1, 1", "1, NoCoda", "eLW"));
     Append(quality, childQuality("1, 3", "3, Dep", "WLe"));
-    Append(quality, {
-                        "",
-                        "\\h1Ranking argumentation:  Final result",
-                        "The following set of ERCs forms the Skeletal Basis for the ERC set as a whole, and thus "
-                        "encapsulates the available ranking information.",
-                        "\tELW",
-                        "\tWLE",
-                        "The final rankings obtained are as follows:",
-                        "\t\\csDep\\ce >> \\csMax\\ce",
-                        "\t\\csNoCoda\\ce >> \\csMax\\ce",
-                    });
+    Append(quality,
+           {
+               "",
+               "\\h1Ranking argumentation:  Final result",
+               "The following set of ERCs forms the Skeletal Basis for the ERC set as a whole, and thus "
+               "encapsulates the available ranking information.",
+               "\tELW",
+               "\tWLE",
+               "The final rankings obtained are as follows:",
+               "\t\\csDep\\ce >> \\csMax\\ce",
+               "\t\\csNoCoda\\ce >> \\csMax\\ce",
+           });
     EXPECT_EQ(Quality(), FileLines(quality));
 
     std::vector<std::string> html = {
@@ -189,25 +192,30 @@ TEST_F(FredTest, SkeletalBasisWithDetailsWritesEverySearchNode) {
         lines.push_back("<p><p>   Fusion of this ERC set is:  " + erc);
         lines.push_back("<p><p>   The following ERCs form the total information-loss residue:");
         Append(lines, HtmlTableLines({}));
-        lines.push_back("<p><p>   " + erc + " has a null residue and thus may be retained in the Skeletal Basis of ERCs.");
+        lines.push_back("<p><p>   " + erc +
+                        " has a null residue and thus may be retained in the Skeletal Basis of ERCs.");
         return lines;
     };
     Append(html, childHtml("1, 1", "1, NoCoda", "eLW"));
     Append(html, childHtml("1, 3", "3, Dep", "WLe"));
-    Append(html, {
-                     "<p><b>2. Ranking argumentation:  Final result</b><p><p>",
-                     "<p><p>The following set of ERCs forms the Skeletal Basis for the ERC set as a whole, and thus "
-                     "encapsulates the available ranking information.",
-                 });
-    Append(html, HtmlTableLines({{"This constraint", "Must dominate these constraints"}, {"eLW", ""}, {"WLe", ""}}));
+    Append(
+        html,
+        {
+            "<p><b>2. Ranking argumentation:  Final result</b><p><p>",
+            "<p><p>The following set of ERCs forms the Skeletal Basis for the ERC set as a whole, and thus "
+            "encapsulates the available ranking information.",
+        });
+    Append(html, HtmlTableLines(
+                     {{"This constraint", "Must dominate these constraints"}, {"eLW", ""}, {"WLe", ""}}));
     html.push_back("<p><p>The final rankings obtained are as follows:");
     Append(html, HtmlTableLines({{"Dep >> Max", ""}, {"NoCoda >> Max", ""}}));
     EXPECT_EQ(Html(), FileLines(html));
 
     // The Hasse source file: every constraint a node, an arrow from each dominating constraint.
-    EXPECT_EQ(HasseSource(), FileLines({"digraph G {", "   1 [label=\"NoCoda\",fontsize = 14]",
-                                        "   2 [label=\"Max\",fontsize = 14]", "   3 [label=\"Dep\",fontsize = 14]",
-                                        "   1 -> 2 [fontsize = 11]", "   3 -> 2 [fontsize = 11]", "}"}));
+    EXPECT_EQ(HasseSource(),
+              FileLines({"digraph G {", "   1 [label=\"NoCoda\",fontsize = 14]",
+                         "   2 [label=\"Max\",fontsize = 14]", "   3 [label=\"Dep\",fontsize = 14]",
+                         "   1 -> 2 [fontsize = 11]", "   3 -> 2 [fontsize = 11]", "}"}));
     EXPECT_FALSE(T.Files.IsOpen(static_cast<int>(State().HasseFile)));
     ASSERT_GE(T.UI.ProgressTexts.size(), 2u);
     EXPECT_EQ(T.UI.ProgressTexts.front(), "Applying the FRed algorithm for ranking arguments...");
@@ -226,8 +234,8 @@ TEST_F(FredTest, MostInformativeBasisWithoutDetailsWritesOnlyTheStatements) {
                                   "The final rankings obtained are as follows:", "", "      Dep >> Max",
                                   "      NoCoda >> Max", ""}));
     EXPECT_EQ(Quality(), FileLines({"\\ks", "", "\\h1" + Heading, InformativePurpose, "\\ke",
-                                    "The final rankings obtained are as follows:", "\t\\csDep\\ce >> \\csMax\\ce",
-                                    "\t\\csNoCoda\\ce >> \\csMax\\ce"}));
+                                    "The final rankings obtained are as follows:",
+                                    "\t\\csDep\\ce >> \\csMax\\ce", "\t\\csNoCoda\\ce >> \\csMax\\ce"}));
     std::vector<std::string> html = {"<p><b>1. " + Heading + "</b><p><p>", "<p><p>" + InformativePurpose,
                                      "<p><p>The final rankings obtained are as follows:"};
     Append(html, HtmlTableLines({{"Dep >> Max", ""}, {"NoCoda >> Max", ""}}));
@@ -244,7 +252,8 @@ TEST_F(FredTest, MostInformativeBasisDropsAnEntailedFusion) {
     // which entails WWL: not retained; the children {eWL} and {WeL} are retained.
     EXPECT_EQ(Unit.Basis, (std::vector<Erc>{"eWL", "WeL"}));
     const std::string quality = Quality();
-    EXPECT_NE(quality.find("\tWWL  is entailed by WWL and thus is not a valid conclusion.\r\n"), std::string::npos);
+    EXPECT_NE(quality.find("\tWWL  is entailed by WWL and thus is not a valid conclusion.\r\n"),
+              std::string::npos);
     EXPECT_NE(Draft().find("   WWL  is entailed by WWL and thus is not a valid conclusion.\r\n\r\n"),
               std::string::npos);
     EXPECT_NE(quality.find("\t\\csB\\ce >> \\csC\\ce\r\n\t\\csA\\ce >> \\csC\\ce\r\n"), std::string::npos);
@@ -252,19 +261,24 @@ TEST_F(FredTest, MostInformativeBasisDropsAnEntailedFusion) {
 
 TEST_F(FredTest, HarmonicallyBoundedWinnerStopsTheSectionAfterItsWarning) {
     // The first pair bounds the winner; the second would give a ranking argument but is not examined.
-    Use({{"A", "B"}, {}, {{"ta", {"ta", {0, 1}}, {{"<ta>", {0, 0}}}}, {"pa", {"pa", {0, 1}}, {{"pa?", {1, 0}}}}}});
+    Use({{"A", "B"},
+         {},
+         {{"ta", {"ta", {0, 1}}, {{"<ta>", {0, 0}}}}, {"pa", {"pa", {0, 1}}, {{"pa?", {1, 0}}}}}});
     Run();
-    EXPECT_EQ(Draft(), FileLines({"", "1. " + Heading, "", SkeletalPurpose, "",
-                                  "Warning:  the constraints cannot be ranked because for input ",
-                                  "/ta/, the rival candidate [<ta>] harmonically bounds the winning candidate ",
-                                  "[ta].", ""}));
-    EXPECT_EQ(Quality(), FileLines({"\\ks", "", "\\h1" + Heading, SkeletalPurpose, "\\ke",
-                                    "Warning:  the constraints cannot be ranked because for input /ta/, the rival "
-                                    "candidate [<ta>] harmonically bounds the winning candidate [ta]."}));
+    EXPECT_EQ(Draft(),
+              FileLines({"", "1. " + Heading, "", SkeletalPurpose, "",
+                         "Warning:  the constraints cannot be ranked because for input ",
+                         "/ta/, the rival candidate [<ta>] harmonically bounds the winning candidate ",
+                         "[ta].", ""}));
+    EXPECT_EQ(Quality(),
+              FileLines({"\\ks", "", "\\h1" + Heading, SkeletalPurpose, "\\ke",
+                         "Warning:  the constraints cannot be ranked because for input /ta/, the rival "
+                         "candidate [<ta>] harmonically bounds the winning candidate [ta]."}));
     // The HTML output file gets the names escaped, so that "<ta>" is shown and not taken for mark-up.
-    EXPECT_EQ(Html(), FileLines({"<p><b>1. " + Heading + "</b><p><p>", "<p><p>" + SkeletalPurpose,
-                                 "<p><p>Warning:  the constraints cannot be ranked because for input /ta/, the rival "
-                                 "candidate [&lt;ta&gt;] harmonically bounds the winning candidate [ta]."}));
+    EXPECT_EQ(Html(),
+              FileLines({"<p><b>1. " + Heading + "</b><p><p>", "<p><p>" + SkeletalPurpose,
+                         "<p><p>Warning:  the constraints cannot be ranked because for input /ta/, the rival "
+                         "candidate [&lt;ta&gt;] harmonically bounds the winning candidate [ta]."}));
     EXPECT_TRUE(Unit.ErcSet.empty());
     // The Hasse source file holds its first line only, and is closed.
     EXPECT_EQ(HasseSource(), FileLines({"digraph G {"}));
@@ -275,20 +289,24 @@ TEST_F(FredTest, HarmonicallyBoundedWinnerStopsTheSectionAfterItsWarning) {
 TEST_F(FredTest, RivalWithTheWinnersViolationsStopsTheSection) {
     Use({{"A", "B"}, {}, {{"ta", {"ta", {0, 1}}, {{"tb", {1, 0}}, {"tc", {0, 1}}}}}});
     Run();
-    EXPECT_EQ(Quality(), FileLines({"\\ks", "", "\\h1" + Heading, SkeletalPurpose, "\\ke",
-                                    "Warning:  the constraint cannot be ranked because for input /ta/, the rival "
-                                    "candidate [tc] has the exact same violations as the winning candidate ta."}));
-    EXPECT_EQ(Draft(), FileLines({"", "1. " + Heading, "", SkeletalPurpose, "",
-                                  "Warning:  the constraint cannot be ranked because for input ",
-                                  "/ta/, the rival candidate [tc] has the exact same violations as the winning ",
-                                  "candidate ta.", ""}));
+    EXPECT_EQ(Quality(),
+              FileLines({"\\ks", "", "\\h1" + Heading, SkeletalPurpose, "\\ke",
+                         "Warning:  the constraint cannot be ranked because for input /ta/, the rival "
+                         "candidate [tc] has the exact same violations as the winning candidate ta."}));
+    EXPECT_EQ(Draft(),
+              FileLines({"", "1. " + Heading, "", SkeletalPurpose, "",
+                         "Warning:  the constraint cannot be ranked because for input ",
+                         "/ta/, the rival candidate [tc] has the exact same violations as the winning ",
+                         "candidate ta.", ""}));
 }
 
 TEST_F(FredTest, NoLoserPreferringConstraintMeansNoRankingIsNeeded) {
     Use({{"A", "B"}, {}, {{"ta", {"ta", {0, 0}}, {{"tb", {1, 0}}, {"tc", {0, 2}}}}}});
     Run();
-    EXPECT_EQ(Quality(), FileLines({"\\ks", "", "\\h1" + Heading, SkeletalPurpose, "\\ke",
-                                    "None of the constraints prefers a loser, so no ranking is possible or necessary."}));
+    EXPECT_EQ(
+        Quality(),
+        FileLines({"\\ks", "", "\\h1" + Heading, SkeletalPurpose, "\\ke",
+                   "None of the constraints prefers a loser, so no ranking is possible or necessary."}));
     EXPECT_EQ(HasseSource(), FileLines({"digraph G {"}));
 
     // A later run opens the Hasse source file again without trouble.
@@ -308,13 +326,14 @@ TEST_F(FredTest, EqualErcsShareOneReason) {
           {"ta", {"ta", {0, 1, 0}}, {{"taa", {1, 0, 0}}, {"tab", {0, 1, 1}}}}}});
     State().Options.mnuConstrainAlgorithmsByAPrioriRankings = true;
     State().Data.APrioriRankingsTable.ReDim(3, 3);
-    State().Data.APrioriRankingsTable(3, 2) = true;   // C >> B: eLW
-    State().Data.APrioriRankingsTable(1, 3) = true;   // A >> C: WeL
+    State().Data.APrioriRankingsTable(3, 2) = true;  // C >> B: eLW
+    State().Data.APrioriRankingsTable(1, 3) = true;  // A >> C: WeL
     ASSERT_TRUE(BuildOriginalErcSet(State(), Unit, Data));
-    // A priori ERCs first, by dominating then dominated constraint; then the pairs; "tab" gives eeW (skipped).
+    // A priori ERCs first, by dominating then dominated constraint; then the pairs; "tab" gives eeW
+    // (skipped).
     EXPECT_EQ(Unit.ErcSet, (std::vector<Erc>{"WeL", "eLW", "WLe"}));
     EXPECT_EQ(Unit.ErcReason, (std::vector<std::string>{"(a priori ranking)", "(a priori ranking)",
-                                                         "for /ka/, ka >> kaa, ta >> taa"}));
+                                                        "for /ka/, ka >> kaa, ta >> taa"}));
 
     // The absorbing a priori ERC.
     State().Data.APrioriRankingsTable(1, 2) = true;  // A >> B: WLe
@@ -359,7 +378,7 @@ TEST_F(FredTest, FactorialTypologyRunLeavesTheHasseFileAlone) {
 
 // A Hasse source file held open is reported; after OK the open is tried again.
 class HeldHasseFileUI : public ScriptedUserInterface {
-public:
+  public:
     std::function<void()> OnBox;
     MsgBoxResult MsgBox(const std::string& text, MsgBoxButtons buttons, MsgBoxIcon icon,
                         const std::string& title) override {
@@ -387,9 +406,10 @@ TEST(FredHeader, HasseSourceFileOpenElsewhereIsReportedAndRetried) {
     FredUnit unit;
     PrintFRedHeader(state, unit);
     ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_EQ(ui.Boxes[0].Text, "Error.  Probably what is happening is this:  I'm trying to open the file " + path +
-                                    " for purposes making a Hasse diagram, but a file of this name is already open.  "
-                                    "I suggest you try to find this file, close it, then click OK.");
+    EXPECT_EQ(ui.Boxes[0].Text,
+              "Error.  Probably what is happening is this:  I'm trying to open the file " + path +
+                  " for purposes making a Hasse diagram, but a file of this name is already open.  "
+                  "I suggest you try to find this file, close it, then click OK.");
     EXPECT_EQ(ui.Boxes[0].Icon, MsgBoxIcon::Exclamation);
     EXPECT_TRUE(unit.HasseFileOpen);
     files.Close(static_cast<int>(state.HasseFile));

@@ -19,7 +19,7 @@ namespace kestov::testing {
 
 // A launcher that records every start; `OnStart` may act as the started program would.
 class RecordingLauncher : public Launcher {
-public:
+  public:
     struct Started {
         std::string Program;
         std::vector<std::string> Arguments;
@@ -45,7 +45,7 @@ public:
 };
 
 class FredTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         T.UseFile("Codas.txt");
         CreateAFolderForOutputFiles(T.State.File, T.UI, T.State.SupportContact);
@@ -68,9 +68,7 @@ protected:
         for (long k = 1; k <= Data.NumberOfConstraints; ++k) Stratum(k) = k;
     }
 
-    void Run() {
-        FindRankingArguments(State(), Unit, Data, Stratum, false, 0, TmpFile, DocFile, HTMFile);
-    }
+    void Run() { FindRankingArguments(State(), Unit, Data, Stratum, false, 0, TmpFile, DocFile, HTMFile); }
 
     std::string Contents(long number, const std::string& name) {
         if (T.Files.IsOpen(static_cast<int>(number))) T.Files.Close(static_cast<int>(number));

@@ -7,8 +7,8 @@
 #include <numeric>
 #include <random>
 
-#include "arguments/FusionalReduction.h"
 #include "arguments/FredTestSupport.h"
+#include "arguments/FusionalReduction.h"
 
 namespace kestov::testing {
 namespace {
@@ -155,7 +155,8 @@ TEST(FusionalReductionOracle, BothBasesEntailExactlyWhatTheSetEntails) {
             for (const Erc& erc : set) shown += erc + " ";
             EXPECT_EQ(unit.RankingFailed, !consistent) << shown;
             if (!consistent) continue;
-            EXPECT_EQ(SatisfyingRankings(basis, n), expected) << shown << (skeletal ? "skeletal" : "informative");
+            EXPECT_EQ(SatisfyingRankings(basis, n), expected)
+                << shown << (skeletal ? "skeletal" : "informative");
             for (const Erc& erc : basis) EXPECT_EQ(ClassifyErc(erc), 3) << shown;
         }
     }

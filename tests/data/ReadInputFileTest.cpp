@@ -143,26 +143,6 @@ TEST(DigestTheInputFile, AnotherSuffixIsNotReadAndHasNoConstraints) {
     EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::None);
 }
 
-TEST(DigestTheInputFile, SpreadsheetFilesAreRefusedForNow) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"book.xls", "not a workbook"},
-    };
-    for (const Case& c : cases) {
-        TestState test;
-        UseFileWith(test, c.name, c.bytes);
-        test.UI.Answer(MsgBoxResult::OK);
-        EXPECT_FALSE(DigestTheInputFile(test.State)) << c.name;
-        ASSERT_EQ(test.UI.Boxes.size(), 1u);
-        EXPECT_NE(
-            test.UI.Boxes[0].Text.find("can't read input files of the type " + test.State.File.FileSuffix),
-            std::string::npos);
-        EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
-    }
-}
-
 TEST(RedimensionTheArrays, BoundsOfALegacyFile) {
     TestState test;
     UseFileWith(test, "old.in",

@@ -19,10 +19,11 @@ namespace {
 
 // "Apriori", the pair, the empty cell under "Adj. Num", then the change and the new value under
 // the adjusted constraint and two empty cells under every other one.
-void WriteAPrioriRow(KestovState& state, GradualLearner& l, long i, long j, long adjusted, const std::string& change,
-                     const std::string& value) {
+void WriteAPrioriRow(KestovState& state, GradualLearner& l, long i, long j, long adjusted,
+                     const std::string& change, const std::string& value) {
     std::string line = "Apriori\t" + l.Abbrev(i) + " >> " + l.Abbrev(j) + "\t";
-    for (long k = 1; k <= l.NumberOfConstraints; ++k) line += k == adjusted ? "\t" + change + "\t" + value : "\t\t";
+    for (long k = 1; k <= l.NumberOfConstraints; ++k)
+        line += k == adjusted ? "\t" + change + "\t" + value : "\t\t";
     state.Files().PrintLine(static_cast<int>(l.FullHistoryFile), line);
 }
 

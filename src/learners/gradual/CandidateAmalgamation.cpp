@@ -31,7 +31,8 @@ bool HuntForDuplicateViolations(KestovState& state, long NumberOfForms, const Ar
                 if (!SameViolations(MyRivalViolations, f, i, j, NumberOfConstraints)) continue;
                 std::string text;
                 if (!found) {
-                    PrintLevel1Header(state, DocFile, TmpFile, HTMFile, "Candidates with duplicate violations");
+                    PrintLevel1Header(state, DocFile, TmpFile, HTMFile,
+                                      "Candidates with duplicate violations");
                     text = "There's a problem with the input file. F";
                 } else {
                     text = "Moreover, f";
@@ -47,15 +48,17 @@ bool HuntForDuplicateViolations(KestovState& state, long NumberOfForms, const Ar
     }
     if (!found) return false;
     const MsgBoxResult answer = state.UI().MsgBox(
-        "There are candidates for the same input that have exactly the same violations.  This usually produces "
+        "There are candidates for the same input that have exactly the same violations.  This usually "
+        "produces "
         "unreliable results. "
         "Pick Yes to deal with this by merging the duplicates into a single virtual candidate, No to proceed "
         "without merging, and Cancel to exit Kestov.",
         MsgBoxButtons::YesNoCancel, MsgBoxIcon::Exclamation, "Kestov:  Problem with your input file");
     if (answer == MsgBoxResult::Yes) {
-        PrintParagraph(state, DocFile, TmpFile, HTMFile,
-                       "User elected to address this problem by amalgamating candidates with a single violation "
-                       "profile PARAinto a single virtual candidate.");
+        PrintParagraph(
+            state, DocFile, TmpFile, HTMFile,
+            "User elected to address this problem by amalgamating candidates with a single violation "
+            "profile PARAinto a single virtual candidate.");
         return true;
     }
     if (answer == MsgBoxResult::No) {
@@ -67,8 +70,8 @@ bool HuntForDuplicateViolations(KestovState& state, long NumberOfForms, const Ar
 }
 
 void AmalgamateCandidates(long NumberOfForms, long MaximumNumberOfRivals, Array1<long>& NumberOfRivals,
-                          Array2<std::string>& Rivals, Array3<long>& RivalViolations, Array2<double>& Frequency,
-                          long NumberOfConstraints) {
+                          Array2<std::string>& Rivals, Array3<long>& RivalViolations,
+                          Array2<double>& Frequency, long NumberOfConstraints) {
     (void)MaximumNumberOfRivals;  // the kept lists grow as needed
     struct Kept {
         long Source;

@@ -22,7 +22,7 @@ bool HuntForDuplicateViolations(KestovState& state, long NumberOfForms, const Ar
 // Merges every group of identical candidates of every form into a virtual candidate at the place
 // of its first member: names joined by " & ", frequencies summed. Lowers NumberOfRivals.
 void AmalgamateCandidates(long NumberOfForms, long MaximumNumberOfRivals, Array1<long>& NumberOfRivals,
-                          Array2<std::string>& Rivals, Array3<long>& RivalViolations, Array2<double>& Frequency,
-                          long NumberOfConstraints);
+                          Array2<std::string>& Rivals, Array3<long>& RivalViolations,
+                          Array2<double>& Frequency, long NumberOfConstraints);
 
 }  // namespace kestov

@@ -35,7 +35,9 @@ void Update(KestovState& state, GradualLearner& l, LearningCall& call) {
     const bool magri = l.Controls.mnuMagri;
     if (magri) call.MagriAmount = static_cast<float>(MagriPromotionAmount(l, f, winner, heard));
     auto plasticity = [&](long k) { return l.Faithfulness(k) ? call.PlastFaith : call.PlastMark; };
-    auto promotion = [&](long k) { return magri ? plasticity(k) * static_cast<double>(call.MagriAmount) : plasticity(k); };
+    auto promotion = [&](long k) {
+        return magri ? plasticity(k) * static_cast<double>(call.MagriAmount) : plasticity(k);
+    };
     const std::string names = l.Rival(f, winner) + "\t" + l.Rival(f, heard);
 
     if (!l.APrioriRankingsInEffect) {
@@ -62,7 +64,8 @@ void Update(KestovState& state, GradualLearner& l, LearningCall& call) {
     auto writeRow = [&](long changed, double change) {
         if (!(call.FullHistory && FullHistoryWanted(state, l))) return;
         std::string line = names + "\t";
-        for (long m = 1; m <= N; ++m) line += m == changed ? "\t" + PrintForm(change) + "\t" + PrintForm(v(m)) : "\t\t";
+        for (long m = 1; m <= N; ++m)
+            line += m == changed ? "\t" + PrintForm(change) + "\t" + PrintForm(v(m)) : "\t\t";
         state.Files().PrintLine(file, line);
     };
     for (long k = 1; k <= N; ++k) {

@@ -25,7 +25,7 @@ inline constexpr const char* NoisyHarmonicGrammarFileOwner = "NoisyHarmonicGramm
 // the progress box, the run header and progress display (the results and display code), and the
 // drawing of the Hasse diagram. Every method does nothing by default, so the core runs without one.
 class GradualLearnerWindow {
-public:
+  public:
     virtual ~GradualLearnerWindow() = default;
     // The picture box pctProgressWindow: empty it, or add one line.
     virtual void ClearProgressWindow() {}

@@ -30,7 +30,8 @@ std::string Blanks(long count) { return std::string(static_cast<size_t>(std::max
 
 std::string Digits(long n) { return std::to_string(n); }
 
-void PrintMatchup(KestovState& state, GradualLearner& l, const Array2<long>& count, const Array2<double>& target) {
+void PrintMatchup(KestovState& state, GradualLearner& l, const Array2<long>& count,
+                  const Array2<double>& target) {
     FileChannels& files = state.Files();
     const bool gla = l.IsGLA();
     const long doc = l.DocFile, tmp = l.TmpFile;
@@ -50,7 +51,8 @@ void PrintMatchup(KestovState& state, GradualLearner& l, const Array2<long>& cou
     PrintLevel1Header(state, l.DocFile, l.TmpFile, l.HTMFile, "Matchup to Input Frequencies");
     if (gla)
         Line(files, tabbed,
-             "Input#\tInput\tCand#\tCand\tFreq. from input file\tLearning tokens\tOutput of grammar test\tTarget "
+             "Input#\tInput\tCand#\tCand\tFreq. from input file\tLearning tokens\tOutput of grammar "
+             "test\tTarget "
              "proportion\tPredicted proportion");
 
     for (long f = 1; f <= l.NumberOfForms; ++f) {
@@ -80,21 +82,22 @@ void PrintMatchup(KestovState& state, GradualLearner& l, const Array2<long>& cou
             const std::string generatedText = ThreeDecPlaces(l.GeneratedProportion(f, c));
             const long tokens = l.LearningTokens(f, c);
             Line(files, doc,
-                 state.SymbolTag1 + rival + state.SymbolTag2 + "\t" + targetText + "\t" + generatedText + "\t" +
-                     Digits(tokens) + "\t" + Digits(count(f, c)));
+                 state.SymbolTag1 + rival + state.SymbolTag2 + "\t" + targetText + "\t" + generatedText +
+                     "\t" + Digits(tokens) + "\t" + Digits(count(f, c)));
             Line(files, tmp,
-                 "   " + IPAToPlainText(state, rival) + Blanks(W + 2 - CharLength(rival)) + targetText + "   " +
-                     generatedText + "   " + Int8(static_cast<double>(tokens)) + "   " +
+                 "   " + IPAToPlainText(state, rival) + Blanks(W + 2 - CharLength(rival)) + targetText +
+                     "   " + generatedText + "   " + Int8(static_cast<double>(tokens)) + "   " +
                      Int8(static_cast<double>(count(f, c))));
             if (gla) {
                 Line(files, tabbed,
                      PrintForm(f) + "\t" + input + "\t" + PrintForm(c) + "\t" + rival + "\t" +
-                         PrintForm(l.Frequency(f, c)) + "\t" + PrintForm(tokens) + "\t" + PrintForm(count(f, c)) +
-                         "\t" + PrintForm(target(f, c)) + "\t" + PrintForm(l.GeneratedProportion(f, c)));
+                         PrintForm(l.Frequency(f, c)) + "\t" + PrintForm(tokens) + "\t" +
+                         PrintForm(count(f, c)) + "\t" + PrintForm(target(f, c)) + "\t" +
+                         PrintForm(l.GeneratedProportion(f, c)));
             } else {
                 Line(files, tabbed,
-                     PrintForm(f) + "\t" + input + "\t" + PrintForm(c) + "\t" + rival + "\t" + PrintForm(tokens) +
-                         "\t" + PrintForm(count(f, c)));
+                     PrintForm(f) + "\t" + input + "\t" + PrintForm(c) + "\t" + rival + "\t" +
+                         PrintForm(tokens) + "\t" + PrintForm(count(f, c)));
             }
             table(1, c + 2) = rival;
             table(2, c + 2) = targetText;
@@ -107,17 +110,17 @@ void PrintMatchup(KestovState& state, GradualLearner& l, const Array2<long>& cou
     }
     if (!gla && tabbed > 0) {
         Line(files, tabbed);
-        WriteTabDelimitedInputFile(files, static_cast<int>(tabbed), false, l.NumberOfConstraints, l.ConstraintName,
-                                   l.Abbrev, l.NumberOfForms, l.InputForm, l.Winner, l.WinnerFrequency,
-                                   l.WinnerViolations, l.NumberOfRivals, l.Rival, l.RivalFrequency,
-                                   l.RivalViolations);
+        WriteTabDelimitedInputFile(files, static_cast<int>(tabbed), false, l.NumberOfConstraints,
+                                   l.ConstraintName, l.Abbrev, l.NumberOfForms, l.InputForm, l.Winner,
+                                   l.WinnerFrequency, l.WinnerViolations, l.NumberOfRivals, l.Rival,
+                                   l.RivalFrequency, l.RivalViolations);
     }
     if (tabbed > 0) files.Close(static_cast<int>(tabbed));
     l.TabbedOutputFile = 0;
 }
 
-double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* rankingValue, bool ShouldIPrint,
-                   long CyclesToTest) {
+double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* rankingValue,
+                   bool ShouldIPrint, long CyclesToTest) {
     const long F = l.NumberOfForms, R = l.MaximumNumberOfRivals, N = l.NumberOfConstraints;
     const bool gla = l.IsGLA();
     l.GeneratedProportion.ReDim(F, R);
@@ -138,7 +141,8 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
     for (long t = 1; t <= CyclesToTest; ++t) {
         if (ShouldIPrint && (gla ? t == mark : t > mark)) {
             l.Display().ClearProgressWindow();
-            l.Display().PrintToProgressWindow("Completed" + PrintForm(t) + "test trials /" + PrintForm(CyclesToTest));
+            l.Display().PrintToProgressWindow("Completed" + PrintForm(t) + "test trials /" +
+                                              PrintForm(CyclesToTest));
             mark += 500;
         }
         if (gla) {
@@ -202,8 +206,8 @@ double GLATestGrammar(KestovState& state, GradualLearner& learner, const Array1<
     return TestGrammar(state, learner, &RankingValue, ShouldIPrint, CyclesToTest);
 }
 
-double NHGTestGrammar(KestovState& state, GradualLearner& learner, const Array1<double>& Weight, bool ShouldIPrint,
-                      long CyclesToTest) {
+double NHGTestGrammar(KestovState& state, GradualLearner& learner, const Array1<double>& Weight,
+                      bool ShouldIPrint, long CyclesToTest) {
     (void)Weight;  // generation reads the learner's own weights
     return TestGrammar(state, learner, nullptr, ShouldIPrint, CyclesToTest);
 }

@@ -17,7 +17,7 @@ double GLATestGrammar(KestovState& state, GradualLearner& learner, const Array1<
                       bool ShouldIPrint, long CyclesToTest);
 
 // Noisy HG: GenerateAForm under the learner's current weights; `Weight` is not read.
-double NHGTestGrammar(KestovState& state, GradualLearner& learner, const Array1<double>& Weight, bool ShouldIPrint,
-                      long CyclesToTest);
+double NHGTestGrammar(KestovState& state, GradualLearner& learner, const Array1<double>& Weight,
+                      bool ShouldIPrint, long CyclesToTest);
 
 }  // namespace kestov

@@ -19,7 +19,9 @@ namespace kestov {
 
 namespace {
 
-MsgBoxIcon LearnerIcon(const GradualLearner& l) { return l.IsGLA() ? MsgBoxIcon::Exclamation : MsgBoxIcon::None; }
+MsgBoxIcon LearnerIcon(const GradualLearner& l) {
+    return l.IsGLA() ? MsgBoxIcon::Exclamation : MsgBoxIcon::None;
+}
 
 std::string OutputPath(const KestovState& state, const std::string& suffix) {
     return state.File.OutputFolder + state.File.FileName + suffix;
@@ -111,9 +113,10 @@ bool PrepareFromStartingValues(KestovState& state, GradualLearner& l, const std:
     if (l.APrioriRankingsInEffect) {
         const std::string& margin = l.Controls.txtValueThatImplementsAPrioriRankings;
         if (!IsADecimalNumber(margin)) {
-            state.UI().MsgBox("Please enter a valid number in the box labeled \"Constraints ranked a priori must "
-                              "differ by\"",
-                              MsgBoxButtons::OK, LearnerIcon(l));
+            state.UI().MsgBox(
+                "Please enter a valid number in the box labeled \"Constraints ranked a priori must "
+                "differ by\"",
+                MsgBoxButtons::OK, LearnerIcon(l));
             return false;
         }
         l.APrioriMargin = Val(margin);
@@ -133,7 +136,9 @@ bool PrepareFromStartingValues(KestovState& state, GradualLearner& l, const std:
 
 std::string HistoryFilePath(const KestovState& state) { return OutputPath(state, "History.xls"); }
 std::string FullHistoryFilePath(const KestovState& state) { return OutputPath(state, "FullHistory.xls"); }
-std::string InitialRankingsFilePath(const KestovState& state) { return OutputPath(state, "InitialRankings.txt"); }
+std::string InitialRankingsFilePath(const KestovState& state) {
+    return OutputPath(state, "InitialRankings.txt");
+}
 std::string MostRecentValuesFilePath(const KestovState& state, const GradualLearner& learner) {
     return OutputPath(state, learner.IsGLA() ? "MostRecentRankingValues.txt" : "MostRecentWeights.txt");
 }
@@ -148,7 +153,8 @@ void InstallWinnerAsRival(GradualLearner& learner) {
     for (long f = 1; f <= l.NumberOfForms; ++f) {
         l.Frequency(f, 0) = l.WinnerFrequency(f);
         l.Rival(f, 0) = l.Winner(f);
-        for (long k = 1; k <= l.NumberOfConstraints; ++k) l.RivalViolations(f, 0, k) = l.WinnerViolations(f, k);
+        for (long k = 1; k <= l.NumberOfConstraints; ++k)
+            l.RivalViolations(f, 0, k) = l.WinnerViolations(f, k);
         for (long c = 1; c <= l.NumberOfRivals(f); ++c) l.Frequency(f, c) = l.RivalFrequency(f, c);
     }
 }
@@ -189,10 +195,11 @@ void FormDataPresentationArray(KestovState& state, GradualLearner& learner) {
         }
     }
     if (!whole) {
-        state.UI().MsgBox("Caution:  you've requested exact frequency matching, but Kestov can do this only if "
-                          "frequencies are all whole numbers.  Please fix your input file first if you want to use "
-                          "this method.  When you click ok, Kestov will proceed with inexact frequency matching.",
-                          MsgBoxButtons::OK, LearnerIcon(l));
+        state.UI().MsgBox(
+            "Caution:  you've requested exact frequency matching, but Kestov can do this only if "
+            "frequencies are all whole numbers.  Please fix your input file first if you want to use "
+            "this method.  When you click ok, Kestov will proceed with inexact frequency matching.",
+            MsgBoxButtons::OK, LearnerIcon(l));
     }
     l.DataPresentationArray.ReDim(static_cast<long>(list.size()));
     for (size_t i = 0; i < list.size(); ++i) l.DataPresentationArray(static_cast<long>(i) + 1) = list[i];
@@ -211,21 +218,27 @@ bool SetStartingValues(KestovState& state, GradualLearner& learner) {
         case 3:
         case 4: {
             const bool custom = s.InitialRankingMode == 3;
-            const std::string path = custom ? InitialRankingsFilePath(state) : MostRecentValuesFilePath(state, l);
+            const std::string path =
+                custom ? InitialRankingsFilePath(state) : MostRecentValuesFilePath(state, l);
             if (!FileExists(path)) {
                 std::string text;
                 if (custom) {
-                    text = std::string(l.IsGLA() ? "Sorry, I can't find the file containing your initial rankings.  It "
-                                                   "is supposed to be at "
-                                                 : "Sorry, I can't find the file containing your initial weights.  It "
-                                                   "is supposed to be at ") +
-                           state.File.OutputFolder + state.File.FileName + "InitialRankings.txt.  Click OK to continue.";
+                    text =
+                        std::string(
+                            l.IsGLA() ? "Sorry, I can't find the file containing your initial rankings.  It "
+                                        "is supposed to be at "
+                                      : "Sorry, I can't find the file containing your initial weights.  It "
+                                        "is supposed to be at ") +
+                        state.File.OutputFolder + state.File.FileName +
+                        "InitialRankings.txt.  Click OK to continue.";
                 } else {
-                    text = "Sorry, I can't find the file containing your most recent rankings.  It is supposed to be "
-                           "at " +
-                           state.File.OutputFolder + state.File.FileName +
-                           (l.IsGLA() ? "MostRecentRankingValues.txt.  Click OK to continue."
-                                      : "MostRecentWeights.txt.  Click OK to continue.");
+                    text =
+                        "Sorry, I can't find the file containing your most recent rankings.  It is supposed "
+                        "to be "
+                        "at " +
+                        state.File.OutputFolder + state.File.FileName +
+                        (l.IsGLA() ? "MostRecentRankingValues.txt.  Click OK to continue."
+                                   : "MostRecentWeights.txt.  Click OK to continue.");
                 }
                 state.UI().MsgBox(text, MsgBoxButtons::OK, LearnerIcon(l));
                 return false;
@@ -239,20 +252,26 @@ bool SetStartingValues(KestovState& state, GradualLearner& learner) {
     }
 }
 
-void RecordInitialRankingValues(KestovState& state, GradualLearner& learner) { RecordInitialValues(state, learner); }
-void RecordInitialWeights(KestovState& state, GradualLearner& learner) { RecordInitialValues(state, learner); }
+void RecordInitialRankingValues(KestovState& state, GradualLearner& learner) {
+    RecordInitialValues(state, learner);
+}
+void RecordInitialWeights(KestovState& state, GradualLearner& learner) {
+    RecordInitialValues(state, learner);
+}
 
 bool LearnerPreliminaries(KestovState& state, GradualLearner& learner) {
     GradualLearner& l = learner;
     l.HistoryFile = 0;
     l.FullHistoryFile = 0;
-    for (long k = 1; k <= l.NumberOfConstraints; ++k) l.Faithfulness(k) = FaithfulnessConstraint(l.ConstraintName(k));
+    for (long k = 1; k <= l.NumberOfConstraints; ++k)
+        l.Faithfulness(k) = FaithfulnessConstraint(l.ConstraintName(k));
     if (l.SeedFromClockAtRunStart) state.Outside.TheRandom.SeedFromClock();
     if (l.IsGLA()) l.Display().PrintAHeader("Gradual Learning Algorithm");
     InstallWinnerAsRival(l);
     if (l.IsGLA()) {
         if (HuntForDuplicateViolations(state, l.NumberOfForms, l.InputForm, l.NumberOfRivals, l.Rival,
-                                       l.RivalViolations, l.NumberOfConstraints, l.DocFile, l.TmpFile, l.HTMFile)) {
+                                       l.RivalViolations, l.NumberOfConstraints, l.DocFile, l.TmpFile,
+                                       l.HTMFile)) {
             // Rival and RivalViolations still hold the handed-over candidates from 1 on.
             KeepHandedOverCandidates(l);
             AmalgamateCandidates(l.NumberOfForms, l.MaximumNumberOfRivals, l.NumberOfRivals, l.Rival,
@@ -266,8 +285,9 @@ bool LearnerPreliminaries(KestovState& state, GradualLearner& learner) {
         if (PrepareFromStartingValues(state, l, fileBeingOpened)) return true;
     } catch (const RunTimeError& error) {
         if (error.Number() == ErrorNumber::PermissionDenied && fileBeingOpened) {
-            state.UI().MsgBox("Error.  I conjecture that the file " + state.File.OutputFolder + state.File.FileName +
-                                  *fileBeingOpened + " is already open.  Please close this file, then run Kestov again.",
+            state.UI().MsgBox("Error.  I conjecture that the file " + state.File.OutputFolder +
+                                  state.File.FileName + *fileBeingOpened +
+                                  " is already open.  Please close this file, then run Kestov again.",
                               MsgBoxButtons::OK, LearnerIcon(l));
             state.UI().EndProgram();
         }
@@ -279,7 +299,9 @@ bool LearnerPreliminaries(KestovState& state, GradualLearner& learner) {
     return false;
 }
 
-bool GLAPreliminaries(KestovState& state, GradualLearner& learner) { return LearnerPreliminaries(state, learner); }
+bool GLAPreliminaries(KestovState& state, GradualLearner& learner) {
+    return LearnerPreliminaries(state, learner);
+}
 bool NoisyHarmonicGrammarPreliminaries(KestovState& state, GradualLearner& learner) {
     return LearnerPreliminaries(state, learner);
 }

@@ -55,6 +55,14 @@ void ChooseDatum(KestovState& state, GradualLearner& l, LearningCall& call) {
 
 namespace {
 
+// Seconds from `start` to `now` on the clock of seconds since midnight; a run across midnight
+// counts on instead of going negative.
+float SecondsSince(float start, double now) {
+    float seconds = static_cast<float>(now - start);
+    if (seconds < 0) seconds += 86400;
+    return seconds;
+}
+
 void ReportProgress(GradualLearner& l, long CycleIndex, const LearningCall& call) {
     l.Display().ReportProgress(CycleIndex, call.PlastMark, call.PlastFaith, call.NoiseMark, call.NoiseFaith);
 }
@@ -114,14 +122,14 @@ void RunLearningStages(KestovState& state, GradualLearner& l, LearningCall& call
                 state.Files().PrintLine(static_cast<int>(l.HistoryFile), line);
             }
             CycleIndex += reportingFrequency;
-            if (static_cast<float>(clock.Timer() - lastReport) > 2) {
+            if (SecondsSince(lastReport, clock.Timer()) > 2) {
                 ReportProgress(l, CycleIndex, call);
                 lastReport = static_cast<float>(clock.Timer());
             }
             reportCounter = 0;
         }
     }
-    l.LearningTime = static_cast<float>(clock.Timer() - l.LearningTime);
+    l.LearningTime = SecondsSince(l.LearningTime, clock.Timer());
 }
 
 }  // namespace kestov

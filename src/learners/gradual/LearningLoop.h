@@ -42,7 +42,8 @@ void RunLearningStages(KestovState& state, GradualLearner& learner, LearningCall
 void ChooseDatum(KestovState& state, GradualLearner& learner, LearningCall& call);
 
 // Reorders DataPresentationArray(1..DataPresentationCount) in place: every position exchanged with
-// one drawn from the whole list (GLA.ShuffleDataPresentationArray, NoisyHarmonicGrammar.ShuffleDataPresentationArray).
+// one drawn from the whole list (GLA.ShuffleDataPresentationArray,
+// NoisyHarmonicGrammar.ShuffleDataPresentationArray).
 void ShuffleDataPresentationArray(KestovState& state, GradualLearner& learner);
 
 // The value as the full history file and the history file write it: the step of p(k) of a demotion

@@ -19,7 +19,9 @@ namespace {
 
 constexpr const char* CustomText = "(cust.)";
 
-MsgBoxIcon LearnerIcon(const GradualLearner& l) { return l.IsGLA() ? MsgBoxIcon::Exclamation : MsgBoxIcon::None; }
+MsgBoxIcon LearnerIcon(const GradualLearner& l) {
+    return l.IsGLA() ? MsgBoxIcon::Exclamation : MsgBoxIcon::None;
+}
 
 // A whole number of trials from a number read from a box or a cell: to the nearest, halves to
 // even; numbers beyond the range of a Long are held at its ends instead of overflowing.
@@ -33,8 +35,10 @@ long TrialsFrom(double value) {
 
 void SizeStages(GradualLearner& l, long n, bool keep) {
     auto size = [&](auto& a) {
-        if (keep) a.ReDimPreserve(n);
-        else a.ReDim(n);
+        if (keep)
+            a.ReDimPreserve(n);
+        else
+            a.ReDim(n);
     };
     size(l.StageTrials);
     size(l.StagePlastMark);
@@ -45,7 +49,8 @@ void SizeStages(GradualLearner& l, long n, bool keep) {
     }
 }
 
-void ShowBoxes(GradualLearner& l, const std::string& cycles, const std::string& upper, const std::string& lower) {
+void ShowBoxes(GradualLearner& l, const std::string& cycles, const std::string& upper,
+               const std::string& lower) {
     l.Controls.txtNumberOfCycles = cycles;
     l.Controls.txtUpperPlasticity = upper;
     l.Controls.txtLowerPlasticity = lower;
@@ -57,12 +62,13 @@ void ShowBoxes(GradualLearner& l, const std::string& cycles, const std::string& 
 bool ReadCustomSchedule(KestovState& state, GradualLearner& l) {
     const std::string path = CustomLearningSchedulePath(state);
     if (!FileExists(path)) {
-        state.UI().MsgBox("You've requested a custom learning schedule, but I can't find the file containing it.  "
-                          "It's supposed to be at" +
-                              state.File.OutputFolder + state.File.FileName + "CustomLearningSchedule.txt" +
-                              "You can edit such a file by selecting this choice on the Learning Schedule menu." +
-                              "Click OK to return to the GLA screen.",
-                          MsgBoxButtons::OK, LearnerIcon(l));
+        state.UI().MsgBox(
+            "You've requested a custom learning schedule, but I can't find the file containing it.  "
+            "It's supposed to be at" +
+                state.File.OutputFolder + state.File.FileName + "CustomLearningSchedule.txt" +
+                "You can edit such a file by selecting this choice on the Learning Schedule menu." +
+                "Click OK to return to the GLA screen.",
+            MsgBoxButtons::OK, LearnerIcon(l));
         return false;
     }
     FileChannels& files = state.Files();
@@ -74,7 +80,8 @@ bool ReadCustomSchedule(KestovState& state, GradualLearner& l) {
     auto blank = [&]() {
         files.Close(file);
         state.UI().MsgBox(
-            "Sorry, your input file for the learning schedule contains one or more blank cells.  Please fix before "
+            "Sorry, your input file for the learning schedule contains one or more blank cells.  Please fix "
+            "before "
             "continuing.",
             MsgBoxButtons::OK, LearnerIcon(l));
         return false;
@@ -172,7 +179,8 @@ void WriteDefaultCustomLearningScheduleFile(KestovState& state, const GradualLea
     const int file = files.FreeFile();
     files.OpenForOutput(file, path);
     const bool gla = learner.Kind == LearnerKind::GLA;
-    files.PrintLine(file, gla ? "Trials\tPlastMark\tPlastFaith\tNoiseMark\tNoiseFaith" : "Trials\tPlastMark\tPlastFaith");
+    files.PrintLine(
+        file, gla ? "Trials\tPlastMark\tPlastFaith\tNoiseMark\tNoiseFaith" : "Trials\tPlastMark\tPlastFaith");
     for (const char* plasticity : {"2", ".2", ".02", ".002"}) {
         std::string line = std::string("15000\t") + plasticity + "\t" + plasticity;
         if (gla) line += "\t2\t2";
@@ -206,13 +214,17 @@ void mnuEditFileWithCustomLearningSchedule_Click(KestovState& state, GradualLear
         const std::string locations = ProgramFolder() + "KestovAuxiliarySoftwareLocations.txt";
         const MsgBoxResult answer = state.UI().MsgBox(
             "To edit your custom learning schedule, it would be most convenient to use Excel or some other "
-            "spreadsheet program to edit your custom learning schedule file.  But I can't find your program.  The "
+            "spreadsheet program to edit your custom learning schedule file.  But I can't find your program. "
+            " The "
             "place where I'm looking is\n\n" +
                 state.SpreadsheetProgramLocation +
-                "\n\nBut I can't find it there.  You can specify the correct location by opening the file\n\n" +
+                "\n\nBut I can't find it there.  You can specify the correct location by opening the "
+                "file\n\n" +
                 locations +
-                "\n\nand typing it in.\n\nClick Yes to edit KestovAuxiliarySoftwareLocations.txt (Kestov will exit), "
-                "No to edit your custom learning schedule file with whatever program your computer currently uses "
+                "\n\nand typing it in.\n\nClick Yes to edit KestovAuxiliarySoftwareLocations.txt (Kestov "
+                "will exit), "
+                "No to edit your custom learning schedule file with whatever program your computer currently "
+                "uses "
                 "to open a .txt file.",
             MsgBoxButtons::YesNo, LearnerIcon(learner));
         if (answer == MsgBoxResult::Yes) {

@@ -64,7 +64,8 @@ long GenerateAForm(KestovState& state, GradualLearner& l, long MyFormIndex) {
                     // The noisy cell is stored in single precision before its sign check.
                     float noisyCell = 0;
                     if (v > 0 || box.chkNoiseForZeroCells) {
-                        const double added = box.chkNoiseAppliesToTableauCells ? noise() : l.ConstraintNoise[k];
+                        const double added =
+                            box.chkNoiseAppliesToTableauCells ? noise() : l.ConstraintNoise[k];
                         noisyCell = static_cast<float>(static_cast<double>(v) * l.Weight(k) + added);
                     }
                     checkSign(noisyCell);
@@ -158,11 +159,14 @@ void Update(KestovState& state, GradualLearner& l, LearningCall& call) {
         change(k, step);
         if (fullHistory()) {
             std::string line = names + "\t";
-            for (long m = 1; m <= N; ++m) line += m == k ? "\t" + PrintForm(step) + "\t" + PrintForm(w(k)) : "\t\t";
+            for (long m = 1; m <= N; ++m)
+                line += m == k ? "\t" + PrintForm(step) + "\t" + PrintForm(w(k)) : "\t\t";
             state.Files().PrintLine(file, line);
         }
-        if (d > 0) AdjustAPrioriRankings_Up(state, l);
-        else AdjustAPrioriRankings_Down(state, l);
+        if (d > 0)
+            AdjustAPrioriRankings_Up(state, l);
+        else
+            AdjustAPrioriRankings_Down(state, l);
     }
 }
 

@@ -78,8 +78,10 @@ void LookUpProbabilities(GradualLearner& learner) {
 long RankingProbabilityRow(const GradualLearner& learner, double d) {
     long row = 1;
     for (long k = 2; k <= RankingProbabilityRows; ++k) {
-        if (learner.DifferenceLowerBound(k) <= d) row = k;
-        else break;
+        if (learner.DifferenceLowerBound(k) <= d)
+            row = k;
+        else
+            break;
     }
     return row;
 }
@@ -90,21 +92,26 @@ std::string RankingProbabilityTextFor(const GradualLearner& learner, double d) {
 
 std::string ActiveLabel(bool MyBoolean) { return MyBoolean ? "Active  " : "Inactive"; }
 
-void PrintPairwiseRankingProbabilities(KestovState& state, GradualLearner& learner, const Array1<long>& SlotFiller) {
+void PrintPairwiseRankingProbabilities(KestovState& state, GradualLearner& learner,
+                                       const Array1<long>& SlotFiller) {
     GradualLearner& l = learner;
     FileChannels& files = state.Files();
     const int doc = static_cast<int>(l.DocFile);
     const long N = l.NumberOfConstraints;
     auto value = [&](long slot) { return l.RankingValue(SlotFiller(slot)); };
-    auto small = [&](long slot) { return state.SmallCapsTag1 + l.Abbrev(SlotFiller(slot)) + state.SmallCapsTag2; };
+    auto small = [&](long slot) {
+        return state.SmallCapsTag1 + l.Abbrev(SlotFiller(slot)) + state.SmallCapsTag2;
+    };
 
     Line(files, doc);
     Line(files, doc, "\\ks");
-    PrintLevel1Header(state, l.DocFile, l.TmpFile, l.HTMFile, "Ranking Value to Ranking Probability Conversion");
-    PrintParagraph(state, l.DocFile, l.TmpFile, l.HTMFile,
-                   "The computed ranking values imply the pairwise ranking probabilities given below.  PARAIn the "
-                   "table, the probability given is that of the constraint in the row headings outranking the "
-                   "PARAconstraint in the column headings.");
+    PrintLevel1Header(state, l.DocFile, l.TmpFile, l.HTMFile,
+                      "Ranking Value to Ranking Probability Conversion");
+    PrintParagraph(
+        state, l.DocFile, l.TmpFile, l.HTMFile,
+        "The computed ranking values imply the pairwise ranking probabilities given below.  PARAIn the "
+        "table, the probability given is that of the constraint in the row headings outranking the "
+        "PARAconstraint in the column headings.");
     Line(files, doc);
 
     CreateAFolderForOutputFiles(state.File, state.UI(), state.SupportContact);
@@ -120,8 +127,8 @@ void PrintPairwiseRankingProbabilities(KestovState& state, GradualLearner& learn
     for (long i = 1; i <= N - 1; ++i) {
         for (long j = i + 1; j <= N; ++j) {
             const double d = value(i) - value(j);
-            const std::string edge = "   " + std::to_string(SlotFiller(i)) + " -> " + std::to_string(SlotFiller(j)) +
-                                     " [fontsize=" + "11";
+            const std::string edge = "   " + std::to_string(SlotFiller(i)) + " -> " +
+                                     std::to_string(SlotFiller(j)) + " [fontsize=" + "11";
             if (d < certain) {
                 const std::string text = RankingProbabilityTextFor(l, d);
                 files.PrintLine(hasse, edge + (Val(text) < 0.95 ? ",style=dotted" : "") + ",label=" + text +
@@ -132,7 +139,9 @@ void PrintPairwiseRankingProbabilities(KestovState& state, GradualLearner& learn
         }
     }
 
-    auto cell = [&](long i, long j) { return i < j ? RankingProbabilityTextFor(l, value(i) - value(j)) : std::string("\\sh"); };
+    auto cell = [&](long i, long j) {
+        return i < j ? RankingProbabilityTextFor(l, value(i) - value(j)) : std::string("\\sh");
+    };
     Line(files, doc, "\\ts" + std::to_string(N));
     std::string heading;
     for (long i = 2; i <= N; ++i) heading += "\t" + small(i);
@@ -172,9 +181,10 @@ void PrintActiveConstraints(KestovState& state, GradualLearner& learner, const A
     Line(files, doc, "\\ks");
     Line(files, tmp);
     PrintLevel1Header(state, l.DocFile, l.TmpFile, l.HTMFile, "Active Constraints");
-    PrintParagraph(state, l.DocFile, l.TmpFile, l.HTMFile,
-                   "A constraint is active if it causes the winning candidate to defeat a rival PARAin at least one "
-                   "competition.");
+    PrintParagraph(
+        state, l.DocFile, l.TmpFile, l.HTMFile,
+        "A constraint is active if it causes the winning candidate to defeat a rival PARAin at least one "
+        "competition.");
     Line(files, doc);
     Line(files, doc, "\\ts2");
     Line(files, doc, "Constraint\tStatus");

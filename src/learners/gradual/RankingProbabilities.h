@@ -28,7 +28,8 @@ std::string RankingProbabilityTextFor(const GradualLearner& learner, double d);
 // The pairwise section in the three result files, the Hasse source file of the learned grammar
 // (OutputFolder & FileName & "Hasse.txt"), and its drawing. SlotFiller(1..N): every constraint
 // once, in descending order of RankingValue.
-void PrintPairwiseRankingProbabilities(KestovState& state, GradualLearner& learner, const Array1<long>& SlotFiller);
+void PrintPairwiseRankingProbabilities(KestovState& state, GradualLearner& learner,
+                                       const Array1<long>& SlotFiller);
 
 // The section "Active Constraints": every constraint in slot order with "Active" or "Inactive".
 void PrintActiveConstraints(KestovState& state, GradualLearner& learner, const Array1<long>& SlotFiller,

@@ -9,12 +9,13 @@ namespace kestov::testing::gradual {
 namespace {
 
 class APrioriDuringLearningTest : public GradualLearnerTest {
-protected:
+  protected:
     // Constraints in the given order; `pairs` as (dominating, dominated) names.
     GradualLearner& Learner(const std::vector<std::string>& names,
                             const std::vector<std::pair<std::string, std::string>>& pairs,
                             LearnerKind kind = LearnerKind::GLA) {
-        GradualLearner& l = Make(kind, names, {Form("in", {Cand("w", 1, std::vector<long>(names.size(), 0))})});
+        GradualLearner& l =
+            Make(kind, names, {Form("in", {Cand("w", 1, std::vector<long>(names.size(), 0))})});
         const long N = static_cast<long>(names.size());
         State().Data.APrioriRankingsTable.ReDim(N, N);
         auto index = [&](const std::string& name) {
@@ -22,7 +23,8 @@ protected:
                 if (names[k - 1] == name) return k;
             return 0L;
         };
-        for (const auto& [high, low] : pairs) State().Data.APrioriRankingsTable(index(high), index(low)) = true;
+        for (const auto& [high, low] : pairs)
+            State().Data.APrioriRankingsTable(index(high), index(low)) = true;
         l.APrioriMargin = 20;
         l.APrioriRankingsInEffect = true;
         for (long k = 1; k <= N; ++k) l.Values()(k) = 100;
@@ -44,8 +46,9 @@ TEST_F(APrioriDuringLearningTest, RaisingInConstraintOrder) {
     EXPECT_EQ(l.RankingValue(2), 120);
     EXPECT_EQ(l.RankingValue(3), 100);
     // First pass: A over B (A +20), then B over C (B +20); second pass: A over B again (A +20).
-    EXPECT_EQ(FullHistory(), CrLf({"Apriori\tA >> B\t\t 20 \t 120 \t\t\t\t", "Apriori\tB >> C\t\t\t\t 20 \t 120 \t\t",
-                                   "Apriori\tA >> B\t\t 20 \t 140 \t\t\t\t"}));
+    EXPECT_EQ(FullHistory(),
+              CrLf({"Apriori\tA >> B\t\t 20 \t 120 \t\t\t\t", "Apriori\tB >> C\t\t\t\t 20 \t 120 \t\t",
+                    "Apriori\tA >> B\t\t 20 \t 140 \t\t\t\t"}));
 }
 
 TEST_F(APrioriDuringLearningTest, RaisingInReverseOrderNeedsFewerPasses) {
@@ -56,7 +59,8 @@ TEST_F(APrioriDuringLearningTest, RaisingInReverseOrderNeedsFewerPasses) {
     EXPECT_EQ(l.RankingValue(3), 140);
     EXPECT_EQ(l.RankingValue(2), 120);
     EXPECT_EQ(l.RankingValue(1), 100);
-    EXPECT_EQ(FullHistory(), CrLf({"Apriori\tB >> C\t\t\t\t 20 \t 120 \t\t", "Apriori\tA >> B\t\t\t\t\t\t 40 \t 140 "}));
+    EXPECT_EQ(FullHistory(),
+              CrLf({"Apriori\tB >> C\t\t\t\t 20 \t 120 \t\t", "Apriori\tA >> B\t\t\t\t\t\t 40 \t 140 "}));
 }
 
 TEST_F(APrioriDuringLearningTest, LoweringInOnePass) {
@@ -66,7 +70,8 @@ TEST_F(APrioriDuringLearningTest, LoweringInOnePass) {
     EXPECT_EQ(l.Weight(1), 100);
     EXPECT_EQ(l.Weight(2), 80);
     EXPECT_EQ(l.Weight(3), 60);
-    EXPECT_EQ(FullHistory(), CrLf({"Apriori\tA >> B\t\t\t\t-20.000\t80.000\t\t", "Apriori\tB >> C\t\t\t\t\t\t-40.000\t60.000"}));
+    EXPECT_EQ(FullHistory(), CrLf({"Apriori\tA >> B\t\t\t\t-20.000\t80.000\t\t",
+                                   "Apriori\tB >> C\t\t\t\t\t\t-40.000\t60.000"}));
 }
 
 TEST_F(APrioriDuringLearningTest, ExactMarginIsKeptAndTheToleranceOnlyRaises) {

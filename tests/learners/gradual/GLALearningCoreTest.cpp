@@ -14,12 +14,13 @@ namespace kestov::testing::gradual {
 namespace {
 
 class GLACoreTest : public GradualLearnerTest {
-protected:
+  protected:
     // One stage of `trials` trials, plasticity p for both classes, noise 0: the selection points are
     // the ranking values, so every trial is known.
     void OneStage(GradualLearner& l, long trials, double p, double noise = 0) {
         l.NumberOfLearningStages = 1;
-        for (auto* a : {&l.StagePlastMark, &l.StagePlastFaith, &l.StageNoiseMark, &l.StageNoiseFaith}) a->ReDim(1);
+        for (auto* a : {&l.StagePlastMark, &l.StagePlastFaith, &l.StageNoiseMark, &l.StageNoiseFaith})
+            a->ReDim(1);
         l.StageTrials.ReDim(1);
         l.StageTrials(1) = trials;
         l.StagePlastMark(1) = l.StagePlastFaith(1) = p;
@@ -29,7 +30,8 @@ protected:
     // The heard winner w against the rival r, which the top constraint A prefers; all values 100.
     GradualLearner& Step(const std::vector<long>& winner, const std::vector<long>& rival) {
         const std::vector<std::string> names = {"A", "B", "C", "D"};
-        GradualLearner& l = Make(LearnerKind::GLA, names, {Form("in", {Cand("w", 1, winner), Cand("r", 0, rival)})});
+        GradualLearner& l =
+            Make(LearnerKind::GLA, names, {Form("in", {Cand("w", 1, winner), Cand("r", 0, rival)})});
         InstallWinnerAsRival(l);
         FrequencyThresholds(l);
         for (long k = 1; k <= 4; ++k) l.RankingValue(k) = 100;
@@ -85,8 +87,9 @@ TEST_F(GLACoreTest, APrioriUpdateWritesARowPerChangeBeforeItsAdjustment) {
     GLACore(State(), l);
     EXPECT_EQ(l.RankingValue(1), 99.5);
     EXPECT_EQ(l.RankingValue(3), 99.5);  // lowered with A
-    EXPECT_EQ(FullHistory(), CrLf({"r\tw\t\t-.5 \t 99.5 \t\t\t\t\t\t", "Apriori\tA >> C\t\t\t\t\t\t-0.500\t99.500\t\t",
-                                   "r\tw\t\t\t\t .5 \t 100.5 \t\t\t\t"}));
+    EXPECT_EQ(FullHistory(),
+              CrLf({"r\tw\t\t-.5 \t 99.5 \t\t\t\t\t\t", "Apriori\tA >> C\t\t\t\t\t\t-0.500\t99.500\t\t",
+                    "r\tw\t\t\t\t .5 \t 100.5 \t\t\t\t"}));
 }
 
 // The heard winner loses only when B (98) outranks A (100); every such error writes a row.
@@ -129,9 +132,9 @@ TEST_F(GLACoreTest, ReportsEveryKTrialsAcrossStages) {
     EXPECT_EQ(T.UI.DoEventsCalls, 3);
     EXPECT_EQ(Window.Reports, (std::vector<long>{0, 3, 6, 9}));
     EXPECT_EQ(Window.ReportedPlasticity, (std::vector<double>{1, 1, 0.25, 0.25}));
-    EXPECT_EQ(Contents(8, Out("History.xls")), CrLf({"100.000\t100.000\t100.000\t100.000\t",
-                                                     "100.000\t100.000\t100.000\t100.000\t",
-                                                     "100.000\t100.000\t100.000\t100.000\t"}));
+    EXPECT_EQ(Contents(8, Out("History.xls")),
+              CrLf({"100.000\t100.000\t100.000\t100.000\t", "100.000\t100.000\t100.000\t100.000\t",
+                    "100.000\t100.000\t100.000\t100.000\t"}));
 }
 
 TEST_F(GLACoreTest, ReportsOnlyEveryTwoSecondsAndZeroFrequencyBecomes200) {
@@ -153,8 +156,9 @@ TEST_F(GLACoreTest, NoStagesShowsTheStartingStateOnly) {
 }
 
 TEST_F(GLACoreTest, ExactProportionsPresentEveryTokenOncePerPass) {
-    GradualLearner& l = Make(LearnerKind::GLA, {"A"},
-                             {Form("in", {Cand("w", 4, {0}), Cand("r", 3, {0}), Cand("s", 2, {0}), Cand("t", 1, {0})})});
+    GradualLearner& l =
+        Make(LearnerKind::GLA, {"A"},
+             {Form("in", {Cand("w", 4, {0}), Cand("r", 3, {0}), Cand("s", 2, {0}), Cand("t", 1, {0})})});
     InstallWinnerAsRival(l);
     FrequencyThresholds(l);
     l.Controls.mnuExactProportions = true;
@@ -184,11 +188,43 @@ TEST_F(GLACoreTest, CancelKeepsTheLearnedValuesAndTheElapsedTime) {
     EXPECT_NE(l.RankingValue(1), 100);
 }
 
+// Menu items clicked during a yield take no effect before the next run: no walk through a token
+// list left from other data, no writing to a history file the preparation did not open.
+TEST_F(GLACoreTest, MenuClicksDuringLearningWaitForTheNextRun) {
+    GradualLearner& l = Step({1, 0, 0, 0}, {0, 1, 0, 0});
+    OneStage(l, 20, 0.5);
+    State().Settings.ReportingFrequency = 5;
+    l.DataPresentationArray.ReDim(3);
+    l.DataPresentationArray(1) = {99, 7};
+    l.DataPresentationCount = 3;
+    T.UI.OnDoEvents = [&] {
+        l.Controls.mnuExactProportions = true;
+        l.Controls.mnuGenerateHistory = true;
+        l.Controls.mnuFullHistory = true;
+    };
+    GLACore(State(), l);
+    EXPECT_EQ(l.LearningTokens(1, 0), 20);
+    EXPECT_TRUE(Files().OpenNumbers().empty());
+}
+
+TEST_F(GLACoreTest, RunAcrossMidnightKeepsCountingTime) {
+    GradualLearner& l = Step({1, 0, 0, 0}, {1, 0, 0, 0});
+    OneStage(l, 10, 0.5);
+    State().Settings.ReportingFrequency = 5;
+    T.TheClock.Seconds = 86399;
+    l.LearningTime = 86399;
+    T.UI.OnDoEvents = [&] { T.TheClock.Seconds = 2.5; };  // past midnight
+    GLACore(State(), l);
+    EXPECT_EQ(Window.Reports, (std::vector<long>{0, 5}));
+    EXPECT_FLOAT_EQ(l.LearningTime, 3.5);
+}
+
 // Learns /pat/ -> [pa] with the default schedule; the grammar test then generates the winner.
 TEST_F(GLACoreTest, LearnsACategoricalGrammar) {
-    GradualLearner& l = Make(LearnerKind::GLA, {"*Coda", "Max", "Dep"},
-                             {Form("pat", {Cand("pa", 1, {0, 1, 0}), Cand("pat", 0, {1, 0, 0}), Cand("pata", 0, {0, 0, 1})}),
-                              Form("ta", {Cand("ta", 1, {0, 0, 0}), Cand("a", 0, {0, 1, 0})})});
+    GradualLearner& l =
+        Make(LearnerKind::GLA, {"*Coda", "Max", "Dep"},
+             {Form("pat", {Cand("pa", 1, {0, 1, 0}), Cand("pat", 0, {1, 0, 0}), Cand("pata", 0, {0, 0, 1})}),
+              Form("ta", {Cand("ta", 1, {0, 0, 0}), Cand("a", 0, {0, 1, 0})})});
     l.Controls.txtNumberOfCycles = "10000";
     l.Controls.txtUpperPlasticity = "2";
     l.Controls.txtLowerPlasticity = "0.002";

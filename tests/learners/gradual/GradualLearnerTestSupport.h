@@ -49,7 +49,7 @@ inline LearnerForm Form(const std::string& input, std::vector<LearnerCandidate> 
 
 // A window that records what the core shows.
 class RecordingWindow : public GradualLearnerWindow {
-public:
+  public:
     void ClearProgressWindow() override { Progress.clear(); }
     void PrintToProgressWindow(const std::string& line) override {
         Progress.push_back(line);
@@ -91,8 +91,10 @@ inline void FillLearner(GradualLearner& learner, const std::vector<std::string>&
             const LearnerCandidate& candidate = form.Candidates[c];
             for (long k = 1; k <= C; ++k) {
                 const long v = candidate.Violations.at(k - 1);
-                if (c == 0) winnerViolations(f, k) = v;
-                else rivalViolations(f, c, k) = v;
+                if (c == 0)
+                    winnerViolations(f, k) = v;
+                else
+                    rivalViolations(f, c, k) = v;
             }
             if (c == 0) {
                 winner(f) = candidate.Name;
@@ -103,8 +105,8 @@ inline void FillLearner(GradualLearner& learner, const std::vector<std::string>&
             }
         }
     }
-    TakeOverDataSet(learner, F, input, winner, winnerFrequency, winnerViolations, rivals, rival, rivalFrequency,
-                    rivalViolations, C, names, abbrev, 0, 0, 0);
+    TakeOverDataSet(learner, F, input, winner, winnerFrequency, winnerViolations, rivals, rival,
+                    rivalFrequency, rivalViolations, C, names, abbrev, 0, 0, 0);
     DimensionRunArrays(learner);
     learner.SeedFromClockAtRunStart = false;
 }
@@ -112,7 +114,7 @@ inline void FillLearner(GradualLearner& learner, const std::vector<std::string>&
 // A test state with a current file "Coda.txt" in a temporary folder, its output folder made, and a
 // learner of the given kind whose window records.
 class GradualLearnerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         T.UseFile("Coda.txt");
         MakeFolder(T.State.File.OutputFolder);
@@ -121,7 +123,9 @@ protected:
     }
     KestovState& State() { return T.State; }
     FileChannels& Files() { return T.Files; }
-    std::string Out(const std::string& suffix) { return T.State.File.OutputFolder + T.State.File.FileName + suffix; }
+    std::string Out(const std::string& suffix) {
+        return T.State.File.OutputFolder + T.State.File.FileName + suffix;
+    }
 
     GradualLearner& Make(LearnerKind kind, const std::vector<std::string>& constraints,
                          const std::vector<LearnerForm>& forms) {

@@ -9,7 +9,7 @@ namespace kestov::testing::gradual {
 namespace {
 
 class LearnerPreparationTest : public GradualLearnerTest {
-protected:
+  protected:
     GradualLearner& Learner(LearnerKind kind = LearnerKind::GLA) {
         GradualLearner& l = Make(kind, {"Max", "*Coda"},
                                  {Form("pat", {Cand("pa", 3, {1, 0}), Cand("pat", 1, {0, 1})}),
@@ -46,8 +46,8 @@ TEST_F(LearnerPreparationTest, ThresholdsFollowFormAndCandidateOrder) {
 
 TEST_F(LearnerPreparationTest, FrequenciesOneTwoThreeGiveSixths) {
     GradualLearner& l =
-        Make(LearnerKind::NoisyHarmonicGrammar, {"A"}, {Form("i1", {Cand("a", 1, {0}), Cand("b", 2, {1})}),
-                                                        Form("i2", {Cand("c", 3, {0})})});
+        Make(LearnerKind::NoisyHarmonicGrammar, {"A"},
+             {Form("i1", {Cand("a", 1, {0}), Cand("b", 2, {1})}), Form("i2", {Cand("c", 3, {0})})});
     InstallWinnerAsRival(l);
     FrequencyThresholds(l);
     EXPECT_DOUBLE_EQ(l.SamplingThreshold(1, 0, 1), 1.0 / 6);
@@ -85,8 +85,10 @@ TEST_F(LearnerPreparationTest, FrequencyNotWholeCautionsAndFallsBackToSampling) 
     FormDataPresentationArray(State(), l);
     EXPECT_EQ(l.DataPresentationCount, -1);
     EXPECT_EQ(T.UI.Boxes.at(0).Text,
-              "Caution:  you've requested exact frequency matching, but Kestov can do this only if frequencies are all "
-              "whole numbers.  Please fix your input file first if you want to use this method.  When you click ok, "
+              "Caution:  you've requested exact frequency matching, but Kestov can do this only if "
+              "frequencies are all "
+              "whole numbers.  Please fix your input file first if you want to use this method.  When you "
+              "click ok, "
               "Kestov will proceed with inexact frequency matching.");
 }
 
@@ -110,7 +112,8 @@ TEST_F(LearnerPreparationTest, StartingValuesByMode) {
 
 TEST_F(LearnerPreparationTest, InitialRankingsFileIsReadLineByLine) {
     State().Settings.InitialRankingMode = 3;
-    GradualLearner& l = Make(LearnerKind::GLA, {"A", "B", "C", "D"}, {Form("i", {Cand("a", 1, {0, 0, 0, 0})})});
+    GradualLearner& l =
+        Make(LearnerKind::GLA, {"A", "B", "C", "D"}, {Form("i", {Cand("a", 1, {0, 0, 0, 0})})});
     // A TAB and 87.5 between blanks; no TAB; a letter after the TAB; no fourth line.
     WriteBytes(InitialRankingsFilePath(State()), CrLf({"  A\t  87.5  ", "B 12", "C\tx9"}));
     EXPECT_TRUE(SetStartingValues(State(), l));
@@ -126,18 +129,20 @@ TEST_F(LearnerPreparationTest, MissingInitialValuesFiles) {
     GradualLearner& gla = Learner();
     T.UI.Answer(MsgBoxResult::OK);
     EXPECT_FALSE(SetStartingValues(State(), gla));
-    EXPECT_EQ(T.UI.Boxes.at(0).Text, "Sorry, I can't find the file containing your initial rankings.  It is supposed "
-                                     "to be at " +
-                                         State().File.OutputFolder + "CodaInitialRankings.txt.  Click OK to continue.");
+    EXPECT_EQ(T.UI.Boxes.at(0).Text,
+              "Sorry, I can't find the file containing your initial rankings.  It is supposed "
+              "to be at " +
+                  State().File.OutputFolder + "CodaInitialRankings.txt.  Click OK to continue.");
     EXPECT_EQ(T.UI.Boxes.at(0).Icon, MsgBoxIcon::Exclamation);
 
     State().Settings.InitialRankingMode = 4;
     GradualLearner& nhg = Learner(LearnerKind::NoisyHarmonicGrammar);
     T.UI.Answer(MsgBoxResult::OK);
     EXPECT_FALSE(SetStartingValues(State(), nhg));
-    EXPECT_EQ(T.UI.Boxes.at(1).Text, "Sorry, I can't find the file containing your most recent rankings.  It is "
-                                     "supposed to be at " +
-                                         State().File.OutputFolder + "CodaMostRecentWeights.txt.  Click OK to continue.");
+    EXPECT_EQ(T.UI.Boxes.at(1).Text,
+              "Sorry, I can't find the file containing your most recent rankings.  It is "
+              "supposed to be at " +
+                  State().File.OutputFolder + "CodaMostRecentWeights.txt.  Click OK to continue.");
     EXPECT_EQ(T.UI.Boxes.at(1).Icon, MsgBoxIcon::None);
 
     // A failed preparation closes what it opened and goes no further.
@@ -177,8 +182,8 @@ TEST_F(LearnerPreparationTest, APrioriRunAddsTheColumnAndRaisesBeforeTheInitialR
     EXPECT_EQ(l.InitialWeight(1), 0);  // taken before the adjustment
     CloseHistoryFiles(State(), l);
     EXPECT_EQ(ReadBytes(Out("FullHistory.xls")),
-              CrLf({"Generated\tHeard\tAdj. Num\tMax\tnow\t*Coda\tnow\t", "Apriori\tMax >> *Coda\t\t 5 \t 5 \t\t",
-                    "(Initial)\t\t\t\t 5 \t\t 0 \t"}));
+              CrLf({"Generated\tHeard\tAdj. Num\tMax\tnow\t*Coda\tnow\t",
+                    "Apriori\tMax >> *Coda\t\t 5 \t 5 \t\t", "(Initial)\t\t\t\t 5 \t\t 0 \t"}));
 }
 
 TEST_F(LearnerPreparationTest, InvalidMarginStopsAndClosesTheHistoryFiles) {
@@ -188,8 +193,9 @@ TEST_F(LearnerPreparationTest, InvalidMarginStopsAndClosesTheHistoryFiles) {
     l.Controls.mnuGenerateHistory = true;
     T.UI.Answer(MsgBoxResult::OK);
     EXPECT_FALSE(GLAPreliminaries(State(), l));
-    EXPECT_EQ(T.UI.Boxes.at(0).Text,
-              "Please enter a valid number in the box labeled \"Constraints ranked a priori must differ by\"");
+    EXPECT_EQ(
+        T.UI.Boxes.at(0).Text,
+        "Please enter a valid number in the box labeled \"Constraints ranked a priori must differ by\"");
     EXPECT_TRUE(Files().OpenNumbers().empty());
 }
 
@@ -223,9 +229,10 @@ TEST_F(LearnerPreparationTest, FullHistoryHeldOpenEndsTheProgram) {
     l.Controls.mnuFullHistory = true;
     T.UI.Answer(MsgBoxResult::OK);
     EXPECT_THROW(GLAPreliminaries(State(), l), ProgramEnded);
-    EXPECT_EQ(T.UI.Boxes.at(0).Text, "Error.  I conjecture that the file " + State().File.OutputFolder +
-                                         "CodaFullHistory.xls is already open.  Please close this file, then run "
-                                         "Kestov again.");
+    EXPECT_EQ(T.UI.Boxes.at(0).Text,
+              "Error.  I conjecture that the file " + State().File.OutputFolder +
+                  "CodaFullHistory.xls is already open.  Please close this file, then run "
+                  "Kestov again.");
 }
 
 TEST_F(LearnerPreparationTest, HistoryHeldOpenIsHandledTheSameWay) {
@@ -255,8 +262,9 @@ TEST_F(LearnerPreparationTest, UnexpectedErrorIsAProgramErrorAndStopsTheRun) {
 // A run after one that merged duplicates starts from the handed-over candidates, so the rivals'
 // frequencies stay with their own candidates.
 TEST_F(LearnerPreparationTest, SecondRunAfterAMergeStartsFromTheHandedOverCandidates) {
-    GradualLearner& l = Make(LearnerKind::GLA, {"A", "B"},
-                             {Form("in", {Cand("w", 3, {0, 1}), Cand("r", 1, {0, 1}), Cand("s", 7, {1, 0})})});
+    GradualLearner& l =
+        Make(LearnerKind::GLA, {"A", "B"},
+             {Form("in", {Cand("w", 3, {0, 1}), Cand("r", 1, {0, 1}), Cand("s", 7, {1, 0})})});
     OpenResultFilesFor(l);
     l.Controls.txtNumberOfCycles = "0";
     for (int run = 0; run < 2; ++run) {

@@ -12,7 +12,7 @@ namespace kestov::testing::gradual {
 namespace {
 
 class LearningScheduleTest : public GradualLearnerTest {
-protected:
+  protected:
     GradualLearner& Learner(LearnerKind kind = LearnerKind::GLA) {
         GradualLearner& l = Make(kind, {"Max", "NoCoda"}, {Form("in", {Cand("w", 1, {0, 0})})});
         l.Controls.txtNumberOfCycles = "1000";
@@ -20,7 +20,9 @@ protected:
         l.Controls.txtLowerPlasticity = "0.002";
         return l;
     }
-    void WriteSchedule(const std::vector<std::string>& lines) { WriteBytes(CustomLearningSchedulePath(State()), CrLf(lines)); }
+    void WriteSchedule(const std::vector<std::string>& lines) {
+        WriteBytes(CustomLearningSchedulePath(State()), CrLf(lines));
+    }
 };
 
 TEST_F(LearningScheduleTest, DefaultStagesFromTheBoxes) {
@@ -82,7 +84,8 @@ TEST_F(LearningScheduleTest, NegativePlasticityGivesRealNumbers) {
 }
 
 TEST_F(LearningScheduleTest, CustomFileGivesItsStagesToBothLearners) {
-    WriteSchedule({"Trials\tPlastMark\tPlastFaith\tNoiseMark\tNoiseFaith", "1000\t1\t0.5\t2\t2", "500\t0.1\t0.05\t2\t3"});
+    WriteSchedule({"Trials\tPlastMark\tPlastFaith\tNoiseMark\tNoiseFaith", "1000\t1\t0.5\t2\t2",
+                   "500\t0.1\t0.05\t2\t3"});
     for (LearnerKind kind : {LearnerKind::GLA, LearnerKind::NoisyHarmonicGrammar}) {
         GradualLearner& l = Learner(kind);
         l.CustomLearningScheduleInEffect = true;
@@ -127,7 +130,8 @@ TEST_F(LearningScheduleTest, BlankCellStopsTheRunForGLAButNotForNoisyHG) {
     EXPECT_FALSE(DetermineLearningSchedule(State(), gla));
     ASSERT_EQ(T.UI.Boxes.size(), 1u);
     EXPECT_EQ(T.UI.Boxes[0].Text,
-              "Sorry, your input file for the learning schedule contains one or more blank cells.  Please fix before "
+              "Sorry, your input file for the learning schedule contains one or more blank cells.  Please "
+              "fix before "
               "continuing.");
     EXPECT_EQ(T.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
     EXPECT_TRUE(Files().OpenNumbers().empty());
@@ -152,12 +156,14 @@ TEST_F(LearningScheduleTest, MissingCustomFile) {
     l.CustomLearningScheduleInEffect = true;
     T.UI.Answer(MsgBoxResult::OK);
     EXPECT_FALSE(DetermineLearningSchedule(State(), l));
-    EXPECT_EQ(T.UI.Boxes.at(0).Text,
-              "You've requested a custom learning schedule, but I can't find the file containing it.  It's supposed "
-              "to be at" +
-                  State().File.OutputFolder +
-                  "CodaCustomLearningSchedule.txtYou can edit such a file by selecting this choice on the Learning "
-                  "Schedule menu.Click OK to return to the GLA screen.");
+    EXPECT_EQ(
+        T.UI.Boxes.at(0).Text,
+        "You've requested a custom learning schedule, but I can't find the file containing it.  It's "
+        "supposed "
+        "to be at" +
+            State().File.OutputFolder +
+            "CodaCustomLearningSchedule.txtYou can edit such a file by selecting this choice on the Learning "
+            "Schedule menu.Click OK to return to the GLA screen.");
 }
 
 TEST_F(LearningScheduleTest, HeaderAloneGivesARunWithoutTrials) {
@@ -180,9 +186,10 @@ TEST_F(LearningScheduleTest, EmptyFileGivesARunWithoutTrials) {
 TEST_F(LearningScheduleTest, DefaultFilesOfBothLearners) {
     GradualLearner& gla = Learner(LearnerKind::GLA);
     WriteDefaultCustomLearningScheduleFile(State(), gla);
-    EXPECT_EQ(ReadBytes(CustomLearningSchedulePath(State())),
-              "Trials\tPlastMark\tPlastFaith\tNoiseMark\tNoiseFaith\r\n15000\t2\t2\t2\t2\r\n15000\t.2\t.2\t2\t2\r\n"
-              "15000\t.02\t.02\t2\t2\r\n15000\t.002\t.002\t2\t2\r\n");
+    EXPECT_EQ(
+        ReadBytes(CustomLearningSchedulePath(State())),
+        "Trials\tPlastMark\tPlastFaith\tNoiseMark\tNoiseFaith\r\n15000\t2\t2\t2\t2\r\n15000\t.2\t.2\t2\t2\r\n"
+        "15000\t.02\t.02\t2\t2\r\n15000\t.002\t.002\t2\t2\r\n");
     // An existing file is never overwritten.
     GradualLearner& nhg = Learner(LearnerKind::NoisyHarmonicGrammar);
     WriteDefaultCustomLearningScheduleFile(State(), nhg);
@@ -190,11 +197,12 @@ TEST_F(LearningScheduleTest, DefaultFilesOfBothLearners) {
     std::filesystem::remove(CustomLearningSchedulePath(State()));
     WriteDefaultCustomLearningScheduleFile(State(), nhg);
     EXPECT_EQ(ReadBytes(CustomLearningSchedulePath(State())),
-              "Trials\tPlastMark\tPlastFaith\r\n15000\t2\t2\r\n15000\t.2\t.2\r\n15000\t.02\t.02\r\n15000\t.002\t.002\r\n");
+              "Trials\tPlastMark\tPlastFaith\r\n15000\t2\t2\r\n15000\t.2\t.2\r\n15000\t.02\t.02\r\n15000\t."
+              "002\t.002\r\n");
 }
 
 class RecordingLauncher : public Launcher {
-public:
+  public:
     StartResult Start(const std::string& program, const std::vector<std::string>& arguments) override {
         Programs.push_back(program);
         Arguments.push_back(arguments);
@@ -205,7 +213,7 @@ public:
     std::vector<std::string> Programs;
     std::vector<std::vector<std::string>> Arguments;
 
-private:
+  private:
     long last_ = 0;
 };
 

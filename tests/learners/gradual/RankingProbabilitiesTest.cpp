@@ -18,16 +18,18 @@ TEST_F(RankingProbabilitiesTest, TellingRowsOfTheTable) {
         double Bound;
         const char* Text;
     };
-    const Row rows[] = {{1, 0, "0.5"},          {2, 0.01, "0.501"},     {3, 0.02, "0.503"},   {8, 0.07, "0.51"},
-                        {73, 0.72, "0.6"},      {388, 4.62, "0.949"},   {389, 4.64, "0.95"},  {437, 7.94, "0.998"},
-                        {438, 8.40, "0.9985"},  {442, 8.63, "0.9989"},  {443, 8.70, "0.999"}, {451, 9.85, "0.9998"},
-                        {452, 10.23, "0.99985"}, {465, 11.48, "0.99998"}, {466, 11.81, "0.999985"},
-                        {480, 13.22, "0.999999"}, {481, 13.23, ">.999999"}};
+    const Row rows[] = {
+        {1, 0, "0.5"},           {2, 0.01, "0.501"},      {3, 0.02, "0.503"},       {8, 0.07, "0.51"},
+        {73, 0.72, "0.6"},       {388, 4.62, "0.949"},    {389, 4.64, "0.95"},      {437, 7.94, "0.998"},
+        {438, 8.40, "0.9985"},   {442, 8.63, "0.9989"},   {443, 8.70, "0.999"},     {451, 9.85, "0.9998"},
+        {452, 10.23, "0.99985"}, {465, 11.48, "0.99998"}, {466, 11.81, "0.999985"}, {480, 13.22, "0.999999"},
+        {481, 13.23, ">.999999"}};
     for (const Row& row : rows) {
         EXPECT_EQ(learner.DifferenceLowerBound(row.Number), row.Bound) << row.Number;
         EXPECT_EQ(learner.RankingProbabilityText(row.Number), row.Text) << row.Number;
     }
-    for (long k = 2; k <= 481; ++k) EXPECT_LT(learner.DifferenceLowerBound(k - 1), learner.DifferenceLowerBound(k));
+    for (long k = 2; k <= 481; ++k)
+        EXPECT_LT(learner.DifferenceLowerBound(k - 1), learner.DifferenceLowerBound(k));
 }
 
 TEST_F(RankingProbabilitiesTest, RowOfADifference) {
@@ -38,9 +40,10 @@ TEST_F(RankingProbabilitiesTest, RowOfADifference) {
         long Row;
         const char* Text;
     };
-    const Case cases[] = {{-3, 1, "0.5"},     {0, 1, "0.5"},          {0.005, 1, "0.5"},     {0.015, 2, "0.501"},
-                          {4.63, 388, "0.949"}, {4.65, 389, "0.95"},    {8.69, 442, "0.9989"}, {13.23, 481, ">.999999"},
-                          {20, 481, ">.999999"}};
+    const Case cases[] = {
+        {-3, 1, "0.5"},       {0, 1, "0.5"},       {0.005, 1, "0.5"},     {0.015, 2, "0.501"},
+        {4.63, 388, "0.949"}, {4.65, 389, "0.95"}, {8.69, 442, "0.9989"}, {13.23, 481, ">.999999"},
+        {20, 481, ">.999999"}};
     for (const Case& c : cases) {
         EXPECT_EQ(RankingProbabilityRow(learner, c.Difference), c.Row) << c.Difference;
         EXPECT_EQ(RankingProbabilityTextFor(learner, c.Difference), c.Text) << c.Difference;
@@ -55,7 +58,8 @@ TEST_F(RankingProbabilitiesTest, ActiveLabelKeepsTheLengthOfInactive) {
 // Slots: B 120, A 115.35 (4.65 below B: 0.95, solid), C 110.72 (4.63 below A: 0.949, dotted;
 // 9.28 below B, no edge between non-neighbours), D 102.03 (8.69 below C: 0.9989).
 TEST_F(RankingProbabilitiesTest, PairwiseSectionAndHasseSourceFile) {
-    GradualLearner& l = Make(LearnerKind::GLA, {"A", "B", "C", "D"}, {Form("in", {Cand("w", 1, {0, 0, 0, 0})})});
+    GradualLearner& l =
+        Make(LearnerKind::GLA, {"A", "B", "C", "D"}, {Form("in", {Cand("w", 1, {0, 0, 0, 0})})});
     OpenResultFilesFor(l);
     l.RankingValue(1) = 115.35;
     l.RankingValue(2) = 120;
@@ -74,13 +78,15 @@ TEST_F(RankingProbabilitiesTest, PairwiseSectionAndHasseSourceFile) {
                     "   2 -> 1 [fontsize=11,label=0.95,fontsize=11]",
                     "   1 -> 3 [fontsize=11,style=dotted,label=0.949,fontsize=11]",
                     "   3 -> 4 [fontsize=11,label=0.9989,fontsize=11]", "}"}));
-    EXPECT_EQ(Quality(),
-              CrLf({"", "\\ks", "", "\\h1Ranking Value to Ranking Probability Conversion",
-                    "The computed ranking values imply the pairwise ranking probabilities given below.  In the table, "
-                    "the probability given is that of the constraint in the row headings outranking the constraint "
-                    "in the column headings.",
-                    "", "\\ts4", "\t\\scA\\ec\t\\scC\\ec\t\\scD\\ec", "\\scB\\ec\t0.95\t0.9995\t>.999999",
-                    "\\scA\\ec\t\\sh\t0.949\t>.999999", "\\scC\\ec\t\\sh\t\\sh\t0.9989", "\\te\\ke"}));
+    EXPECT_EQ(
+        Quality(),
+        CrLf({"", "\\ks", "", "\\h1Ranking Value to Ranking Probability Conversion",
+              "The computed ranking values imply the pairwise ranking probabilities given below.  In the "
+              "table, "
+              "the probability given is that of the constraint in the row headings outranking the constraint "
+              "in the column headings.",
+              "", "\\ts4", "\t\\scA\\ec\t\\scC\\ec\t\\scD\\ec", "\\scB\\ec\t0.95\t0.9995\t>.999999",
+              "\\scA\\ec\t\\sh\t0.949\t>.999999", "\\scC\\ec\t\\sh\t\\sh\t0.9989", "\\te\\ke"}));
     EXPECT_EQ(Window.Progress, std::vector<std::string>{"Creating Hasse diagram..."});
     EXPECT_EQ(Window.DotRuns, 1);
     EXPECT_FALSE(Files().IsOpen(static_cast<int>(State().HasseFile)) && State().HasseFile > 0);
@@ -122,11 +128,12 @@ TEST_F(RankingProbabilitiesTest, ActiveConstraintsSection) {
     Array1<bool> active(2);
     active(2) = true;
     PrintActiveConstraints(State(), l, slot, active);
-    EXPECT_EQ(Quality(), CrLf({"", "\\ks", "", "\\h1Active Constraints",
-                               "A constraint is active if it causes the winning candidate to defeat a rival in at "
-                               "least one competition.",
-                               "", "\\ts2", "Constraint\tStatus", "\\scMax\\ec\tActive", "\\scNoCoda\\ec\tInactive",
-                               "\\te\\ke"}));
+    EXPECT_EQ(Quality(),
+              CrLf({"", "\\ks", "", "\\h1Active Constraints",
+                    "A constraint is active if it causes the winning candidate to defeat a rival in at "
+                    "least one competition.",
+                    "", "\\ts2", "Constraint\tStatus", "\\scMax\\ec\tActive", "\\scNoCoda\\ec\tInactive",
+                    "\\te\\ke"}));
     EXPECT_NE(Draft().find("Max"), std::string::npos);
     const std::string html = Html();
     EXPECT_NE(html.find("Inactive"), std::string::npos);

@@ -1,0 +1,127 @@
+// The Hasse diagram viewer window.
+#include "arguments/qt/frmHasse.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <algorithm>
+#include <cstdlib>
+
+#include "arguments/HasseMenu.h"
+#include "data/KestovState.h"
+#include "mainwindow/MainWindowLayout.h"
+
+namespace kestov {
+
+namespace {
+
+constexpr double DesignWidth = 4680, DesignHeight = 3195;  // twips
+
+}  // namespace
+
+frmHasse::frmHasse(KestovState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
+    setObjectName("frmHasse");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* central = new QWidget(this);
+    central->setObjectName("centralArea");
+    setCentralWidget(central);
+    imgHasse = new QLabel(central);
+    imgHasse->setObjectName("imgHasse");
+
+    mnuView = menuBar()->addMenu("&View");
+    mnuView->setObjectName("mnuView");
+    auto item = [this](QMenu* menu, const char* name, const char* caption) {
+        QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
+        action->setObjectName(name);
+        return action;
+    };
+    mnuShrink = item(mnuView, "mnuShrink", "&Fit image to screen");
+    mnuOriginalSize = item(mnuView, "mnuOriginalSize", "View image at &original size");
+    mnuOriginalSize->setVisible(false);
+    mnuPaint = item(mnuView, "mnuPaint", "View image with MS&Paint");
+    mnuClose = item(nullptr, "mnuClose", "&Close this window");
+    mnuExit = item(nullptr, "mnuExit", "E&xit Kestov");
+    connect(mnuShrink, &QAction::triggered, this, [this] { mnuShrink_Click(); });
+    connect(mnuOriginalSize, &QAction::triggered, this, [this] { mnuOriginalSize_Click(); });
+    connect(mnuPaint, &QAction::triggered, this, [this] { mnuPaint_Click(); });
+    connect(mnuClose, &QAction::triggered, this, [this] { mnuClose_Click(); });
+    connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+
+    resize(TwipsToPixels(DesignWidth, logicalDpiX()), TwipsToPixels(DesignHeight, logicalDpiY()));
+}
+
+double frmHasse::ScreenWidthTwips() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? PixelsToTwips(s->geometry().width(), logicalDpiX()) : 15360;
+}
+
+double frmHasse::ScreenHeightTwips() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? PixelsToTwips(s->geometry().height(), logicalDpiY()) : 11520;
+}
+
+void frmHasse::ApplyGeometry(double windowLeft, double windowTop, double windowWidth, double windowHeight,
+                             double imageLeft, double imageTop, double imageWidth, double imageHeight) {
+    const double x = logicalDpiX(), y = logicalDpiY();
+    resize(TwipsToPixels(windowWidth, x), TwipsToPixels(windowHeight, y));
+    move(TwipsToPixels(windowLeft, x), TwipsToPixels(windowTop, y));
+    imgHasse->setGeometry(TwipsToPixels(imageLeft, x), TwipsToPixels(imageTop, y),
+                          TwipsToPixels(imageWidth, x), TwipsToPixels(imageHeight, y));
+}
+
+void frmHasse::Form_Load() {
+    setWindowTitle(HasseWindowCaption);
+    hasPicture_ = false;
+    const std::string path = HassePictureToShow(state_);
+    if (path.empty()) return;
+    QImageReader reader(QString::fromStdString(path));
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        // A picture that cannot be read (or a Qt without GIF support) is told, naming both files.
+        ReportHassePictureError(state_);
+        return;
+    }
+    imgHasse->setScaledContents(false);
+    imgHasse->setPixmap(QPixmap::fromImage(image));
+    hasPicture_ = true;
+    const HasseViewerGeometry g =
+        OriginalSizeGeometry(PixelsToTwips(image.width(), logicalDpiX()),
+                             PixelsToTwips(image.height(), logicalDpiY()), ScreenWidthTwips());
+    ApplyGeometry(g.WindowLeft, g.WindowTop, g.WindowWidth, g.WindowHeight, g.ImageLeft, g.ImageTop,
+                  g.ImageWidth, g.ImageHeight);
+}
+
+void frmHasse::mnuShrink_Click() {
+    const HasseViewerGeometry g =
+        FitToScreenGeometry(PixelsToTwips(width(), logicalDpiX()), PixelsToTwips(height(), logicalDpiY()),
+                            ScreenWidthTwips(), ScreenHeightTwips());
+    imgHasse->setScaledContents(true);
+    ApplyGeometry(g.WindowLeft, g.WindowTop, g.WindowWidth, g.WindowHeight, g.ImageLeft, g.ImageTop,
+                  std::max(g.ImageWidth, 0.0), std::max(g.ImageHeight, 0.0));
+    mnuOriginalSize->setVisible(true);
+    mnuShrink->setVisible(false);
+}
+
+void frmHasse::mnuOriginalSize_Click() {
+    imgHasse->setScaledContents(false);
+    const QPixmap picture = imgHasse->pixmap();
+    const HasseViewerGeometry g =
+        OriginalSizeGeometry(PixelsToTwips(picture.width(), logicalDpiX()),
+                             PixelsToTwips(picture.height(), logicalDpiY()), ScreenWidthTwips());
+    ApplyGeometry(g.WindowLeft, g.WindowTop, g.WindowWidth, g.WindowHeight, g.ImageLeft, g.ImageTop,
+                  g.ImageWidth, g.ImageHeight);
+    mnuOriginalSize->setVisible(false);
+    mnuShrink->setVisible(true);
+}
+
+void frmHasse::mnuPaint_Click() { ViewHasseWithPaint(state_); }
+
+void frmHasse::mnuClose_Click() { close(); }
+
+void frmHasse::mnuExit_Click() { ExitFromHasseViewer(state_); }
+
+}  // namespace kestov

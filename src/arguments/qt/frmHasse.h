@@ -1,0 +1,52 @@
+// frmHasse, the Hasse diagram viewer: the last GIF picture of the Hasse diagram at its own size
+// against the top right corner of the screen, stretched to the screen on request, handed to the
+// graphics program on request. Modeless; the main window creates and shows it.
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace kestov {
+
+struct KestovState;
+
+class frmHasse : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // The window works on the main window's state (files, locations, the user interface).
+    explicit frmHasse(KestovState& state, QWidget* parent = nullptr);
+
+    // Sets the caption and loads the picture, explaining when there is none; without a picture the
+    // window keeps its designed size, empty.
+    void Form_Load();
+
+    void mnuShrink_Click();
+    void mnuOriginalSize_Click();
+    void mnuPaint_Click();
+    void mnuClose_Click();
+    [[noreturn]] void mnuExit_Click();
+
+    // True when a picture was loaded.
+    bool HasPicture() const { return hasPicture_; }
+
+    QLabel* imgHasse = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction *mnuShrink = nullptr, *mnuOriginalSize = nullptr, *mnuPaint = nullptr, *mnuClose = nullptr,
+            *mnuExit = nullptr;
+
+  private:
+    // Places the window and the image from twips.
+    void ApplyGeometry(double windowLeft, double windowTop, double windowWidth, double windowHeight,
+                       double imageLeft, double imageTop, double imageWidth, double imageHeight);
+    double ScreenWidthTwips() const;
+    double ScreenHeightTwips() const;
+
+    KestovState& state_;
+    bool hasPicture_ = false;
+};
+
+}  // namespace kestov

@@ -1,0 +1,223 @@
+// The final sections of a gradual learner run.
+#include "learners/gradual/FinalDetails.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "arguments/HasseDrawing.h"
+#include "data/KestovState.h"
+#include "data/TextHelpers.h"
+#include "learners/LearnerFormatting.h"
+#include "learners/gradual/LearnerResults.h"
+#include "results/PrintTable.h"
+#include "results/ResultFiles.h"
+
+namespace kestov {
+
+namespace {
+
+void Line(KestovState& state, long file, const std::string& text = {}) {
+    if (file > 0) state.Files().PrintLine(static_cast<int>(file), text);
+}
+
+std::string Plain(long n) { return std::to_string(n); }
+
+// A small decimal in plain digits, without an exponent and without trailing zeros: 0.00001.
+std::string PlainDecimal(double x) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15f", x);
+    std::string text(buffer);
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    if (text == "-0") text = "0";
+    return text;
+}
+
+void PrintTestDetails(KestovState& state, const GradualLearner& l) {
+    const long Doc = l.DocFile, Tmp = l.TmpFile, HTM = l.HTMFile;
+    InsertHasseDiagramIntoOutputFile(state, Doc, HTM);
+    Line(state, Doc);
+    PrintLevel1Header(state, Doc, Tmp, HTM, "Testing the Grammar:  Details");
+    PrintParagraph(state, Doc, Tmp, HTM,
+                   "The grammar was tested for " + Plain(state.Settings.CyclesToTest) + " cycles.");
+    PrintParagraph(state, Doc, Tmp, HTM,
+                   "Average error per candidate:  " +
+                       ThreeDecPlaces(l.GrammarTestError * 100 / static_cast<double>(l.NumberOfCandidatesTested)) +
+                       " percent");
+    const float minutes = l.LearningTime / 60.0f;
+    PrintParagraph(state, Doc, Tmp, HTM, "Learning time:  " + ThreeDecPlaces(minutes) + " minutes");
+    Line(state, Doc);
+    Line(state, Tmp);
+}
+
+void PrintGLAParameters(KestovState& state, const GradualLearner& l) {
+    const long Doc = l.DocFile, Tmp = l.TmpFile, HTM = l.HTMFile;
+    const long N = l.NumberOfConstraints;
+    PrintLevel1Header(state, Doc, Tmp, HTM, "Parameter Values Used by the GLA");
+
+    if (state.Settings.InitialRankingMode == 1) {
+        PrintParagraph(state, Doc, Tmp, HTM, "Initial Rankings");
+        PrintParagraph(state, Doc, Tmp, HTM, "All constraints started out at the default value of 100.");
+    } else {
+        const Array1<long> order = DescendingValueOrder(l.InitialRankingValue, N);
+        PrintParagraph(state, Doc, Tmp, HTM, "Initial Rankings (final rankings also shown)");
+        Line(state, Doc, "\\ts3");
+        Line(state, Doc, "Constraint\tInitial Ranking\tFinal Ranking");
+        Array2<std::string> table(3, N + 1);
+        table(1, 1) = "Constraint)";
+        table(2, 1) = "Initial Ranking";
+        table(3, 1) = "Final Ranking";
+        for (long i = 1; i <= N; ++i) {
+            const long k = order(i);
+            const std::string initial = ThreeDecPlaces(l.InitialRankingValue(k));
+            const std::string final = ThreeDecPlaces(l.RankingValue(k));
+            Line(state, Doc, state.SmallCapsTag1 + l.ConstraintName(k) + state.SmallCapsTag2 + "\t" + initial + "\t" + final);
+            table(1, i + 1) = l.ConstraintName(k);
+            table(2, i + 1) = initial;
+            table(3, i + 1) = final;
+        }
+        Line(state, Doc, "\\te");
+        PrintTable(state, -1, Tmp, HTM, table, true, false, true);
+    }
+
+    PrintParagraph(state, Doc, Tmp, HTM, "Schedule for GLA Parameters");
+    const long S = l.NumberOfLearningStages;
+    Array2<std::string> schedule(6, S + 1);
+    const char* heads[] = {"Stage", "Trials", "PlastMark", "PlastFaith", "NoiseMark", "NoiseFaith"};
+    for (long c = 1; c <= 6; ++c) schedule(c, 1) = heads[c - 1];
+    for (long s = 1; s <= S; ++s) {
+        schedule(1, s + 1) = Plain(s);
+        schedule(2, s + 1) = Plain(l.StageTrials(s));
+        schedule(3, s + 1) = ThreeDecPlaces(l.StagePlastMark(s));
+        schedule(4, s + 1) = ThreeDecPlaces(l.StagePlastFaith(s));
+        schedule(5, s + 1) = ThreeDecPlaces(l.StageNoiseMark(s));
+        schedule(6, s + 1) = ThreeDecPlaces(l.StageNoiseFaith(s));
+    }
+    PrintTable(state, Doc, Tmp, HTM, schedule, true, false, true);
+    Line(state, Tmp);
+    PrintParagraph(state, Doc, Tmp, HTM,
+                   "There were a total of " + Plain(l.TotalLearningCycles) + " learning trials.");
+    if (l.Controls.mnuExactProportions) {
+        Line(state, Doc);
+        PrintParagraph(state, Doc, Tmp, HTM,
+                       "Data were presented non-stochastically, in exact proportions to their PARAfrequencies in "
+                       "the input file.");
+    }
+    if (l.Controls.mnuMagri) {
+        Line(state, Doc);
+        PrintParagraph(state, Doc, Tmp, HTM, "The Magri update rule was employed.");
+    }
+}
+
+void PrintNHGParameters(KestovState& state, const GradualLearner& l) {
+    const long Doc = l.DocFile, Tmp = l.TmpFile, HTM = l.HTMFile;
+    const long N = l.NumberOfConstraints;
+    const GradualLearnerControls& c = l.Controls;
+    // A line for both the quality and the draft output file.
+    auto both = [&](const std::string& text) {
+        Line(state, Doc, text);
+        Line(state, Tmp, text);
+    };
+
+    PrintLevel1Header(state, Doc, Tmp, HTM, "Parameter Values Used");
+    both("");
+    both("   Noise was set at 1.");
+    both("");
+
+    const std::string chances =
+        Plain(l.NegativeWeightCount) + " out of " + Plain(l.NegativeWeightChances) + " chances.";
+    if (c.chkNegativeWeightsOK) {
+        both("   Negative weights were permitted.");
+        both("   The number of times that a negative weight was recorded during learning and testing was " + chances);
+    } else {
+        both("   Negative weights were not permitted.");
+        both("   The number of times that a negative weight was reverted during learning and testing was " + chances);
+    }
+    both("");
+
+    const std::string ties = Plain(l.NumberOfTies) + " out of " + Plain(l.NumberOfComparisons) +
+                             " chances.  Tie is within " + PlainDecimal(l.TieWindow) + ".";
+    Line(state, Doc, "   The number of ties between winner and rival was  " + ties);
+    Line(state, Tmp, "   The number of ties between winner and rival was " + ties);
+
+    both("");
+    if (c.chkLateNoise) {
+        both("   Noise was applied to candidates, following nonstochastic computation of harmony.");
+    } else {
+        both(c.chkNoiseAppliesToTableauCells ? "   Noise was applied to individual tableau cells."
+                                             : "   Noise was applied to constraints, hence the same for all candidates.");
+        both("");
+        both(c.chkNoiseIsAddedAfterMultiplication ? "   Noise was applied after weights multiplied by violations."
+                                                  : "   Noise was applied before weights multiplied by violations.");
+    }
+
+    Line(state, Doc, "\\h2Initial weights");
+    Line(state, Tmp);
+    if (state.Settings.InitialRankingMode == 1) {
+        Line(state, Doc);
+        Line(state, Doc, "All constraints started out at the default value of 0.");
+        Line(state, Tmp, "   Initial Weights");
+        Line(state, Tmp);
+        Line(state, Tmp, "      All constraints started out at the default value of 0.");
+    } else {
+        const Array1<long> order = DescendingValueOrder(l.InitialWeight, N);
+        Line(state, Doc, "\\ts3");
+        Line(state, Tmp, "   Initial Weights (final weights shown in parentheses)");
+        Line(state, Tmp);
+        Line(state, Doc, "Constraint\tInitial Ranking\tFinal Ranking");
+        for (long i = 1; i <= N; ++i) {
+            const long k = order(i);
+            const std::string initial = ThreeDecPlaces(l.InitialWeight(k));
+            const std::string final = ThreeDecPlaces(l.Weight(k));
+            Line(state, Doc, state.SmallCapsTag1 + l.ConstraintName(k) + state.SmallCapsTag2 + "\t" + initial + "\t" + final);
+            Line(state, Tmp, PadToLength(initial, 13) + "   (" + final + ")   " + l.ConstraintName(k));
+        }
+        Line(state, Doc, "\\te");
+    }
+
+    Line(state, Doc, "\\ke");
+    Line(state, Doc, "\\ks");
+    Line(state, Doc, "\\h2Schedule for GLA Parameters");
+    Line(state, Tmp);
+    Line(state, Tmp, "   Schedule for GLA Parameters");
+    Line(state, Tmp);
+
+    Line(state, Doc, "\\ts4");
+    Line(state, Doc, "Stage\tTrials\tPlastMark\tPlastFaith");
+    Line(state, Tmp, "      Stage   Trials   PlastMark  PlastFaith ");
+    for (long s = 1; s <= l.NumberOfLearningStages; ++s) {
+        const std::string mark = ThreeDecPlaces(l.StagePlastMark(s)), faith = ThreeDecPlaces(l.StagePlastFaith(s));
+        Line(state, Doc, Plain(s) + "\t" + Plain(l.StageTrials(s)) + "\t" + mark + "\t" + faith);
+        Line(state, Tmp, "     " + PadToLength(Plain(s), 9) + PadToLength(Plain(l.StageTrials(s)), 11) +
+                             PadToLength(mark, 11) + PadToLength(faith, 11));
+    }
+
+    const std::string total = "There were a total of " + Plain(l.TotalLearningCycles) + " learning trials.";
+    Line(state, Doc, "\\te");
+    Line(state, Doc, total);
+    Line(state, Tmp);
+    Line(state, Tmp, "      " + total);
+
+    if (c.mnuExactProportions) {
+        Line(state, Doc);
+        Line(state, Doc,
+             "Data were presented non-stochastically, in exact proportions to their frequencies in the input file.");
+        Line(state, Tmp);
+        Line(state, Tmp, "      Data were presented non-stochastically, in exact proportions to their ");
+        Line(state, Tmp, "      frequencies in the input file.");
+    }
+    Line(state, Doc, "\\ke");
+}
+
+}  // namespace
+
+void PrintFinalDetails(KestovState& state, GradualLearner& learner) {
+    PrintTestDetails(state, learner);
+    if (learner.IsGLA())
+        PrintGLAParameters(state, learner);
+    else
+        PrintNHGParameters(state, learner);
+}
+
+}  // namespace kestov

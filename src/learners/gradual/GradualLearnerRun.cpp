@@ -1,0 +1,347 @@
+// The gradual learner windows' hand-over, run driver, Exit, noise check box rule, layout rule and
+// file closing.
+#include "learners/gradual/GradualLearnerRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "data/CurrentFile.h"
+#include "data/KestovState.h"
+#include "learners/gradual/ApproximateTableaux.h"
+#include "learners/gradual/FinalDetails.h"
+#include "learners/gradual/GLALearningCore.h"
+#include "learners/gradual/GrammarTest.h"
+#include "learners/gradual/InitialValues.h"
+#include "learners/gradual/LearnerPreparation.h"
+#include "learners/gradual/LearnerResults.h"
+#include "learners/gradual/LearningSchedule.h"
+#include "learners/gradual/NoisyHarmonicGrammarLearningCore.h"
+#include "mainwindow/UserChoices.h"
+#include "mainwindow/ViewResults.h"
+#include "platform/NumberFormat.h"
+#include "platform/RunTimeError.h"
+#include "ranking/APrioriRankings.h"
+#include "results/ResultFiles.h"
+
+namespace kestov {
+
+namespace {
+
+void Changed(GradualLearner& l, const char* control) { l.Display().ControlChanged(control); }
+
+void SetRunButton(GradualLearner& l, GradualWindowControls& w, const std::string& caption) {
+    w.cmdRun = caption;
+    Changed(l, "cmdRun");
+}
+
+int Channel(long number) { return static_cast<int>(number); }
+
+bool IsOpen(KestovState& state, long number) { return number > 0 && state.Files().IsOpen(Channel(number)); }
+
+void CloseIfOpen(KestovState& state, long& number) {
+    if (IsOpen(state, number)) state.Files().Close(Channel(number));
+    number = 0;
+}
+
+// The result files of the window: the draft and quality files closed, the HTML file closed after
+// "</BODY>". A file that cannot take its last line is closed all the same.
+void CloseResultFilesOfTheRun(KestovState& state, GradualLearner& l) {
+    CloseIfOpen(state, l.TmpFile);
+    CloseIfOpen(state, l.DocFile);
+    if (IsOpen(state, l.HTMFile)) {
+        try {
+            state.Files().PrintLine(Channel(l.HTMFile), "</BODY>");
+        } catch (const RunTimeError&) {
+        }
+    }
+    CloseIfOpen(state, l.HTMFile);
+}
+
+// The side files a run that did not complete may leave open (the history files, the tabbed output
+// file, the most recent values file): a later run of the window opens them again.
+void CloseSideFilesOfTheRun(KestovState& state, GradualLearner& l) {
+    CloseHistoryFiles(state, l);
+    CloseIfOpen(state, l.TabbedOutputFile);
+    FileChannels& files = state.Files();
+    const std::string mostRecent = MostRecentValuesFilePath(state, l);
+    for (int number : files.OpenNumbers()) {
+        if (files.OwnerOf(number) == FileOwnerOf(l) || files.PathOf(number) == mostRecent) files.Close(number);
+    }
+}
+
+long OpenOneResultFile(KestovState& state, const GradualLearner& l, const std::string& path) {
+    FileChannels& files = state.Files();
+    const int number = files.FreeFile();
+    files.OpenForOutput(number, path, FileOwnerOf(l));
+    return number;
+}
+
+// Step 5: a later run of the window opens a fresh set of result files.
+void ReopenResultFiles(KestovState& state, GradualLearner& l) {
+    CurrentFile& file = state.File;
+    CreateAFolderForOutputFiles(file, state.UI(), state.SupportContact);
+    l.TmpFile = l.DocFile = l.HTMFile = 0;
+    l.TmpFile = OpenOneResultFile(state, l, file.OutputFolder + file.FileName + "DraftOutput.txt");
+    state.Results.SectionCounter = 0;
+    l.DocFile = OpenOneResultFile(state, l, file.OutputFolder + file.FileName + "QualityOutput.txt");
+    l.HTMFile = OpenOneResultFile(state, l, file.OutputFolder + "ResultsFor" + file.FileName + ".htm");
+    PrintHTMLHeader(state, l.HTMFile);
+}
+
+void TakeNoiseSettingsFromCheckBoxes(KestovState& state, const GradualLearner& l) {
+    UserSettings& s = state.Settings;
+    const GradualLearnerControls& c = l.Controls;
+    s.LateNoise = c.chkLateNoise;
+    s.NegativeWeightsOK = c.chkNegativeWeightsOK;
+    s.NoiseAppliesToTableauCells = c.chkNoiseAppliesToTableauCells;
+    s.NoiseForZeroCells = c.chkNoiseForZeroCells;
+    s.NoiseIsAddedAfterMultiplication = c.chkNoiseIsAddedAfterMultiplication;
+}
+
+// Steps 9 and 10: learning, then the report of a run that was not cancelled during learning.
+void LearnAndReport(KestovState& state, GradualLearner& l) {
+    if (l.IsGLA()) {
+        GLACore(state, l);
+        if (!l.LearningInProgress) return;
+        PrintGLAResults(state, l, l.RankingValue, "Ranking Values");
+    } else {
+        NoisyHarmonicGrammarCore(state, l);
+        if (!l.LearningInProgress) return;
+        PrintAHeader(state, l, "Noisy Harmonic Grammar");
+        PrintNHGResults(state, l, l.Weight, "Weights");
+    }
+    if (l.APrioriRankingsInEffect) {
+        // The section names the margin of the window that runs.
+        state.txtValueThatImplementsAPrioriRankings = l.Controls.txtValueThatImplementsAPrioriRankings;
+        PrintOutTheAprioriRankings(state, l.TmpFile, l.DocFile, l.HTMFile);
+    }
+    l.GrammarTestError = l.IsGLA() ? GLATestGrammar(state, l, l.RankingValue, true, state.Settings.CyclesToTest)
+                                   : NHGTestGrammar(state, l, l.Weight, true, state.Settings.CyclesToTest);
+    PrepareApproximateTableaux(state, l);
+    PrintFinalDetails(state, l);
+}
+
+std::string ErrorMessage(const KestovState& state, const RunTimeError& error) {
+    if (error.Number() == ErrorNumber::PermissionDenied)
+        return "Error.  Probably what is happening is this:  I'm trying to open a file for purposes of storing my "
+               "results, but a file of this name is already open.  I suggest you try to find this file, close it, "
+               "then run the learner again.";
+    return "Program error, which the software calls " + error.Description() + ".  Please contact me at " +
+           state.SupportContact + ", including a copy of your input file.";
+}
+
+}  // namespace
+
+const char* FileOwnerOf(const GradualLearner& learner) {
+    return learner.IsGLA() ? GLAFileOwner : NoisyHarmonicGrammarFileOwner;
+}
+
+std::string RunCaption(LearnerKind kind) {
+    return kind == LearnerKind::GLA ? "&Run GLA" : "&Run Noisy HG";
+}
+
+std::string LearnerWindowCaption(const KestovState& state, LearnerKind kind) {
+    return std::string("Kestov 2.5") + (kind == LearnerKind::GLA ? " - GLA - " : " - Noisy Harmonic Grammar - ") +
+           state.File.FileName + state.File.FileSuffix;
+}
+
+std::string BoxText(double value) {
+    std::string text = NumberText(value);
+    if (text.rfind(".", 0) == 0) return "0" + text;
+    if (text.rfind("-.", 0) == 0) return "-0" + text.substr(1);
+    return text;
+}
+
+void RestoreDesignState(GradualLearner& learner, GradualWindowControls& window) {
+    learner.Controls = GradualLearnerControls{};
+    const long handOvers = window.HandOverCount;
+    window = GradualWindowControls{};
+    window.HandOverCount = handOvers;
+    window.cmdRun = RunCaption(learner.Kind);
+}
+
+void LearnerMain(KestovState& state, GradualLearner& learner, GradualWindowControls& window,
+                 const long& NumberOfForms, const Array1<std::string>& InputForm, const Array1<std::string>& Winner,
+                 const Array1<double>& WinnerFrequency, const Array2<long>& WinnerViolations,
+                 const Array1<long>& NumberOfRivals, const Array2<std::string>& Rival,
+                 const Array2<double>& RivalFrequency, const Array3<long>& RivalViolations,
+                 const long& NumberOfConstraints, const Array1<std::string>& ConstraintName,
+                 const Array1<std::string>& Abbrev, const long& TmpFile, const long& DocFile,
+                 const long& HTMFile) {
+    GradualLearner& l = learner;
+    GradualWindowControls& w = window;
+    // Steps 1 to 6.
+    TakeOverDataSet(l, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations, NumberOfRivals, Rival,
+                    RivalFrequency, RivalViolations, NumberOfConstraints, ConstraintName, Abbrev, TmpFile, DocFile,
+                    HTMFile);
+    ++w.HandOverCount;
+    w.Caption = LearnerWindowCaption(state, l.Kind);
+    Changed(l, "Caption");
+
+    const UserSettings& s = state.Settings;
+    l.Controls.txtNumberOfCycles = BoxText(static_cast<double>(s.NumberOfCycles));
+    l.Controls.txtUpperPlasticity = BoxText(s.InitialPlasticity);
+    l.Controls.txtLowerPlasticity = BoxText(s.FinalPlasticity);
+    l.Controls.txtTimesToTestGrammar = BoxText(static_cast<double>(s.CyclesToTest));
+    // A window that still learns by the custom schedule shows it, whether it stayed open or was
+    // opened anew, so that what the window shows is what its next run does.
+    if (l.CustomLearningScheduleInEffect) ShowCustomLearningScheduleInEffect(l);
+    Changed(l, "txtTimesToTestGrammar");
+
+    const bool aPriori = state.Options.mnuConstrainAlgorithmsByAPrioriRankings;
+    l.Controls.mnuDoGLAWithAPrioriRankings = aPriori;
+    w.lblAPrioriRankings = aPriori;
+    Changed(l, "mnuDoGLAWithAPrioriRankings");
+
+    if (FileExists(InitialRankingsFilePath(state))) {
+        w.mnuUseFullyCustomizedInitialRankingValuesVisible = true;
+        SelectInitialRankingMode(state, l, w, 3);
+    } else {
+        w.mnuUseFullyCustomizedInitialRankingValuesVisible = false;
+        SelectInitialRankingMode(state, l, w, 1);
+    }
+
+    l.Controls.mnuIncludeTableaux = s.IncludeTableauxInGLAOutput;
+    l.Controls.mnuExactProportions = s.ExactProportions;
+    l.Controls.lblExact = s.ExactProportions;
+    if (l.IsGLA()) {
+        l.Controls.mnuMagri = s.UseMagriUpdateRule;
+    } else {
+        GradualLearnerControls& c = l.Controls;
+        c.chkLateNoise = s.LateNoise;
+        c.chkNegativeWeightsOK = s.NegativeWeightsOK;
+        c.chkNoiseAppliesToTableauCells = s.NoiseAppliesToTableauCells;
+        c.chkNoiseForZeroCells = s.NoiseForZeroCells;
+        const bool changed = c.chkNoiseIsAddedAfterMultiplication != s.NoiseIsAddedAfterMultiplication;
+        c.chkNoiseIsAddedAfterMultiplication = s.NoiseIsAddedAfterMultiplication;
+        if (changed) chkNoiseIsAddedAfterMultiplication_Click(l, w);
+    }
+    Changed(l, "mnuIncludeTableaux");
+}
+
+void LearnerMain(KestovState& state, GradualLearner& learner, GradualWindowControls& window,
+                 const HandedOverData& d) {
+    LearnerMain(state, learner, window, d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency,
+                d.WinnerViolations, d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations,
+                d.NumberOfConstraints, d.ConstraintName, d.Abbrev, d.TmpFile, d.DocFile, d.HTMFile);
+}
+
+void ObtainInformationFromMainWindow(KestovState& state, GradualLearner& learner) {
+    const double value = std::nearbyint(Val(learner.Controls.txtTimesToTestGrammar));
+    // A Long holds no more.
+    const double limit = 2147483647.0;
+    state.Settings.CyclesToTest = static_cast<long>(std::clamp(value, -limit, limit));
+    learner.APrioriRankingsInEffect = learner.Controls.mnuDoGLAWithAPrioriRankings;
+}
+
+void chkNoiseIsAddedAfterMultiplication_Click(GradualLearner& learner, GradualWindowControls& window) {
+    if (learner.Controls.chkNoiseIsAddedAfterMultiplication) {
+        window.chkNoiseForZeroCellsVisible = true;
+    } else {
+        learner.Controls.chkNoiseForZeroCells = false;
+        window.chkNoiseForZeroCellsVisible = false;
+    }
+    Changed(learner, "chkNoiseForZeroCells");
+}
+
+GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner, GradualWindowControls& window) {
+    GradualLearner& l = learner;
+    UserInterface& ui = state.UI();
+    // Step 1: a press during a run is its Cancel; the run sees the flag at its next test.
+    if (l.LearningInProgress) {
+        l.LearningInProgress = false;
+        return GradualRunOutcome::CancelRequested;
+    }
+
+    try {
+        if (l.IsGLA()) SaveUserChoices(state);
+        DimensionRunArrays(l);
+        SetRunButton(l, window, "Cancel");
+        l.LearningInProgress = true;
+        // The tableau printer and the a priori section go by the name of the algorithm that runs.
+        state.AlgorithmName = l.IsGLA() ? "GLA" : "Noisy Harmonic Grammar";
+        if (!l.FirstRunInWindow) ReopenResultFiles(state, l);
+        ObtainInformationFromMainWindow(state, l);
+        if (!l.IsGLA()) {
+            TakeNoiseSettingsFromCheckBoxes(state, l);
+            SaveUserChoices(state);
+        }
+        l.Display().ClearProgressWindow();
+        l.LearningTime = static_cast<float>(state.Outside.TheClock.Timer());
+        l.Display().PrintToProgressWindow("Learning...");
+
+        const bool ready = l.IsGLA() ? GLAPreliminaries(state, l) : NoisyHarmonicGrammarPreliminaries(state, l);
+        if (!ready) {
+            // The result files stay open: a later press runs on them.
+            l.LearningInProgress = false;
+            ui.EnableComputeButtons(true);
+            SetRunButton(l, window, RunCaption(l.Kind));
+            return GradualRunOutcome::PreparationFailed;
+        }
+        LearnAndReport(state, l);
+    } catch (const RunTimeError& error) {
+        // A file that cannot be opened or written stops the run: it ends as a cancelled run does,
+        // with its files closed, and the window is ready for another run.
+        l.LearningInProgress = false;
+        CloseResultFilesOfTheRun(state, l);
+        CloseSideFilesOfTheRun(state, l);
+        l.FirstRunInWindow = false;
+        SetRunButton(l, window, RunCaption(l.Kind));
+        l.Display().ClearProgressWindow();
+        ui.MsgBox(ErrorMessage(state, error), MsgBoxButtons::OK, MsgBoxIcon::Critical);
+        ui.EnableComputeButtons(true);
+        return GradualRunOutcome::Failed;
+    }
+
+    // Steps 11 and 12.
+    CloseResultFilesOfTheRun(state, l);
+    l.FirstRunInWindow = false;
+    SetRunButton(l, window, RunCaption(l.Kind));
+
+    if (l.LearningInProgress) {
+        // Step 13: the run has completed.
+        l.LearningInProgress = false;
+        ui.ShowProgress("I'm done.");
+        ui.EnableComputeButtons(true);
+        ui.HighlightViewResults(true);
+        state.ResultsProduced = true;
+        return GradualRunOutcome::Completed;
+    }
+    // Step 14: cancelled.
+    l.Display().ClearProgressWindow();
+    l.Display().PrintToProgressWindow("Learning Cancelled.");
+    CloseSideFilesOfTheRun(state, l);
+    return GradualRunOutcome::Cancelled;
+}
+
+GradualRunOutcome RunGLA(KestovState& state, GradualLearner& learner, GradualWindowControls& window) {
+    return RunGradualLearner(state, learner, window);
+}
+
+GradualRunOutcome RunNHG(KestovState& state, GradualLearner& learner, GradualWindowControls& window) {
+    return RunGradualLearner(state, learner, window);
+}
+
+void LearnerExit(KestovState& state) { state.UI().EnableComputeButtons(true); }
+
+void CloseGradualLearnerFiles(KestovState& state, const GradualLearner& learner) {
+    FileChannels& files = state.Files();
+    const std::vector<std::string>& learners = LearnerFileOwners();
+    const std::string ours = FileOwnerOf(learner);
+    for (int number : files.OpenNumbers()) {
+        const std::string owner = files.OwnerOf(number);
+        const bool anotherLearners =
+            owner != ours && std::find(learners.begin(), learners.end(), owner) != learners.end();
+        if (!anotherLearners) files.Close(number);
+    }
+}
+
+ProgressBoxSize ProgressBoxSizeFor(double windowWidth, double windowHeight, double boxLeft, double boxTop) {
+    ProgressBoxSize size;
+    size.Width = std::max(200.0, std::round(windowWidth - boxLeft - 390));
+    size.Height = std::max(200.0, std::round(windowHeight - boxTop - 780));
+    return size;
+}
+
+}  // namespace kestov

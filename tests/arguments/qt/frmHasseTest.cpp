@@ -1,0 +1,126 @@
+// The Hasse viewer window under the offscreen platform: the picture at its own size against the
+// right edge of the screen, the two sizes of the View menu, the messages when there is no picture
+// or it cannot be read, and its other items.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <filesystem>
+
+#include "arguments/Fred.h"
+#include "arguments/HasseDrawing.h"
+#include "arguments/qt/frmHasse.h"
+#include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/qt/Form1TestSupport.h"
+#include "platform/Launcher.h"
+#include "support/TestState.h"
+
+namespace kestov::testing {
+namespace {
+
+// A GIF picture of 2 by 1 pixels.
+const std::string TinyGif(
+    "GIF89a\x02\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x00\x00\x00\x00\x00,"
+    "\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x44\x0a\x00;",
+    44);
+
+class HasseViewerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TestApplication();
+        T.UseFile("Codas.txt");
+        CreateAFolderForOutputFiles(T.State.File, T.UI, T.State.SupportContact);
+        const std::string bin = T.Folder.Path() + "bin/";
+        std::filesystem::create_directories(bin);
+        WriteBytes(bin + "dot", "");
+        T.State.DotLocation = bin;
+    }
+    std::string Picture() { return HassePicturePath(T.State); }
+
+    TestState T;
+    NullLauncher Launcher;
+    ScopedProgramLauncher Scoped{Launcher};
+};
+
+TEST_F(HasseViewerTest, ShowsThePictureAtItsOwnSizeAgainstTheRightEdge) {
+    WriteBytes(Picture(), TinyGif);
+    frmHasse window(T.State);
+    window.Form_Load();
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Kestov 2.5 - Hasse Diagram");
+    ASSERT_TRUE(window.HasPicture());
+    EXPECT_EQ(window.imgHasse->pixmap().size(), QSize(2, 1));
+    EXPECT_FALSE(window.imgHasse->hasScaledContents());
+    const double dpiX = window.logicalDpiX();
+    EXPECT_EQ(window.imgHasse->x(), TwipsToPixels(200, dpiX));
+    EXPECT_EQ(window.width(), TwipsToPixels(PixelsToTwips(2, dpiX) + 500, dpiX));
+    EXPECT_NEAR(window.x() + window.width(), window.screen()->geometry().width(), 2);
+    EXPECT_EQ(window.y(), 0);
+    EXPECT_FALSE(window.mnuOriginalSize->isVisible());
+    EXPECT_TRUE(T.UI.Boxes.empty());
+
+    // Fit to screen and back: exactly one of the two items is shown at a time.
+    window.mnuShrink->trigger();
+    EXPECT_TRUE(window.imgHasse->hasScaledContents());
+    EXPECT_TRUE(window.mnuOriginalSize->isVisible());
+    EXPECT_FALSE(window.mnuShrink->isVisible());
+    window.mnuOriginalSize->trigger();
+    EXPECT_FALSE(window.imgHasse->hasScaledContents());
+    EXPECT_FALSE(window.mnuOriginalSize->isVisible());
+    EXPECT_TRUE(window.mnuShrink->isVisible());
+    EXPECT_EQ(window.width(), TwipsToPixels(PixelsToTwips(2, dpiX) + 500, dpiX));
+}
+
+TEST_F(HasseViewerTest, OpensEmptyWhenThereIsNoPicture) {
+    T.State.Options.chkArguerOn = false;
+    T.UI.Answer(MsgBoxResult::OK);
+    frmHasse window(T.State);
+    window.Form_Load();
+    EXPECT_FALSE(window.HasPicture());
+    EXPECT_TRUE(window.imgHasse->pixmap().isNull());
+    ASSERT_EQ(T.UI.Boxes.size(), 1u);
+    EXPECT_NE(T.UI.Boxes[0].Text.find("you must check the Include Ranking Arguments box"), std::string::npos);
+    EXPECT_EQ(window.width(), TwipsToPixels(4680, window.logicalDpiX()));
+}
+
+TEST_F(HasseViewerTest, UnreadablePictureNamesTheFilesToExamine) {
+    WriteBytes(Picture(), "not a picture");
+    T.UI.Answer(MsgBoxResult::OK);
+    frmHasse window(T.State);
+    window.Form_Load();
+    EXPECT_FALSE(window.HasPicture());
+    ASSERT_EQ(T.UI.Boxes.size(), 1u);
+    EXPECT_EQ(
+        T.UI.Boxes[0].Text,
+        "An error occurred in trying to display your Hasse diagram.  For diagnosis, try examining these two "
+        "files:\n\n" +
+            HasseSourcePath(T.State) + "\n\n" + Picture());
+    EXPECT_EQ(T.UI.Boxes[0].Icon, MsgBoxIcon::Critical);
+}
+
+TEST_F(HasseViewerTest, PaintItemAndCloseItem) {
+    WriteBytes(Picture(), TinyGif);
+    const std::string viewer = T.Folder.Path() + "bin/viewer";
+    WriteBytes(viewer, "");
+    T.State.PaintProgramLocation = viewer;
+    frmHasse window(T.State);
+    window.Form_Load();
+    window.show();
+    window.mnuPaint->trigger();
+    ASSERT_EQ(Launcher.Starts.size(), 1u);
+    EXPECT_EQ(Launcher.Starts[0].Program, viewer);
+    EXPECT_EQ(Launcher.Starts[0].Arguments, (std::vector<std::string>{Picture()}));
+    window.mnuClose->trigger();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(HasseViewerTest, ExitItemEndsTheProgram) {
+    frmHasse window(T.State);
+    EXPECT_THROW(window.mnuExit_Click(), ProgramEnded);
+}
+
+}  // namespace
+}  // namespace kestov::testing

@@ -1,0 +1,158 @@
+// The grammar test: proportions, error, active constraints, the progress lines and yields, the
+// section "Matchup to Input Frequencies" and the tabbed rows of both learners byte for byte.
+#include <gtest/gtest.h>
+
+#include "learners/gradual/GradualLearnerTestSupport.h"
+#include "learners/gradual/GrammarTest.h"
+#include "learners/gradual/LearnerPreparation.h"
+
+namespace kestov::testing::gradual {
+namespace {
+
+class GrammarTestTest : public GradualLearnerTest {
+  protected:
+    // A over B far apart: w (violating B) always wins /in/; /x/ has only its winner.
+    GradualLearner& Learner(LearnerKind kind) {
+        GradualLearner& l = Make(
+            kind, {"A", "B"},
+            {Form("in", {Cand("w", 3, {0, 1}), Cand("r", 1, {1, 0})}), Form("x", {Cand("xx", 2, {0, 0})})});
+        InstallWinnerAsRival(l);
+        l.Values()(1) = 1000;
+        l.Values()(2) = 0;
+        l.LearningTokens(1, 0) = 30;
+        l.LearningTokens(1, 1) = 10;
+        l.LearningInProgress = true;
+        return l;
+    }
+    double Test(GradualLearner& l, bool print, long cycles) {
+        return l.IsGLA() ? GLATestGrammar(State(), l, l.RankingValue, print, cycles)
+                         : NHGTestGrammar(State(), l, l.Weight, print, cycles);
+    }
+    void OpenTabbed(GradualLearner& l) {
+        l.TabbedOutputFile = 4;
+        Files().OpenForOutput(4, Out("TabbedOutput.txt"));
+    }
+};
+
+TEST_F(GrammarTestTest, ProportionsErrorAndActiveConstraints) {
+    for (LearnerKind kind : {LearnerKind::GLA, LearnerKind::NoisyHarmonicGrammar}) {
+        GradualLearner& l = Learner(kind);
+        const double error = Test(l, false, 8);
+        EXPECT_DOUBLE_EQ(error, 0.25 * 0.25 * 2);
+        EXPECT_EQ(l.GeneratedProportion(1, 0), 1);
+        EXPECT_EQ(l.GeneratedProportion(1, 1), 0);
+        EXPECT_EQ(l.GeneratedProportion(2, 0), 1);
+        EXPECT_EQ(l.NumberOfCandidatesTested, 3);
+        if (kind == LearnerKind::GLA) {
+            EXPECT_TRUE(l.Active(1));
+            EXPECT_FALSE(l.Active(2));
+        }
+        EXPECT_TRUE(Window.AllProgress.empty());  // nothing shown without printing
+    }
+}
+
+TEST_F(GrammarTestTest, FormWithAllFrequenciesZeroStillCountsItsGeneratedProportions) {
+    GradualLearner& l = Make(LearnerKind::GLA, {"A"}, {Form("in", {Cand("w", 0, {0}), Cand("r", 0, {1})})});
+    InstallWinnerAsRival(l);
+    l.LearningInProgress = true;
+    EXPECT_DOUBLE_EQ(Test(l, false, 10), 1);
+}
+
+TEST_F(GrammarTestTest, IdenticalCandidatesGiveTheLowestNumberAndMarkNothing) {
+    GradualLearner& l =
+        Make(LearnerKind::GLA, {"A", "B"}, {Form("in", {Cand("w", 1, {0, 1}), Cand("r", 1, {0, 1})})});
+    InstallWinnerAsRival(l);
+    l.LearningInProgress = true;
+    Test(l, false, 50);
+    EXPECT_EQ(l.GeneratedProportion(1, 0), 1);
+    EXPECT_FALSE(l.Active(1));
+    EXPECT_FALSE(l.Active(2));
+}
+
+TEST_F(GrammarTestTest, CancelledBeforeTheTestReturnsZero) {
+    GradualLearner& l = Learner(LearnerKind::GLA);
+    OpenTabbed(l);
+    l.LearningInProgress = false;
+    EXPECT_EQ(Test(l, true, 100), 0);
+    EXPECT_EQ(Window.Progress, std::vector<std::string>{"Testing the grammar..."});
+    EXPECT_EQ(l.GeneratedProportion(1, 0), 0);
+    EXPECT_TRUE(Files().IsOpen(4));
+}
+
+TEST_F(GrammarTestTest, NoTrialGivesProportionsZeroInsteadOfUndefinedNumbers) {
+    GradualLearner& l = Learner(LearnerKind::NoisyHarmonicGrammar);
+    const double error = Test(l, false, 0);
+    EXPECT_DOUBLE_EQ(error, 0.75 * 0.75 + 0.25 * 0.25 + 1);
+    EXPECT_EQ(l.GeneratedProportion(1, 0), 0);
+}
+
+TEST_F(GrammarTestTest, ProgressLinesAndYields) {
+    GradualLearner& gla = Learner(LearnerKind::GLA);
+    OpenResultFilesFor(gla);
+    Test(gla, true, 1002);
+    EXPECT_EQ(Window.AllProgress,
+              (std::vector<std::string>{"Testing the grammar...", "Completed 500 test trials / 1002 ",
+                                        "Completed 1000 test trials / 1002 "}));
+    EXPECT_EQ(T.UI.DoEventsCalls, 2);  // after trials 501 and 1002
+
+    Window.AllProgress.clear();
+    GradualLearner& nhg = Learner(LearnerKind::NoisyHarmonicGrammar);
+    nhg.TmpFile = nhg.DocFile = nhg.HTMFile = 0;
+    Test(nhg, true, 1001);
+    EXPECT_EQ(Window.AllProgress,
+              (std::vector<std::string>{"Testing the grammar...", "Completed 501 test trials / 1001 ",
+                                        "Completed 1001 test trials / 1001 "}));
+}
+
+TEST_F(GrammarTestTest, GLASectionAndTabbedRows) {
+    GradualLearner& l = Learner(LearnerKind::GLA);
+    OpenResultFilesFor(l);
+    OpenTabbed(l);
+    Test(l, true, 4);
+    EXPECT_FALSE(Files().IsOpen(4));
+    EXPECT_EQ(
+        ReadBytes(Out("TabbedOutput.txt")),
+        CrLf({"Input#\tInput\tCand#\tCand\tFreq. from input file\tLearning tokens\tOutput of grammar "
+              "test\tTarget proportion\tPredicted proportion",
+              " 1 \tin\t 0 \tw\t 3 \t 30 \t 4 \t .75 \t 1 ", " 1 \tin\t 1 \tr\t 1 \t 10 \t 0 \t .25 \t 0 ",
+              " 2 \tx\t 0 \txx\t 2 \t 0 \t 4 \t 1 \t 1 "}));
+    EXPECT_EQ(
+        Quality(),
+        CrLf({"", "\\ks", "", "\\h1Matchup to Input Frequencies", "\\ts5",
+              "/\\ssin\\se/\tInput Frequencies\tGenerated Frequencies\tInput Number (exact)\tGenerated "
+              "Number",
+              "\\ssw\\se\t0.750\t1.000\t30\t4", "\\ssr\\se\t0.250\t0.000\t10\t0", "\\te\\ke", "\\ks", "\\ts5",
+              "/\\ssx\\se/\tInput Frequencies\tGenerated Frequencies\tInput Number (exact)\tGenerated "
+              "Number",
+              "\\ssxx\\se\t1.000\t1.000\t0\t4", "\\te\\ke"}));
+    // Column width: the longest candidate (2 characters) plus 3.
+    EXPECT_EQ(Draft(), CrLf({"", "", "1. Matchup to Input Frequencies", "",
+                             "   /in/ Input Fr. Gen Fr.  Input #     Gen. #",
+                             "   w      0.750   1.000         30          4",
+                             "   r      0.250   0.000         10           ", "",
+                             "   /x/  Input Fr. Gen Fr.  Input #     Gen. #",
+                             "   xx     1.000   1.000                     4"}));
+    const std::string html = Html();
+    EXPECT_NE(html.find("/in/"), std::string::npos);
+    EXPECT_NE(html.find("Generated Number"), std::string::npos);
+}
+
+TEST_F(GrammarTestTest, NoisyHGSectionAndTabbedRowsWithTheDataSet) {
+    GradualLearner& l = Learner(LearnerKind::NoisyHarmonicGrammar);
+    OpenResultFilesFor(l);
+    OpenTabbed(l);
+    Test(l, true, 4);
+    const std::string tabbed = ReadBytes(Out("TabbedOutput.txt"));
+    const std::string rows =
+        CrLf({" 1 \tin\t 0 \tw\t 30 \t 4 ", " 1 \tin\t 1 \tr\t 10 \t 0 ", " 2 \tx\t 0 \txx\t 0 \t 4 ", ""});
+    // The data set follows in the tab-delimited layout, winner rows from the handed-over winners.
+    EXPECT_EQ(tabbed, rows + CrLf({"\t\t\tA\tB", "\t\t\tA\tB", "in\tw\t 3 \t\t 1 ", "\tr\t 1 \t 1 \t",
+                                   "x\txx\t 2 \t\t"}));
+    const std::string draft = Draft();
+    EXPECT_EQ(draft.substr(0, 40),
+              CrLf({"", "1. Matchup to Input Frequencies", "", "", "   /in/ Input"}).substr(0, 40));
+    EXPECT_EQ(draft.find("\r\n\r\n\r\n   /x/"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestov::testing::gradual
