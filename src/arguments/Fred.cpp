@@ -35,6 +35,22 @@ class HasseFileGuard {
 
 std::string CandidateText(bool html, const std::string& text) { return html ? HTMLEscape(text) : text; }
 
+// The warnings that end the building of the ERC set; `html` escapes the names for the HTML file.
+std::string BoundingWarning(const std::string& input, const std::string& winner, const std::string& rival,
+                            bool html) {
+    return "Warning:  the constraints cannot be ranked because for input PARA/" + CandidateText(html, input) +
+           "/, " + "the rival candidate [" + CandidateText(html, rival) +
+           "] harmonically bounds the winning candidate PARA[" + CandidateText(html, winner) + "].";
+}
+
+std::string SameViolationsWarning(const std::string& input, const std::string& winner,
+                                  const std::string& rival, bool html) {
+    return "Warning:  the constraint cannot be ranked because for input PARA/" + CandidateText(html, input) +
+           "/" + ", the rival candidate [" + CandidateText(html, rival) +
+           "] has the exact same violations as the winning PARAcandidate " + CandidateText(html, winner) +
+           ".";
+}
+
 }  // namespace
 
 FredUnit& ProgramFredUnit() {
@@ -228,31 +244,18 @@ bool BuildOriginalErcSet(KestovState& state, FredUnit& unit, const DataSet& data
             const std::string& input = data.InputForm(f);
             const std::string& winner = data.Winner(f);
             const std::string& rival = data.Rival(f, r);
-            auto texts = [&](auto&& make) { return std::make_pair(make(false), make(true)); };
             switch (ClassifyErc(erc)) {
                 case 1:
                     break;
-                case 2: {
-                    auto [text, html] = texts([&](bool h) {
-                        return "Warning:  the constraints cannot be ranked because for input PARA/" +
-                               CandidateText(h, input) + "/, " + "the rival candidate [" +
-                               CandidateText(h, rival) + "] harmonically bounds the winning candidate PARA[" +
-                               CandidateText(h, winner) + "].";
-                    });
-                    fred::Paragraph(state, unit, fred::TQH, text, html);
+                case 2:
+                    fred::Paragraph(state, unit, fred::TQH, BoundingWarning(input, winner, rival, false),
+                                    BoundingWarning(input, winner, rival, true));
                     return false;
-                }
-                case 4: {
-                    auto [text, html] = texts([&](bool h) {
-                        return "Warning:  the constraint cannot be ranked because for input PARA/" +
-                               CandidateText(h, input) + "/" + ", the rival candidate [" +
-                               CandidateText(h, rival) +
-                               "] has the exact same violations as the winning PARAcandidate " +
-                               CandidateText(h, winner) + ".";
-                    });
-                    fred::Paragraph(state, unit, fred::TQH, text, html);
+                case 4:
+                    fred::Paragraph(state, unit, fred::TQH,
+                                    SameViolationsWarning(input, winner, rival, false),
+                                    SameViolationsWarning(input, winner, rival, true));
                     return false;
-                }
                 default: {
                     size_t found = 0;
                     while (found < unit.ErcSet.size() && unit.ErcSet[found] != erc) ++found;

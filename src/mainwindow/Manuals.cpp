@@ -32,12 +32,13 @@ void PDFManualNotFound(KestovState& state) {
 
 void OfferPDFReaderDownload(KestovState& state) {
     const std::string text =
-        "I can't find your copy of the Adobe Acrobat Reader, needed to read the PDF version of the manual." + LF +
-        LF + "If you don't have the Acrobat Reader, download it from" + LF + LF + state.PDFReaderDownloadAddress +
-        LF + LF + "and try again." + LF + LF +
+        "I can't find your copy of the Adobe Acrobat Reader, needed to read the PDF version of the manual." +
+        LF + LF + "If you don't have the Acrobat Reader, download it from" + LF + LF +
+        state.PDFReaderDownloadAddress + LF + LF + "and try again." + LF + LF +
         "If you do have the Reader, then there is a program error.  Please contact " + state.SupportContact +
         ", specifying error #99457." + LF + LF +
-        "Click Yes if you would like to try downloading the Adobe Acrobat Reader, No to return to the main Kestov "
+        "Click Yes if you would like to try downloading the Adobe Acrobat Reader, No to return to the main "
+        "Kestov "
         "screen.";
     if (state.UI().MsgBox(text, MsgBoxButtons::YesNo, MsgBoxIcon::Exclamation, "") == MsgBoxResult::Yes)
         OpenWebPage(state, state.PDFReaderDownloadAddress);
@@ -65,16 +66,19 @@ void OpenHelpAsPDF(KestovState& state) {
                 OfferPDFReaderDownload(state);
                 return;
             default:
-                Exclaim(state, "Program error.  I can't open the PDF version of the manual.  Please contact " +
-                                   state.SupportContact + ", specifying error #95457." + LF + LF + ReturnToMainScreen);
+                Exclaim(state,
+                        "Program error.  I can't open the PDF version of the manual.  Please contact " +
+                            state.SupportContact + ", specifying error #95457." + LF + LF +
+                            ReturnToMainScreen);
         }
     } catch (const std::exception&) {
-        Exclaim(state, "Program error.  For help contact " + state.SupportContact +
-                           ", enclosing a copy of your input file and specifying error #99376." + LF + LF +
-                           "You can consult the Help file on your own if you like; use the free downloadable PDF "
-                           "reader (" +
-                           state.PDFReaderDownloadAddress + ") to open this file:" + LF + LF + "   " +
-                           PDFManualPath() + LF + LF + ReturnToMainScreen);
+        Exclaim(state,
+                "Program error.  For help contact " + state.SupportContact +
+                    ", enclosing a copy of your input file and specifying error #99376." + LF + LF +
+                    "You can consult the Help file on your own if you like; use the free downloadable PDF "
+                    "reader (" +
+                    state.PDFReaderDownloadAddress + ") to open this file:" + LF + LF + "   " +
+                    PDFManualPath() + LF + LF + ReturnToMainScreen);
     }
 }
 
@@ -82,11 +86,12 @@ void ViewManual(KestovState& state) {
     const std::string manual = WordManualPath();
     try {
         if (!FileExists(manual)) {
-            Exclaim(state, "Currently, Help consists of showing you the manual (which has contents and links)." + LF +
-                               LF + "But I can't find the manual in its proper place, i.e. " + LF + LF + manual + LF +
-                               LF +
-                               "Please check the folder in which you installed Kestov; if all else fails, you might "
-                               "try reinstalling Kestov to fix this problem.");
+            Exclaim(state,
+                    "Currently, Help consists of showing you the manual (which has contents and links)." +
+                        LF + LF + "But I can't find the manual in its proper place, i.e. " + LF + LF +
+                        manual + LF + LF +
+                        "Please check the folder in which you installed Kestov; if all else fails, you might "
+                        "try reinstalling Kestov to fix this problem.");
             return;
         }
         const std::string& wordProcessor = state.WordProcessorLocation;
@@ -101,19 +106,21 @@ void ViewManual(KestovState& state) {
         if (result == OpenResult::FileNotFound) {
             Exclaim(state, "Sorry, I can't find" + LF + LF + manual + "," + LF + LF +
                                "which is the Word version of the manual." + LF + LF +
-                               "You may have better luck trying to open this file outside of Kestov." + LF + LF +
-                               ReturnToMainScreen);
+                               "You may have better luck trying to open this file outside of Kestov." + LF +
+                               LF + ReturnToMainScreen);
             return;
         }
-        Exclaim(state, "Currently, Help consists of using your word processor to show you the manual." + LF + LF +
-                           "But I can't find your word processor for this purpose.  Please open this file:" + LF +
-                           LF + ProgramFolder() + SoftwareLocationsFileName + LF + LF +
-                           "and type in the name and location of your word processor.  Then try Help again.");
+        Exclaim(state,
+                "Currently, Help consists of using your word processor to show you the manual." + LF + LF +
+                    "But I can't find your word processor for this purpose.  Please open this file:" + LF +
+                    LF + ProgramFolder() + SoftwareLocationsFileName + LF + LF +
+                    "and type in the name and location of your word processor.  Then try Help again.");
     } catch (const std::exception&) {
-        Exclaim(state, "Sorry, I can't display Help.  For assistance contact " + state.SupportContact +
-                           ", specifying error #14773.  " + LF + LF +
-                           "You may be able to read the Help file simply by opening it in the following location:" +
-                           LF + LF + manual + LF + LF + "Click OK to return to the main Kestov menu.");
+        Exclaim(state,
+                "Sorry, I can't display Help.  For assistance contact " + state.SupportContact +
+                    ", specifying error #14773.  " + LF + LF +
+                    "You may be able to read the Help file simply by opening it in the following location:" +
+                    LF + LF + manual + LF + LF + "Click OK to return to the main Kestov menu.");
     }
 }
 

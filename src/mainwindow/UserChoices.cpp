@@ -11,6 +11,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/Paths.h"
 #include "platform/RunTimeError.h"
+#include "results/HTMLShading.h"
 
 namespace kestov {
 
@@ -348,7 +349,13 @@ void ApplyRow(KestovState& state, FileChannels& files, int f, Row row) {
             ApplyLearnerSwitch(files.InputItem(f), s.NoiseIsAddedAfterMultiplication);
             return;
         case ReportingFrequency: s.ReportingFrequency = LongItem(files.InputItem(f)); return;
-        case HTMLShadingColor: state.HTMLShadingColor = TrimBlanks(files.LineInput(f)); return;
+        case HTMLShadingColor: {
+            // The code goes into the HTML style sheet as it stands: a hand-edited file with anything
+            // but six hexadecimal digits keeps the colour in force.
+            std::string code = TrimBlanks(files.LineInput(f));
+            if (!BadColorCode(code)) state.HTMLShadingColor = code;
+            return;
+        }
         case SupportContact: {
             // An empty line keeps the contact in force, so the error messages always name one.
             std::string contact = TrimBlanks(files.LineInput(f));

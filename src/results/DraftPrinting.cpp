@@ -41,13 +41,15 @@ void ShowPrintingFailure(KestovState& state, int errorNumber) {
     UserInterface& ui = state.UI();
     switch (errorNumber) {
         case ErrorNumber::FileNotFound:
-            ui.MsgBox("I can't print your results.  Possible cause:  you need to run the program first, to get an "
-                      "output file I can print.  Try clicking the Rank button.",
-                      MsgBoxButtons::OK, MsgBoxIcon::Exclamation, "");
+            ui.MsgBox(
+                "I can't print your results.  Possible cause:  you need to run the program first, to get an "
+                "output file I can print.  Try clicking the Rank button.",
+                MsgBoxButtons::OK, MsgBoxIcon::Exclamation, "");
             return;
         case ErrorNumber::DeviceError:
-            ui.MsgBox("I can't print your results.  Possible cause:  I'm having trouble accessing the printer.",
-                      MsgBoxButtons::OK, MsgBoxIcon::Exclamation, "");
+            ui.MsgBox(
+                "I can't print your results.  Possible cause:  I'm having trouble accessing the printer.",
+                MsgBoxButtons::OK, MsgBoxIcon::Exclamation, "");
             return;
         default:
             ui.MsgBox("I can't print your results, and I don't know why.  Contact product support (" +
@@ -63,7 +65,8 @@ void PrintTheFile(KestovState& state, Printer& printer, int fileNumber, const st
     const double reduction = Val(reductionText);
     // A reduction of 0 has no factor; one that rounds to no size at all would print blank pages
     // and report them as sent.
-    if (reduction == 0) throw RunTimeError(ErrorNumber::DivisionByZero, DescriptionOfError(ErrorNumber::DivisionByZero));
+    if (reduction == 0)
+        throw RunTimeError(ErrorNumber::DivisionByZero, DescriptionOfError(ErrorNumber::DivisionByZero));
     const long zoom = std::lround(reduction);
     if (zoom < 1) throw RunTimeError(ErrorNumber::InvalidCall, DescriptionOfError(ErrorNumber::InvalidCall));
     const double factor = 100.0 / reduction;
@@ -84,7 +87,8 @@ void PrintTheFile(KestovState& state, Printer& printer, int fileNumber, const st
             printer.NewPage();
             ++pageNumber;
             y = topOfPage;
-            printer.PrintTextAt(factor * distances.PageNumberPosition * TwipsPerInch, y, "p. " + Str(pageNumber));
+            printer.PrintTextAt(factor * distances.PageNumberPosition * TwipsPerInch, y,
+                                "p. " + Str(pageNumber));
             y += lineHeight;
             y += lineHeight;  // the empty line below the page number
         }
@@ -101,13 +105,16 @@ DraftPageDistances DistancesForOrientation(int orientation) {
     return {9, 10, 7};
 }
 
-std::string DraftPrintingCaption() { return std::string("Kestov ") + KestovVersion + " - Print in Draft Mode"; }
+std::string DraftPrintingCaption() {
+    return std::string("Kestov ") + KestovVersion + " - Print in Draft Mode";
+}
 
 void SwitchPrinters(UserInterface& ui) {
-    ui.MsgBox("Switching printers is now a disabled function -- sorry!  You can use Windows to pick a default "
-              "printer, or else use your word processor to open one of your output files (see folder FilesForXXX) "
-              "and print it from there. Click OK to continue.",
-              MsgBoxButtons::OK, MsgBoxIcon::None, "");
+    ui.MsgBox(
+        "Switching printers is now a disabled function -- sorry!  You can use Windows to pick a default "
+        "printer, or else use your word processor to open one of your output files (see folder FilesForXXX) "
+        "and print it from there. Click OK to continue.",
+        MsgBoxButtons::OK, MsgBoxIcon::None, "");
 }
 
 void PrintDraftCopy(KestovState& state, Printer& printer, const std::string& reductionText, bool portrait) {
@@ -131,8 +138,8 @@ void PrintDraftCopy(KestovState& state, Printer& printer, const std::string& red
         documentBegun = false;
         files.Close(fileNumber);
         fileNumber = 0;
-        state.UI().ShowProgress("File " + state.File.FileName + "DraftOutput.txt has been sent to the printer " +
-                                printer.DeviceName() + ".");
+        state.UI().ShowProgress("File " + state.File.FileName +
+                                "DraftOutput.txt has been sent to the printer " + printer.DeviceName() + ".");
     } catch (const std::exception& error) {
         // Half a document is not sent: the printing stops here.
         if (documentBegun) printer.KillDoc();

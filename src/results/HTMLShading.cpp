@@ -18,10 +18,12 @@ namespace {
 const std::string NotAWholeNumber = "Please enter a whole number.";
 const std::string OutOfRange = "Please enter a whole number from the range 1-100.";
 const std::string BadCode =
-    "Please enter a valid HTML color code.  These generally are six characters long, and include any digit plus "
+    "Please enter a valid HTML color code.  These generally are six characters long, and include any digit "
+    "plus "
     "letters from A-F.";
 const std::string Saved =
-    "Ok.  This change will take effect the next time you run a learning simulation.  (It will not change an output "
+    "Ok.  This change will take effect the next time you run a learning simulation.  (It will not change an "
+    "output "
     "file already created.)";
 
 bool IsCapitalHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
@@ -59,7 +61,8 @@ std::string ColorCodeForGrayness(const std::string& MyGrayness) {
 }
 
 std::string HTMLOptionsCaption(const CurrentFile& file) {
-    return std::string("Kestov ") + KestovVersion + " - " + file.InputFilePath + file.FileName + file.FileSuffix;
+    return std::string("Kestov ") + KestovVersion + " - " + file.InputFilePath + file.FileName +
+           file.FileSuffix;
 }
 
 bool SaveHTMLShadingChoice(KestovState& state, bool graynessBoxCounts, const std::string& grayness,

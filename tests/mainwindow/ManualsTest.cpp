@@ -82,19 +82,22 @@ TEST(Manuals, MissingPDFManualSaysWhereItShouldBe) {
     OpenHelpAsPDF(f.T.State);
     EXPECT_TRUE(f.Launch.Starts.empty());
     const RecordedBox& box = f.OnlyBox();
-    EXPECT_EQ(box.Text, "Sorry, I can't find\n\n" + f.PDF() +
-                            ",\n\nwhich is the PDF version of the manual.\n\nYou may have better luck trying to open "
-                            "this file outside of Kestov.\n\nClick OK to return to the main Kestov screen.");
+    EXPECT_EQ(box.Text,
+              "Sorry, I can't find\n\n" + f.PDF() +
+                  ",\n\nwhich is the PDF version of the manual.\n\nYou may have better luck trying to open "
+                  "this file outside of Kestov.\n\nClick OK to return to the main Kestov screen.");
     EXPECT_EQ(box.Icon, MsgBoxIcon::Exclamation);
     EXPECT_EQ(box.Buttons, MsgBoxButtons::OK);
 }
 
 TEST(Manuals, NoPDFReaderOffersTheDownloadPage) {
     const std::string offer =
-        "I can't find your copy of the Adobe Acrobat Reader, needed to read the PDF version of the manual.\n\nIf "
+        "I can't find your copy of the Adobe Acrobat Reader, needed to read the PDF version of the "
+        "manual.\n\nIf "
         "you don't have the Acrobat Reader, download it from\n\nhttps://get.adobe.com/reader/\n\nand try "
         "again.\n\nIf you do have the Reader, then there is a program error.  Please contact "
-        "kestov-support@example.org, specifying error #99457.\n\nClick Yes if you would like to try downloading the "
+        "kestov-support@example.org, specifying error #99457.\n\nClick Yes if you would like to try "
+        "downloading the "
         "Adobe Acrobat Reader, No to return to the main Kestov screen.";
     for (MsgBoxResult answer : {MsgBoxResult::No, MsgBoxResult::Yes}) {
         ManualsFixture f;
@@ -110,7 +113,8 @@ TEST(Manuals, NoPDFReaderOffersTheDownloadPage) {
             EXPECT_EQ(f.Launch.Starts.size(), 1u);
         } else {
             ASSERT_EQ(f.Launch.Starts.size(), 2u);
-            EXPECT_EQ(f.Launch.Starts[1].Arguments, std::vector<std::string>{"https://get.adobe.com/reader/"});
+            EXPECT_EQ(f.Launch.Starts[1].Arguments,
+                      std::vector<std::string>{"https://get.adobe.com/reader/"});
         }
     }
 }
@@ -123,7 +127,8 @@ TEST(Manuals, OtherOpenerFailureIsAProgramError) {
     OpenHelpAsPDF(f.T.State);
     EXPECT_EQ(f.OnlyBox().Text,
               "Program error.  I can't open the PDF version of the manual.  Please contact "
-              "kestov-support@example.org, specifying error #95457.\n\nClick OK to return to the main Kestov screen.");
+              "kestov-support@example.org, specifying error #95457.\n\nClick OK to return to the main Kestov "
+              "screen.");
 }
 
 TEST(Manuals, RunTimeErrorOnTheWayToThePDFManualNamesTheFile) {
@@ -132,11 +137,13 @@ TEST(Manuals, RunTimeErrorOnTheWayToThePDFManualNamesTheFile) {
     f.Launch.ThrowOnStart = true;
     f.T.UI.Answer(MsgBoxResult::OK);
     OpenHelpAsPDF(f.T.State);
-    EXPECT_EQ(f.OnlyBox().Text,
-              "Program error.  For help contact kestov-support@example.org, enclosing a copy of your input file and "
-              "specifying error #99376.\n\nYou can consult the Help file on your own if you like; use the free "
-              "downloadable PDF reader (https://get.adobe.com/reader/) to open this file:\n\n   " +
-                  f.PDF() + "\n\nClick OK to return to the main Kestov screen.");
+    EXPECT_EQ(
+        f.OnlyBox().Text,
+        "Program error.  For help contact kestov-support@example.org, enclosing a copy of your input file "
+        "and "
+        "specifying error #99376.\n\nYou can consult the Help file on your own if you like; use the free "
+        "downloadable PDF reader (https://get.adobe.com/reader/) to open this file:\n\n   " +
+            f.PDF() + "\n\nClick OK to return to the main Kestov screen.");
 }
 
 TEST(Manuals, MissingWordManualIsReportedEvenWithoutAWordProcessor) {
@@ -145,12 +152,14 @@ TEST(Manuals, MissingWordManualIsReportedEvenWithoutAWordProcessor) {
     f.T.UI.Answer(MsgBoxResult::OK);
     ViewManual(f.T.State);
     EXPECT_TRUE(f.Launch.Starts.empty());
-    EXPECT_EQ(f.OnlyBox().Text,
-              "Currently, Help consists of showing you the manual (which has contents and links).\n\nBut I can't find "
-              "the manual in its proper place, i.e. \n\n" +
-                  f.Doc() +
-                  "\n\nPlease check the folder in which you installed Kestov; if all else fails, you might try "
-                  "reinstalling Kestov to fix this problem.");
+    EXPECT_EQ(
+        f.OnlyBox().Text,
+        "Currently, Help consists of showing you the manual (which has contents and links).\n\nBut I can't "
+        "find "
+        "the manual in its proper place, i.e. \n\n" +
+            f.Doc() +
+            "\n\nPlease check the folder in which you installed Kestov; if all else fails, you might try "
+            "reinstalling Kestov to fix this problem.");
     EXPECT_EQ(f.OnlyBox().Icon, MsgBoxIcon::Exclamation);
 }
 
@@ -177,22 +186,25 @@ TEST(Manuals, WordProcessorThatCannotStartShowsTheHelpFailure) {
     f.Launch.FailStart = true;
     f.T.UI.Answer(MsgBoxResult::OK);
     ViewManual(f.T.State);
-    EXPECT_EQ(f.OnlyBox().Text,
-              "Sorry, I can't display Help.  For assistance contact kestov-support@example.org, specifying error "
-              "#14773.  \n\nYou may be able to read the Help file simply by opening it in the following "
-              "location:\n\n" +
-                  f.Doc() + "\n\nClick OK to return to the main Kestov menu.");
+    EXPECT_EQ(
+        f.OnlyBox().Text,
+        "Sorry, I can't display Help.  For assistance contact kestov-support@example.org, specifying error "
+        "#14773.  \n\nYou may be able to read the Help file simply by opening it in the following "
+        "location:\n\n" +
+            f.Doc() + "\n\nClick OK to return to the main Kestov menu.");
 }
 
 TEST(Manuals, WithoutAWordProcessorTheManualGoesToTheAssociatedProgram) {
     const std::string noProgram =
-        "Currently, Help consists of using your word processor to show you the manual.\n\nBut I can't find your "
+        "Currently, Help consists of using your word processor to show you the manual.\n\nBut I can't find "
+        "your "
         "word processor for this purpose.  Please open this file:\n\n";
     const struct {
         int exitCode;
         bool box;
         const char* start;  // the message's opening words
-    } cases[] = {{0, false, ""}, {2, true, "Sorry, I can't find\n\n"}, {3, true, "Currently, Help consists of using"}};
+    } cases[] = {
+        {0, false, ""}, {2, true, "Sorry, I can't find\n\n"}, {3, true, "Currently, Help consists of using"}};
     for (const auto& c : cases) {
         ManualsFixture f;
         WriteBytes(f.Doc(), "manual");
@@ -207,14 +219,16 @@ TEST(Manuals, WithoutAWordProcessorTheManualGoesToTheAssociatedProgram) {
         if (!c.box) continue;
         EXPECT_EQ(f.T.UI.Boxes[0].Text.rfind(c.start, 0), 0u) << f.T.UI.Boxes[0].Text;
         if (c.exitCode == 2)
-            EXPECT_EQ(f.T.UI.Boxes[0].Text, "Sorry, I can't find\n\n" + f.Doc() +
-                                                ",\n\nwhich is the Word version of the manual.\n\nYou may have better "
-                                                "luck trying to open this file outside of Kestov.\n\nClick OK to "
-                                                "return to the main Kestov screen.");
+            EXPECT_EQ(f.T.UI.Boxes[0].Text,
+                      "Sorry, I can't find\n\n" + f.Doc() +
+                          ",\n\nwhich is the Word version of the manual.\n\nYou may have better "
+                          "luck trying to open this file outside of Kestov.\n\nClick OK to "
+                          "return to the main Kestov screen.");
         else
-            EXPECT_EQ(f.T.UI.Boxes[0].Text, noProgram + f.ProgramFolderPath +
-                                                "KestovAuxiliarySoftwareLocations.txt\n\nand type in the name and "
-                                                "location of your word processor.  Then try Help again.");
+            EXPECT_EQ(f.T.UI.Boxes[0].Text,
+                      noProgram + f.ProgramFolderPath +
+                          "KestovAuxiliarySoftwareLocations.txt\n\nand type in the name and "
+                          "location of your word processor.  Then try Help again.");
     }
 }
 

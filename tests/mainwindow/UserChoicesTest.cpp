@@ -489,6 +489,20 @@ TEST(UserChoicesFile, SupportContactIsASetting) {
     EXPECT_EQ(s.SupportContact, "Bo Phonologist <bo@example.org>");
 }
 
+TEST(UserChoicesFile, OnlyAColourCodeReachesTheStyleSheet) {
+    SettingsFilesFixture f;
+    KestovState& s = f.T.State;
+    const std::string key = "shading color for html output (use normal html color codes, i.e. six-digit hexadecimal)\r\n";
+    WriteBytes(f.Working("KestovRememberUserChoices.txt"), key + "C0C0C0\r\n");
+    ReadKestovIni(s);
+    EXPECT_EQ(s.HTMLShadingColor, "C0C0C0");
+    for (const char* bad : {"red;} body {display:none", "C0C0", "GGGGGG", ""}) {
+        WriteBytes(f.Working("KestovRememberUserChoices.txt"), key + bad + "\r\n");
+        ReadKestovIni(s);
+        EXPECT_EQ(s.HTMLShadingColor, "C0C0C0") << bad;
+    }
+}
+
 TEST(UserChoicesSave, FileHeldOpenEndsTheProgramAfterItsMessage) {
     SettingsFilesFixture f;
     const int held = f.T.Files.FreeFile();

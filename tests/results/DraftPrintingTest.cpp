@@ -103,9 +103,10 @@ TEST(DraftPrinting, OnePageFileAtDefaultReductionStartsAt1125AndHasNoPageNumber)
     EXPECT_EQ(f.Printer.Lines[3].Text, "ɪ ʃ ŋ");
     EXPECT_EQ(f.Printer.Ended, 1);
     EXPECT_TRUE(f.T.UI.Boxes.empty());
-    EXPECT_EQ(f.T.UI.ProgressTexts, (std::vector<std::string>{
-                                        "Printing...",
-                                        "File LardilDraftOutput.txt has been sent to the printer Office LaserJet."}));
+    EXPECT_EQ(
+        f.T.UI.ProgressTexts,
+        (std::vector<std::string>{
+            "Printing...", "File LardilDraftOutput.txt has been sent to the printer Office LaserJet."}));
 }
 
 // At reduction 80 the portrait blank-line limit lies at 16200: line 64 stands at 16245, the first
@@ -113,9 +114,9 @@ TEST(DraftPrinting, OnePageFileAtDefaultReductionStartsAt1125AndHasNoPageNumber)
 TEST(DraftPrinting, PageEndsAtFirstEmptyLinePastTheBlankLineLimit) {
     DraftFixture f;
     std::vector<std::string> lines = Numbered(1, 62);
-    lines.push_back("");          // line 63 at 16005: not past the limit
-    lines.push_back("line 64");   // 16245: past it, but not empty
-    lines.push_back("");          // line 65: ends the page
+    lines.push_back("");         // line 63 at 16005: not past the limit
+    lines.push_back("line 64");  // 16245: past it, but not empty
+    lines.push_back("");         // line 65: ends the page
     lines.push_back("line 66");
     f.WriteDraft(lines);
     f.Print();
@@ -272,10 +273,11 @@ TEST(DraftPrinting, SwitchPrintersOnlyExplains) {
     t.UI.Answer(MsgBoxResult::OK);
     SwitchPrinters(t.UI);
     ASSERT_EQ(t.UI.Boxes.size(), 1u);
-    EXPECT_EQ(t.UI.Boxes[0].Text,
-              "Switching printers is now a disabled function -- sorry!  You can use Windows to pick a default "
-              "printer, or else use your word processor to open one of your output files (see folder FilesForXXX) "
-              "and print it from there. Click OK to continue.");
+    EXPECT_EQ(
+        t.UI.Boxes[0].Text,
+        "Switching printers is now a disabled function -- sorry!  You can use Windows to pick a default "
+        "printer, or else use your word processor to open one of your output files (see folder FilesForXXX) "
+        "and print it from there. Click OK to continue.");
     EXPECT_EQ(t.UI.Boxes[0].Icon, MsgBoxIcon::None);
     EXPECT_EQ(DraftPrintingCaption(), "Kestov 2.5 - Print in Draft Mode");
 }

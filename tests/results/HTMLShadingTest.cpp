@@ -14,17 +14,19 @@ namespace {
 const char* const NotWhole = "Please enter a whole number.";
 const char* const OutOfRange = "Please enter a whole number from the range 1-100.";
 const char* const BadCodeMessage =
-    "Please enter a valid HTML color code.  These generally are six characters long, and include any digit plus "
+    "Please enter a valid HTML color code.  These generally are six characters long, and include any digit "
+    "plus "
     "letters from A-F.";
 const char* const SavedMessage =
-    "Ok.  This change will take effect the next time you run a learning simulation.  (It will not change an output "
+    "Ok.  This change will take effect the next time you run a learning simulation.  (It will not change an "
+    "output "
     "file already created.)";
 
 TEST(HTMLShading, GraynessGivesAnEqualGreyWithTwoDigitsPerComponent) {
     const struct {
         const char* grayness;
         const char* code;
-    } cases[] = {{"1", "FFFFFF"},  {"25", "C2C2C2"}, {"50", "828282"}, {"75", "424242"},
+    } cases[] = {{"1", "FFFFFF"},  {"25", "C2C2C2"},  {"50", "828282"},  {"75", "424242"},
                  {"95", "0E0E0E"}, {"100", "020202"}, {" 50 ", "828282"}};
     for (const auto& c : cases) EXPECT_EQ(ColorCodeForGrayness(c.grayness), c.code) << c.grayness;
 }
@@ -33,9 +35,9 @@ TEST(HTMLShading, BadPercentageExplainsWhatIsWrong) {
     const struct {
         const char* text;
         const char* message;  // nullptr: accepted without a box
-    } cases[] = {{"1", nullptr},         {"100", nullptr},       {"50", nullptr},       {" 7 ", nullptr},
-                 {"0", OutOfRange},      {"101", OutOfRange},    {"", OutOfRange},      {"   ", OutOfRange},
-                 {"5.5", NotWhole},      {"-3", NotWhole},       {"abc", NotWhole},     {"5 0", NotWhole}};
+    } cases[] = {{"1", nullptr},    {"100", nullptr},    {"50", nullptr},   {" 7 ", nullptr},
+                 {"0", OutOfRange}, {"101", OutOfRange}, {"", OutOfRange},  {"   ", OutOfRange},
+                 {"5.5", NotWhole}, {"-3", NotWhole},    {"abc", NotWhole}, {"5 0", NotWhole}};
     for (const auto& c : cases) {
         TestState t;
         if (c.message) t.UI.Answer(MsgBoxResult::OK);
@@ -55,9 +57,9 @@ TEST(HTMLShading, ColorCodeMustBeSixCapitalHexDigitsTrailingBlanksAllowed) {
     const struct {
         const char* text;
         bool bad;
-    } cases[] = {{"D3D3D3", false}, {"0E0E0E", false}, {"ABCDEF", false}, {"D3D3D3  ", false},
-                 {"d3d3d3", true},  {" D3D3D3", true}, {"D3D3D", true},   {"D3D3D3D", true},
-                 {"GGGGGG", true},  {"", true},        {"D3 3D3", true},  {"#D3D3D", true},
+    } cases[] = {{"D3D3D3", false},  {"0E0E0E", false}, {"ABCDEF", false}, {"D3D3D3  ", false},
+                 {"d3d3d3", true},   {" D3D3D3", true}, {"D3D3D", true},   {"D3D3D3D", true},
+                 {"GGGGGG", true},   {"", true},        {"D3 3D3", true},  {"#D3D3D", true},
                  {"D3D3D3\t", true}, {"D3D3Dé", true}};
     for (const auto& c : cases) EXPECT_EQ(BadColorCode(c.text), c.bad) << '"' << c.text << '"';
 }

@@ -74,8 +74,15 @@ void frmHasse::ApplyGeometry(double windowLeft, double windowTop, double windowW
 }
 
 void frmHasse::Form_Load() {
+    // Every load starts from the window's design state.
     setWindowTitle(HasseWindowCaption);
     hasPicture_ = false;
+    imgHasse->clear();
+    imgHasse->setScaledContents(false);
+    imgHasse->setGeometry(0, 0, 0, 0);
+    mnuShrink->setVisible(true);
+    mnuOriginalSize->setVisible(false);
+    resize(TwipsToPixels(DesignWidth, logicalDpiX()), TwipsToPixels(DesignHeight, logicalDpiY()));
     const std::string path = HassePictureToShow(state_);
     if (path.empty()) return;
     QImageReader reader(QString::fromStdString(path));
@@ -123,5 +130,25 @@ void frmHasse::mnuPaint_Click() { ViewHasseWithPaint(state_); }
 void frmHasse::mnuClose_Click() { close(); }
 
 void frmHasse::mnuExit_Click() { ExitFromHasseViewer(state_); }
+
+void HasseViewerHost::mnuViewHasseDiagram_Click() {
+    if (!ViewHasseDiagram(state_)) return;
+    if (!viewer_) viewer_ = std::make_unique<frmHasse>(state_);
+    // A closed viewer was unloaded: showing it again loads the picture afresh.
+    if (!viewer_->isVisible()) viewer_->Form_Load();
+    viewer_->show();
+    viewer_->raise();
+}
+
+void HasseViewerHost::mnuEditHasseTextFile_Click() {
+    CloseViewer();
+    EditHasseTextFile(state_);
+}
+
+void HasseViewerHost::mnuReplotHasse_Click() { ReplotHasse(state_); }
+
+void HasseViewerHost::CloseViewer() {
+    if (viewer_ && viewer_->isVisible()) viewer_->close();
+}
 
 }  // namespace kestov

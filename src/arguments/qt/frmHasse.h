@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -47,6 +48,30 @@ class frmHasse : public QMainWindow {
 
     KestovState& state_;
     bool hasPicture_ = false;
+};
+
+// The Hasse menu of the main window with the viewer it shows: the main window keeps one and calls
+// it from its handlers.
+class HasseViewerHost {
+public:
+    explicit HasseViewerHost(KestovState& state) : state_(state) {}
+
+    // "View Hasse diagram" (and the View menu's "View Hasse diagram of rankings"): the warnings,
+    // then the viewer, loaded afresh unless it is open already.
+    void mnuViewHasseDiagram_Click();
+    // "Edit the source file underlying Hasse diagram": closes the viewer, then opens the file.
+    void mnuEditHasseTextFile_Click();
+    // "Replot Hasse diagram from altered source file".
+    void mnuReplotHasse_Click();
+    // Closes the viewer when it is open (the main window's return to the main menu does this).
+    void CloseViewer();
+
+    // The viewer, once it has been shown; nullptr before.
+    frmHasse* Viewer() const { return viewer_.get(); }
+
+private:
+    KestovState& state_;
+    std::unique_ptr<frmHasse> viewer_;
 };
 
 }  // namespace kestov

@@ -120,8 +120,13 @@ void InitialRankingsForm_Load(KestovState& state, InitialRankingsForm& form) {
     }
 }
 
-void OpenInitialRankingsForm(KestovState& state, InitialRankingsForm& form) {
-    InitialRankingsForm_Load(state, form);
+void OpenInitialRankingsForm(KestovState& state, InitialRankingsForm& form, bool alreadyLoaded) {
+    if (!alreadyLoaded) {
+        // A fresh load finds the boxes in their design state.
+        form.txtMark = "100";
+        form.txtFaith = "100";
+        InitialRankingsForm_Load(state, form);
+    }
     if (state.Settings.SeparateMarkFaithValuesGiven) {
         form.txtMark = NumberText(state.Settings.InitialMarkednessValue);
         form.txtFaith = NumberText(state.Settings.InitialFaithfulnessValue);

@@ -48,10 +48,11 @@ struct InitialRankingsForm {
     double DefaultMarkednessValue = 0, DefaultFaithfulnessValue = 0;
 };
 
-// Opening the window (Form_Load, then the stored values): the caption, the defaults taken from the
-// boxes while no separate values were stored, and the stored values in the boxes once they were.
+// Form_Load: the caption, and the defaults taken from the boxes while no separate values were stored.
 void InitialRankingsForm_Load(KestovState& state, InitialRankingsForm& form);
-void OpenInitialRankingsForm(KestovState& state, InitialRankingsForm& form);
+// Opening the window: a window not yet loaded gets its design texts and Form_Load; then the stored
+// values go into the boxes once they were given.
+void OpenInitialRankingsForm(KestovState& state, InitialRankingsForm& form, bool alreadyLoaded);
 
 // OK: both boxes must hold numbers ("You must enter a number in each box." otherwise, and False:
 // the window stays open). Then the values are stored, mode 2 is set, and the opener (when there is

@@ -9,6 +9,7 @@
 #include "data/TabDelimitedInputFile.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/qt/Form1.h"
+#include "mainwindow/qt/frmAboutKestov.h"
 
 namespace kestov {
 
@@ -49,5 +50,7 @@ void Form1::mnuSaveAsTxt_Click() { SaveCurrentFileAsTabDelimited(state_); }
 void Form1::mnuSaveAsPraat_Click() { SaveAsPraat(state_); }
 
 void Form1::mnuSaveAsR_Click() { SaveAsR(state_); }
+
+void Form1::mnuAboutKestov_Click() { frmAboutKestov::Main(state_); }
 
 }  // namespace kestov

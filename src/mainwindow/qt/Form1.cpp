@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "arguments/qt/frmHasse.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "platform/qt/QtUserInterface.h"
 
@@ -69,6 +70,7 @@ Form1::Form1(const std::string& commandLine, QWidget* parent)
     setObjectName("Form1");
     state_.CommandLine = commandLine;
     random_.SeedFromClock();
+    hasse_ = std::make_unique<HasseViewerHost>(state_);
     BuildControls();
     BuildMenus();
     ApplyDesignState();
@@ -428,6 +430,11 @@ void Form1::ConnectControls() {
     on(mnuConstrainAlgorithmsByAPrioriRankings, &Form1::mnuConstrainAlgorithmsByAPrioriRankings_Click);
     on(mnuSaveAPrioriRankings, &Form1::mnuSaveAPrioriRankings_Click);
     on(mnuViewHasseDiagram, &Form1::mnuViewHasseDiagram_Click);
+    on(mnuEditHasseTextFile, &Form1::mnuEditHasseTextFile_Click);
+    on(mnuReplotHasse, &Form1::mnuReplotHasse_Click);
+    on(mnuDraftPrint, &Form1::mnuDraftPrint_Click);
+    on(mnuHTMLOptions, &Form1::mnuHTMLOptions_Click);
+    on(mnuAboutKestov, &Form1::mnuAboutKestov_Click);
     on(mnuSaveAsTxtSortedByRank, &Form1::mnuSaveAsTxtSortedByRank_Click);
     on(mnuSmallCaps, &Form1::mnuSmallCaps_Click);
     on(mnuDeleteTmpFiles, &Form1::mnuDeleteTmpFiles_Click);

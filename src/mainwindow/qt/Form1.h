@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class QRadioButton;
 class QWidget;
 
 namespace kestov {
+
+class HasseViewerHost;
 
 class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     Q_OBJECT
@@ -80,6 +83,8 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     void mnuPrepareForPrinting_Click();
     void mnuViewHasseDiagramII_Click();
     void mnuViewHasseDiagram_Click();
+    void mnuEditHasseTextFile_Click();
+    void mnuReplotHasse_Click();
     void mnuShowHowRankingWasDone_Click();
     void mnuReturnToMainMenu_Click();
     void PrepareTheScreenToShowAFile();
@@ -111,6 +116,9 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     void mnuTemplateForAprioriRankings_Click();
     void mnuSaveAPrioriRankings_Click();
     void mnuPrintMenuPrepareForPrinting_Click();
+    void mnuDraftPrint_Click();
+    void mnuHTMLOptions_Click();
+    void mnuAboutKestov_Click();
     void mnuRestoreDefaultSettings_Click();
 
     // Layout: applies the layout rule for the window's present size (Form_Resize).
@@ -239,6 +247,7 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     Random random_;
     KestovState state_;
 
+    std::unique_ptr<HasseViewerHost> hasse_;  // the Hasse menu and its viewer window
     MessageBoxFunction messageBox_;
     EndFunction end_;
     QPushButton* defaultButton_ = nullptr;

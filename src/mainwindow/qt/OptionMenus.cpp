@@ -7,6 +7,8 @@
 #include "mainwindow/qt/Form1.h"
 #include "platform/FileChannels.h"
 #include "ranking/APrioriRankings.h"
+#include "results/qt/frmHTMLOptions.h"
+#include "results/qt/frmPrinting.h"
 
 namespace kestov {
 
@@ -99,6 +101,10 @@ void Form1::mnuTemplateForAprioriRankings_Click() {
 void Form1::mnuSaveAPrioriRankings_Click() { state_.UseStrataForAPrioriRankingFile = true; }
 
 void Form1::mnuPrintMenuPrepareForPrinting_Click() { mnuPrepareForPrinting_Click(); }
+
+void Form1::mnuDraftPrint_Click() { frmPrinting::Main(state_); }
+
+void Form1::mnuHTMLOptions_Click() { frmHTMLOptions::Main(state_); }
 
 void Form1::mnuRestoreDefaultSettings_Click() {
     if (!RestoreDefaultSettings(state_)) return;

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "arguments/qt/frmHasse.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/qt/Form1.h"
 
@@ -42,9 +43,11 @@ void Form1::mnuPrepareForPrinting_Click() {
 
 void Form1::mnuViewHasseDiagramII_Click() { mnuViewHasseDiagram_Click(); }
 
-// The Hasse viewer window arrives with the ranking arguments' diagrams; until then this item
-// only gives the compute buttons back, as its first step does.
-void Form1::mnuViewHasseDiagram_Click() { EnableComputeButtonsUnlessRunning(state_); }
+void Form1::mnuViewHasseDiagram_Click() { hasse_->mnuViewHasseDiagram_Click(); }
+
+void Form1::mnuEditHasseTextFile_Click() { hasse_->mnuEditHasseTextFile_Click(); }
+
+void Form1::mnuReplotHasse_Click() { hasse_->mnuReplotHasse_Click(); }
 
 void Form1::mnuShowHowRankingWasDone_Click() { ShowHowRankingWasDone(state_, *this); }
 
@@ -78,6 +81,7 @@ void Form1::mnuReturnToMainMenu_Click() {
     MoveWindowTwips((ScreenWidthTwips() - ReferenceWindowWidth) / 2,
                     (ScreenHeightTwips() - ReferenceWindowHeight) / 2);
     txtViewOutput->setVisible(false);
+    hasse_->CloseViewer();
     for (QWidget* control :
          std::initializer_list<QWidget*>{frmArguments, Frame2, Frame3, cmdRank, cmdViewResults, cmdFacType,
                                          cmdExit, chkDiagnosticTableaux})

@@ -25,9 +25,10 @@ const std::string LF = "\n";
 const std::string Version = KestovVersion;
 const std::string WebAddress = "https://kestov.example.org/";
 
-const std::string Description = std::string(" ") + "in Optimality Theory." + "  " +
-                                "Kestov was written by the Kestov developers, with the help of the people named "
-                                "under Acknowledgments.";
+const std::string Description =
+    std::string(" ") + "in Optimality Theory." + "  " +
+    "Kestov was written by the Kestov developers, with the help of the people named "
+    "under Acknowledgments.";
 const std::string CitationRequest =
     "If you use Kestov " + Version + " in verifying a published analysis, you may cite it as follows:";
 const std::string Citation =
@@ -61,7 +62,8 @@ QPixmap KestovIcon() {
 }
 
 template <typename W>
-W* Place(W* widget, const char* name, QWidget* container, double left, double top, double width, double height) {
+W* Place(W* widget, const char* name, QWidget* container, double left, double top, double width,
+         double height) {
     widget->setObjectName(name);
     const double dpiX = container->logicalDpiX(), dpiY = container->logicalDpiY();
     widget->setGeometry(TwipsToPixels(left, dpiX), TwipsToPixels(top, dpiY), TwipsToPixels(width, dpiX),
@@ -79,7 +81,8 @@ void MakeWhite(QWidget* widget) {
 
 }  // namespace
 
-frmAboutKestov::frmAboutKestov(KestovState& state, QWidget* parent) : QWidget(parent, Qt::Window), state_(state) {
+frmAboutKestov::frmAboutKestov(KestovState& state, QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state) {
     setObjectName("frmAboutKestov");
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsToPixels(6840, logicalDpiX()), TwipsToPixels(3225, logicalDpiY()));
@@ -141,8 +144,9 @@ void frmAboutKestov::cmdAcknowledgements_Click() {
         if (k > 0) text += LF;
         text += std::string("   ") + Acknowledgements[k][0] + " for " + Acknowledgements[k][1];
     }
-    text += LF + LF + "and to all the users who have reported bugs or made suggestions concerning previous versions of "
-                      "Kestov.";
+    text += LF + LF +
+            "and to all the users who have reported bugs or made suggestions concerning previous versions of "
+            "Kestov.";
     state_.UI().MsgBox(text, MsgBoxButtons::OK, MsgBoxIcon::Information, "Kestov " + Version);
 }
 
@@ -157,7 +161,8 @@ bool frmAboutKestov::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && picturePressed_) {
             picturePressed_ = false;
-            if (Picture1->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) Picture1_Click();
+            if (Picture1->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                Picture1_Click();
             return true;
         }
     }

@@ -27,7 +27,8 @@ constexpr double DefaultFontPoints = 10;
 
 QtPrinter::QtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) { UseDefaultFont(); }
 
-QtPrinter::QtPrinter(const std::string& pdfPath) : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+QtPrinter::QtPrinter(const std::string& pdfPath)
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setOutputFileName(QString::fromStdString(pdfPath));
     UseDefaultFont();
@@ -51,12 +52,12 @@ void QtPrinter::SetZoom(long percent) {
 
 void QtPrinter::SetOrientation(int orientation) {
     printer_->setPageOrientation(orientation == PrinterOrientation::Landscape ? QPageLayout::Landscape
-                                                                               : QPageLayout::Portrait);
+                                                                              : QPageLayout::Portrait);
 }
 
 int QtPrinter::Orientation() const {
     return printer_->pageLayout().orientation() == QPageLayout::Landscape ? PrinterOrientation::Landscape
-                                                                           : PrinterOrientation::Portrait;
+                                                                          : PrinterOrientation::Portrait;
 }
 
 double QtPrinter::TextHeight() const { return QFontMetricsF(font_).height(); }

@@ -23,7 +23,8 @@ const QColor White(255, 255, 255);
 const QColor Grey(224, 224, 224);
 
 template <typename W>
-W* Place(W* widget, const char* name, QWidget* container, double left, double top, double width, double height) {
+W* Place(W* widget, const char* name, QWidget* container, double left, double top, double width,
+         double height) {
     widget->setObjectName(name);
     const double dpiX = container->logicalDpiX(), dpiY = container->logicalDpiY();
     widget->setGeometry(TwipsToPixels(left, dpiX), TwipsToPixels(top, dpiY), TwipsToPixels(width, dpiX),
@@ -41,30 +42,35 @@ bool HasWhiteBackground(const QLineEdit* box) { return box->palette().color(QPal
 
 }  // namespace
 
-frmHTMLOptions::frmHTMLOptions(KestovState& state, QWidget* parent) : QWidget(parent, Qt::Window), state_(state) {
+frmHTMLOptions::frmHTMLOptions(KestovState& state, QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state) {
     setObjectName("frmHTMLOptions");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("HTML Options");
     setFixedSize(TwipsToPixels(7500, logicalDpiX()), TwipsToPixels(3705, logicalDpiY()));
 
-    Label1 = Place(new QLabel("Pick how dark you want shading in HTML (Web page) tableaux to be.  1 = white, 100 = "
-                              "black.",
-                              this),
-                   "Label1", this, 600, 360, 6495, 375);
+    Label1 = Place(
+        new QLabel("Pick how dark you want shading in HTML (Web page) tableaux to be.  1 = white, 100 = "
+                   "black.",
+                   this),
+        "Label1", this, 600, 360, 6495, 375);
     Label1->setWordWrap(true);
     txtGrayness = Place(new QLineEdit(InitialGrayness, this), "txtGrayness", this, 3240, 840, 975, 375);
     txtGrayness->setAlignment(Qt::AlignCenter);
     SetBackground(txtGrayness, Grey);
-    Label2 = Place(new QLabel("Or, enter a standard six-character HTML color code.  (Many web sites will inform you "
-                              "about such codes; search on \"HTML color codes\".)",
-                              this),
-                   "Label2", this, 600, 1320, 6495, 495);
+    Label2 = Place(
+        new QLabel("Or, enter a standard six-character HTML color code.  (Many web sites will inform you "
+                   "about such codes; search on \"HTML color codes\".)",
+                   this),
+        "Label2", this, 600, 1320, 6495, 495);
     Label2->setWordWrap(true);
     txtHTMLColorCode = Place(new QLineEdit(this), "txtHTMLColorCode", this, 3240, 1920, 975, 375);
     txtHTMLColorCode->setAlignment(Qt::AlignCenter);
     SetBackground(txtHTMLColorCode, White);
-    cmdSaveAndExit = Place(new QPushButton("&Save and exit", this), "cmdSaveAndExit", this, 480, 2640, 3135, 495);
-    cmdExitOnly = Place(new QPushButton("E&xit without saving", this), "cmdExitOnly", this, 3840, 2640, 3135, 495);
+    cmdSaveAndExit =
+        Place(new QPushButton("&Save and exit", this), "cmdSaveAndExit", this, 480, 2640, 3135, 495);
+    cmdExitOnly =
+        Place(new QPushButton("E&xit without saving", this), "cmdExitOnly", this, 3840, 2640, 3135, 495);
 
     // A box's change event runs for the program's own changes too, as for typing.
     connect(txtGrayness, &QLineEdit::textChanged, this, [this] { txtGrayness_Change(); });

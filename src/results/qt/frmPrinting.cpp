@@ -22,7 +22,8 @@ namespace {
 QPointer<frmPrinting> TheWindow;
 
 template <typename W>
-W* Place(W* widget, const char* name, QWidget* container, double left, double top, double width, double height) {
+W* Place(W* widget, const char* name, QWidget* container, double left, double top, double width,
+         double height) {
     widget->setObjectName(name);
     const double dpiX = container->logicalDpiX(), dpiY = container->logicalDpiY();
     widget->setGeometry(TwipsToPixels(left, dpiX), TwipsToPixels(top, dpiY), TwipsToPixels(width, dpiX),
@@ -33,34 +34,46 @@ W* Place(W* widget, const char* name, QWidget* container, double left, double to
 }  // namespace
 
 frmPrinting::frmPrinting(KestovState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window), state_(state), printerFactory_([] { return std::make_unique<QtPrinter>(); }) {
+    : QWidget(parent, Qt::Window),
+      state_(state),
+      printerFactory_([] { return std::make_unique<QtPrinter>(); }) {
     setObjectName("frmPrinting");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Kestov - Options for Draft Printing");
     setFixedSize(TwipsToPixels(4725, logicalDpiX()), TwipsToPixels(4875, logicalDpiY()));
+    // The window's controls are laid out for an 8-point font; the reduction's explanation fills its label.
+    QFont smallFont = font();
+    smallFont.setPointSizeF(8);
+    setFont(smallFont);
 
     frmReduction = Place(new QGroupBox("Reduction", this), "frmReduction", this, 120, 240, 4455, 975);
-    lblReduction = Place(new QLabel("Specify a number for how much reduction you want in the printed output.  100 = "
-                                    "full size; less than 100 is reduced-size print.",
-                                    frmReduction),
-                         "lblReduction", frmReduction, 240, 240, 3255, 615);
+    lblReduction =
+        Place(new QLabel("Specify a number for how much reduction you want in the printed output.  100 = "
+                         "full size; less than 100 is reduced-size print.",
+                         frmReduction),
+              "lblReduction", frmReduction, 240, 240, 3255, 615);
     lblReduction->setWordWrap(true);
-    txtReduction = Place(new QLineEdit("80", frmReduction), "txtReduction", frmReduction, 3720, 360, 615, 375);
+    lblReduction->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont labelFont = lblReduction->font();
+    labelFont.setPointSizeF(7.5);
+    lblReduction->setFont(labelFont);
+    txtReduction =
+        Place(new QLineEdit("80", frmReduction), "txtReduction", frmReduction, 3720, 360, 615, 375);
     txtReduction->setAlignment(Qt::AlignCenter);
 
     frameOrientation =
         Place(new QGroupBox("Page Orientation", this), "frameOrientation", this, 120, 1440, 4455, 855);
-    optPortrait = Place(new QRadioButton("Portrait", frameOrientation), "optPortrait", frameOrientation, 240, 360,
-                        1095, 255);
-    optLandscape = Place(new QRadioButton("Landscape", frameOrientation), "optLandscape", frameOrientation, 1920,
-                         360, 1815, 255);
+    optPortrait = Place(new QRadioButton("Portrait", frameOrientation), "optPortrait", frameOrientation, 240,
+                        360, 1095, 255);
+    optLandscape = Place(new QRadioButton("Landscape", frameOrientation), "optLandscape", frameOrientation,
+                         1920, 360, 1815, 255);
     optPortrait->setChecked(true);
 
     cmdSwitchPrinters =
         Place(new QPushButton("&Switch printers", this), "cmdSwitchPrinters", this, 360, 2640, 1935, 735);
     cmdExit = Place(new QPushButton("E&xit this menu", this), "cmdExit", this, 2520, 2640, 1935, 735);
-    cmdPrint = Place(new QPushButton("&Print draft output for the current file", this), "cmdPrint", this, 360, 3720,
-                     4095, 735);
+    cmdPrint = Place(new QPushButton("&Print draft output for the current file", this), "cmdPrint", this, 360,
+                     3720, 4095, 735);
     QFont printFont("MS Sans Serif");
     printFont.setPointSizeF(9.75);
     cmdPrint->setFont(printFont);
@@ -83,7 +96,9 @@ frmPrinting* frmPrinting::Main(KestovState& state, QWidget* parent) {
     return TheWindow;
 }
 
-frmPrinting* frmPrinting::Instance() { return TheWindow && TheWindow->isVisible() ? TheWindow.data() : nullptr; }
+frmPrinting* frmPrinting::Instance() {
+    return TheWindow && TheWindow->isVisible() ? TheWindow.data() : nullptr;
+}
 
 void frmPrinting::Form_Load() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

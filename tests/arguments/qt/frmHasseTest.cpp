@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "arguments/Fred.h"
+#include "arguments/FredTestSupport.h"
 #include "arguments/HasseDrawing.h"
 #include "arguments/qt/frmHasse.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -30,7 +31,8 @@ const std::string TinyGif(
 class HasseViewerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        TestApplication();
+        // One application object per test program, shared with the main window's tests.
+        Form1TestApplication();
         T.UseFile("Codas.txt");
         CreateAFolderForOutputFiles(T.State.File, T.UI, T.State.SupportContact);
         const std::string bin = T.Folder.Path() + "bin/";
@@ -41,7 +43,7 @@ class HasseViewerTest : public ::testing::Test {
     std::string Picture() { return HassePicturePath(T.State); }
 
     TestState T;
-    NullLauncher Launcher;
+    RecordingLauncher Launcher;
     ScopedProgramLauncher Scoped{Launcher};
 };
 
@@ -120,6 +122,38 @@ TEST_F(HasseViewerTest, PaintItemAndCloseItem) {
 TEST_F(HasseViewerTest, ExitItemEndsTheProgram) {
     frmHasse window(T.State);
     EXPECT_THROW(window.mnuExit_Click(), ProgramEnded);
+}
+
+// The main window's Hasse menu through the host it keeps.
+TEST_F(HasseViewerTest, MenuShowsTheViewerAndEditingClosesIt) {
+    HasseViewerHost host(T.State);
+    T.State.HassePictureAvailable = true;
+    WriteBytes(Picture(), TinyGif);
+    host.mnuViewHasseDiagram_Click();
+    ASSERT_NE(host.Viewer(), nullptr);
+    EXPECT_TRUE(host.Viewer()->isVisible());
+    EXPECT_TRUE(host.Viewer()->HasPicture());
+    host.Viewer()->mnuShrink->trigger();
+
+    // Editing closes the viewer; the file is handed to the word processor.
+    WriteBytes(HasseSourcePath(T.State), "digraph G {\r\n}\r\n");
+    const std::string editor = T.Folder.Path() + "bin/editor";
+    WriteBytes(editor, "");
+    T.State.WordProcessorLocation = editor;
+    host.mnuEditHasseTextFile_Click();
+    EXPECT_FALSE(host.Viewer()->isVisible());
+    EXPECT_TRUE(T.State.HasseInputFileEdited);
+
+    // The next view warns once; the one after shows the viewer loaded afresh, at the picture's size.
+    T.UI.Answer(MsgBoxResult::OK);
+    host.mnuViewHasseDiagram_Click();
+    EXPECT_FALSE(host.Viewer()->isVisible());
+    host.mnuViewHasseDiagram_Click();
+    EXPECT_TRUE(host.Viewer()->isVisible());
+    EXPECT_TRUE(host.Viewer()->mnuShrink->isVisible());
+    EXPECT_FALSE(host.Viewer()->imgHasse->hasScaledContents());
+    host.CloseViewer();
+    EXPECT_FALSE(host.Viewer()->isVisible());
 }
 
 }  // namespace

@@ -1,18 +1,28 @@
 // The about box: its caption, text, acknowledgements, and the two ways to close it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "mainwindow/qt/Form1TestSupport.h"
 #include "mainwindow/qt/frmAboutKestov.h"
+#include "support/TestState.h"
 
 namespace kestov::testing {
 namespace {
 
+// The test program's one application object, whoever made it first.
+QApplication& App() {
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+    static int argc = 1;
+    static char name[] = "kestov_gui_tests";
+    static char* argv[] = {name, nullptr};
+    return *new QApplication(argc, argv);
+}
+
 struct AboutFixture {
-    AboutFixture() { TestApplication(); }
+    AboutFixture() { App(); }
     ~AboutFixture() {
         if (frmAboutKestov* w = frmAboutKestov::Instance()) w->close();
         QCoreApplication::processEvents();
@@ -22,8 +32,8 @@ struct AboutFixture {
 
 void ClickOn(QWidget* widget) {
     const QPointF inside(5, 5);
-    QMouseEvent press(QEvent::MouseButtonPress, inside, widget->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, widget->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, inside, widget->mapToGlobal(inside), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &press);
@@ -65,13 +75,15 @@ TEST(AboutBox, AcknowledgementsListFiveContributors) {
     EXPECT_EQ(box.Buttons, MsgBoxButtons::OK);
     const std::string head = "Thanks to \n\n";
     const std::string tail =
-        "\n\nand to all the users who have reported bugs or made suggestions concerning previous versions of Kestov.";
+        "\n\nand to all the users who have reported bugs or made suggestions concerning previous versions of "
+        "Kestov.";
     ASSERT_EQ(box.Text.rfind(head, 0), 0u);
     ASSERT_GT(box.Text.size(), head.size() + tail.size());
     ASSERT_EQ(box.Text.substr(box.Text.size() - tail.size()), tail);
     std::string lines = box.Text.substr(head.size(), box.Text.size() - head.size() - tail.size()) + "\n";
     int count = 0;
-    for (size_t start = 0, end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1, ++count) {
+    for (size_t start = 0, end; (end = lines.find('\n', start)) != std::string::npos;
+         start = end + 1, ++count) {
         const std::string line = lines.substr(start, end - start);
         EXPECT_EQ(line.rfind("   ", 0), 0u) << line;
         EXPECT_NE(line[3], ' ') << line;

@@ -16,12 +16,15 @@
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/qt/Form1TestSupport.h"
 #include "platform/FileChannels.h"
+#include "mainwindow/qt/frmAboutKestov.h"
 #include "ranking/APrioriRankings.h"
+#include "results/qt/frmHTMLOptions.h"
+#include "results/qt/frmPrinting.h"
 
 namespace kestov {
 namespace {
 
-using testing::WindowFixture;
+using testing::Form1Fixture;
 
 // A window started on a copy of a two-form input file whose ranking succeeds.
 struct RankingFixture {
@@ -32,7 +35,7 @@ struct RankingFixture {
     std::string Output(const std::string& name) const { return Data.Path() + "FilesForTwoForms/" + name; }
     testing::TemporaryFolder Data;
     std::string Input;
-    WindowFixture F;
+    Form1Fixture F;
 };
 
 TEST(Form1Rank, ComputeRankingIsDoneAndWritesTheThreeResultFiles) {
@@ -153,7 +156,7 @@ TEST(Form1View, WebPageAndWordProcessorGetThePathAsOneArgument) {
 
 // Each algorithm option: the state's live value, the BCD menu item, and the re-reading of the input.
 TEST(Form1Algorithm, EachOptionShowsAndHidesWhatItShould) {
-    WindowFixture f;
+    Form1Fixture f;
     f.Window->Form_Load();
     Form1& w = *f.Window;
     struct Step {
@@ -187,7 +190,7 @@ TEST(Form1Algorithm, EachOptionShowsAndHidesWhatItShould) {
 }
 
 TEST(Form1Algorithm, SettingsFromCodeRunTheHandlersMenuMarksDoNot) {
-    WindowFixture f;
+    Form1Fixture f;
     Form1& w = *f.Window;
     f.State().Options.optCDZentorOlbrin = true;
     w.SetOption("optCDZentorOlbrin", true);
@@ -210,7 +213,7 @@ TEST(Form1Algorithm, SettingsFromCodeRunTheHandlersMenuMarksDoNot) {
 }
 
 TEST(Form1Arguments, TheFrameFollowsIncludeRankingArguments) {
-    WindowFixture f;
+    Form1Fixture f;
     f.Window->Form_Load();
     Form1& w = *f.Window;
     const double dpi = w.logicalDpiY();
@@ -231,7 +234,7 @@ TEST(Form1Arguments, TheFrameFollowsIncludeRankingArguments) {
 }
 
 TEST(Form1WhatIsIt, EachButtonExplainsAndYesOpensTheReference) {
-    WindowFixture f;
+    Form1Fixture f;
     f.Window->Form_Load();
     Form1& w = *f.Window;
     struct Button {
@@ -265,7 +268,7 @@ TEST(Form1WhatIsIt, EachButtonExplainsAndYesOpensTheReference) {
 }
 
 TEST(Form1Layout, TheWindowFollowsTheRuleOnResize) {
-    WindowFixture f;
+    Form1Fixture f;
     f.Window->Form_Load();
     Form1& w = *f.Window;
     const double dpiX = w.logicalDpiX(), dpiY = w.logicalDpiY();
@@ -293,7 +296,7 @@ TEST(Form1Layout, TheWindowFollowsTheRuleOnResize) {
 }
 
 TEST(Form1Menus, FactorialTypologyItemsMoveTogether) {
-    WindowFixture f;
+    Form1Fixture f;
     Form1& w = *f.Window;
     w.mnuIncludeTableaux->trigger();
     EXPECT_TRUE(w.mnuIncludeTableaux->isChecked());
@@ -315,7 +318,7 @@ TEST(Form1Menus, FactorialTypologyItemsMoveTogether) {
 }
 
 TEST(Form1Menus, SmallCapsSetsAndClearsTheTags) {
-    WindowFixture f;
+    Form1Fixture f;
     Form1& w = *f.Window;
     w.mnuSmallCaps->trigger();
     EXPECT_EQ(f.State().SmallCapsTag1, "\\cs");
@@ -350,7 +353,7 @@ TEST(Form1Menus, APrioriRankingsNeedTheirFile) {
 }
 
 TEST(Form1Menus, OpenRecentMakesTheEntryCurrent) {
-    WindowFixture f;
+    Form1Fixture f;
     std::filesystem::create_directories(f.WorkingFolder());
     testing::WriteBytes(f.WorkingFolder() + "/KestovRecentlyOpenedFiles.txt", "/a/One.txt\r\n/b/Two.txt\r\n");
     f.Window->Form_Load();
@@ -365,7 +368,7 @@ TEST(Form1Menus, OpenRecentMakesTheEntryCurrent) {
 }
 
 TEST(Form1Menus, RestoreDefaultSettingsAppliesThemToTheControlsAndStartsAgain) {
-    WindowFixture f;
+    Form1Fixture f;
     f.Window->Form_Load();
     Form1& w = *f.Window;
     w.optGLA->click();
@@ -383,6 +386,61 @@ TEST(Form1Menus, RestoreDefaultSettingsAppliesThemToTheControlsAndStartsAgain) {
     EXPECT_TRUE(w.chkDiagnosticTableaux->isChecked());
     EXPECT_TRUE(f.State().Options.chkDiagnosticTableaux);
     EXPECT_EQ(w.cmdRank->text(), "Rank TinyIllustrativeFile.txt");
+}
+
+TEST(Form1Menus, TheItemsOfTheOtherWindowsOpenThem) {
+    Form1Fixture f;
+    f.Window->Form_Load();
+    Form1& w = *f.Window;
+    w.mnuAboutKestov->trigger();
+    ASSERT_NE(frmAboutKestov::Instance(), nullptr);
+    EXPECT_TRUE(frmAboutKestov::Instance()->isVisible());
+    w.mnuHTMLOptions->trigger();
+    ASSERT_NE(frmHTMLOptions::Instance(), nullptr);
+    EXPECT_TRUE(frmHTMLOptions::Instance()->isVisible());
+    w.mnuDraftPrint->trigger();
+    ASSERT_NE(frmPrinting::Instance(), nullptr);
+    EXPECT_TRUE(frmPrinting::Instance()->isVisible());
+    for (QWidget* window : {static_cast<QWidget*>(frmAboutKestov::Instance()),
+                            static_cast<QWidget*>(frmHTMLOptions::Instance()),
+                            static_cast<QWidget*>(frmPrinting::Instance())})
+        window->close();
+}
+
+TEST(Form1Menus, TheHasseItemGivesTheButtonsBackButNotDuringARun) {
+    Form1Fixture f;
+    f.Window->Form_Load();
+    Form1& w = *f.Window;
+    f.Script.AnswerAll = true;  // whatever the Hasse menu has to say about a missing picture
+    w.EnableComputeButtons(false);
+    f.State().RunInProgress = true;
+    w.mnuViewHasseDiagramII->trigger();
+    EXPECT_FALSE(w.cmdRank->isEnabled());
+    f.State().RunInProgress = false;
+    w.mnuViewHasseDiagramII->trigger();
+    EXPECT_TRUE(w.cmdRank->isEnabled());
+    EXPECT_TRUE(w.cmdFacType->isEnabled());
+}
+
+TEST(Form1View, ViewResultsDuringARunLeavesTheButtonsAndTheRunsFilesAlone) {
+    RankingFixture r;
+    Form1& w = *r.F.Window;
+    w.chkArguerOn->setChecked(false);
+    w.cmdRank_Click();
+    r.F.State().ViewerChoice = "InternalViewer";
+    // A run under way (yielding to the event loop) with its draft output file open for writing.
+    w.EnableComputeButtons(false);
+    r.F.State().RunInProgress = true;
+    r.F.State().Files().OpenForOutput(7, r.Data.Path() + "being written.txt", "Rank");
+    w.cmdViewResults->click();
+    EXPECT_FALSE(w.txtViewOutput->isHidden());
+    EXPECT_FALSE(w.cmdRank->isEnabled());
+    EXPECT_TRUE(r.F.State().Files().IsOpen(7));
+    r.F.State().RunInProgress = false;
+    w.mnuReturnToMainMenu->trigger();
+    w.cmdViewResults->click();
+    EXPECT_TRUE(w.cmdRank->isEnabled());
+    EXPECT_FALSE(r.F.State().Files().IsOpen(7));  // the run has ended: its leftover file is closed
 }
 
 }  // namespace

@@ -18,12 +18,12 @@
 namespace kestov {
 namespace {
 
-using testing::WindowFixture;
+using testing::Form1Fixture;
 
 QString Caption(QAction* item) { return item->text(); }
 
 TEST(Form1StartUp, AFirstRunInstallsTheSampleAndMakesItCurrent) {
-    WindowFixture f;
+    Form1Fixture f;
     f.Window->Form_Load();
     EXPECT_TRUE(f.Script.Boxes.empty());
     const std::string sample = f.WorkingFolder() + "/TinyIllustrativeFile.txt";
@@ -48,7 +48,7 @@ TEST(Form1StartUp, AFirstRunKeepsTheCommandLinesFile) {
     testing::TemporaryFolder data;
     const std::string mine = data.Path() + "My Data.txt";
     testing::WriteBytes(mine, "\t\t\tC\r\n");
-    WindowFixture f("\"" + mine + "\"");
+    Form1Fixture f("\"" + mine + "\"");
     f.Window->Form_Load();
     EXPECT_EQ(f.State().File.FullPath(), mine);
     EXPECT_EQ(f.Window->cmdRank->text(), "Rank My Data.txt");
@@ -57,7 +57,7 @@ TEST(Form1StartUp, AFirstRunKeepsTheCommandLinesFile) {
 }
 
 TEST(Form1StartUp, ALaterRunTakesTheCommandLineOverTheSettings) {
-    WindowFixture f("/data/French.txt");
+    Form1Fixture f("/data/French.txt");
     std::filesystem::create_directories(f.WorkingFolder());
     std::filesystem::copy_file(f.Program + "KestovRememberUserChoices.txt",
                                f.WorkingFolder() + "/KestovRememberUserChoices.txt");
@@ -67,7 +67,7 @@ TEST(Form1StartUp, ALaterRunTakesTheCommandLineOverTheSettings) {
 }
 
 TEST(Form1StartUp, AMissingLocationsFileEndsTheProgramBeforeTheWindowShows) {
-    WindowFixture f;
+    Form1Fixture f;
     std::filesystem::remove(f.Program + "KestovAuxiliarySoftwareLocations.txt");
     f.Script.Answers.push_back(MsgBoxResult::OK);
     EXPECT_THROW(f.Window->Form_Load(), ProgramEnded);
@@ -77,7 +77,7 @@ TEST(Form1StartUp, AMissingLocationsFileEndsTheProgramBeforeTheWindowShows) {
 }
 
 TEST(Form1StartUp, TheWindowFitsTheScreenAndIsCentred) {
-    WindowFixture f;
+    Form1Fixture f;
     f.Window->Form_Load();
     const double screenW = f.Window->ScreenWidthTwips(), screenH = f.Window->ScreenHeightTwips();
     const double w = f.Window->WindowWidthTwips(), h = f.Window->WindowHeightTwips();
@@ -93,7 +93,7 @@ TEST(Form1StartUp, TheWindowFitsTheScreenAndIsCentred) {
 
 // Every control and menu item is there under its name, with its caption and initial state.
 TEST(Form1Design, EveryControlAndMenuItemInItsDesignState) {
-    WindowFixture f;
+    Form1Fixture f;
     Form1& w = *f.Window;
     struct Item {
         const char* name;
@@ -209,7 +209,7 @@ TEST(Form1Design, EveryControlAndMenuItemInItsDesignState) {
 }
 
 TEST(Form1Exit, SavesTheSettingsListsTheFileAndDeletesTheTemporaryFiles) {
-    WindowFixture f;
+    Form1Fixture f;
     f.Window->Form_Load();
     f.Window->mnuDeleteTmpFiles->trigger();
     EXPECT_TRUE(f.State().Options.mnuDeleteTmpFiles);
@@ -230,7 +230,7 @@ TEST(Form1Exit, SavesTheSettingsListsTheFileAndDeletesTheTemporaryFiles) {
 }
 
 TEST(Form1Exit, EscapePressesExit) {
-    WindowFixture f;
+    Form1Fixture f;
     f.Window->Form_Load();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     EXPECT_THROW(QApplication::sendEvent(f.Window.get(), &escape), ProgramEnded);
@@ -238,7 +238,7 @@ TEST(Form1Exit, EscapePressesExit) {
 }
 
 TEST(Form1Exit, OpenThenCancelEndsWithoutSaving) {
-    WindowFixture f;
+    Form1Fixture f;
     f.Window->Form_Load();
     std::filesystem::remove(f.WorkingFolder() + "/KestovRememberUserChoices.txt");
     f.Script.Answers.push_back(MsgBoxResult::Cancel);

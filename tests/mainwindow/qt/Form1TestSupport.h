@@ -27,9 +27,10 @@ inline QApplication& TestApplication() {
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
+inline QApplication& Form1TestApplication() { return TestApplication(); }
 
 // Records every program start; the started programs end at once with exit code 0.
-class NullLauncher : public Launcher {
+class Form1TestLauncher : public Launcher {
   public:
     struct Started {
         std::string Program;
@@ -45,7 +46,7 @@ class NullLauncher : public Launcher {
 };
 
 // Answers the window's message boxes from a queue; a box with no answer left fails the test.
-struct ScriptedBoxes {
+struct Form1ScriptedBoxes {
     MsgBoxResult operator()(const std::string& text, MsgBoxButtons buttons, MsgBoxIcon icon,
                             const std::string& title) {
         Boxes.push_back({text, buttons, icon, title});
@@ -65,8 +66,8 @@ struct ScriptedBoxes {
 
 // A main window on folders of the test's own. The program folder holds a copy of the shipped
 // resources; the per-user working folder is "<temp>/home/kestov".
-struct WindowFixture {
-    explicit WindowFixture(const std::string& commandLine = "")
+struct Form1Fixture {
+    explicit Form1Fixture(const std::string& commandLine = "")
         : Program(Temp.Path() + "program/"),
           Home(Temp.Path() + "home"),
           ProgramVariable("KESTOV_RESOURCES", Program),
@@ -87,9 +88,9 @@ struct WindowFixture {
     TemporaryFolder Temp;
     std::string Program, Home;
     ScopedEnvironment ProgramVariable, HomeVariable;
-    NullLauncher Launch;
+    Form1TestLauncher Launch;
     ScopedProgramLauncher Installed;
-    ScriptedBoxes Script;
+    Form1ScriptedBoxes Script;
     std::unique_ptr<Form1> Window;
 };
 

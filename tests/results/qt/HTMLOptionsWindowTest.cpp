@@ -2,16 +2,26 @@
 // and its controls under their names.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "mainwindow/MainWindowLayout.h"
-#include "mainwindow/qt/Form1TestSupport.h"
 #include "results/qt/frmHTMLOptions.h"
+#include "support/TestState.h"
 
 namespace kestov::testing {
 namespace {
+
+// The test program's one application object, whoever made it first.
+QApplication& App() {
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+    static int argc = 1;
+    static char name[] = "kestov_gui_tests";
+    static char* argv[] = {name, nullptr};
+    return *new QApplication(argc, argv);
+}
 
 const QColor White(255, 255, 255), Grey(224, 224, 224);
 
@@ -19,7 +29,7 @@ QColor Background(const QLineEdit* box) { return box->palette().color(QPalette::
 
 struct OptionsWindowFixture {
     OptionsWindowFixture() {
-        TestApplication();
+        App();
         T.UseFile("Lardil.txt");
     }
     ~OptionsWindowFixture() {
@@ -82,7 +92,8 @@ TEST(HTMLShadingWindow, EmptyStoredColourLeavesTheEmptyCodeBoxCountingAndSavingR
     w->cmdSaveAndExit->click();
     ASSERT_EQ(f.T.UI.Boxes.size(), 1u);
     EXPECT_EQ(f.T.UI.Boxes[0].Text,
-              "Please enter a valid HTML color code.  These generally are six characters long, and include any digit "
+              "Please enter a valid HTML color code.  These generally are six characters long, and include "
+              "any digit "
               "plus letters from A-F.");
     EXPECT_EQ(f.T.State.HTMLShadingColor, "");
     EXPECT_EQ(frmHTMLOptions::Instance(), w);
@@ -118,15 +129,17 @@ TEST(HTMLShadingWindow, ExitWithoutSavingKeepsTheColourAndTheNextOpeningStartsAf
 TEST(HTMLShadingWindow, ControlsCarryTheirNamesAndPlaces) {
     OptionsWindowFixture f;
     frmHTMLOptions* w = f.Open("D3D3D3");
-    for (const char* name : {"Label1", "Label2", "txtGrayness", "txtHTMLColorCode", "cmdSaveAndExit", "cmdExitOnly"})
+    for (const char* name :
+         {"Label1", "Label2", "txtGrayness", "txtHTMLColorCode", "cmdSaveAndExit", "cmdExitOnly"})
         EXPECT_NE(w->findChild<QWidget*>(name), nullptr) << name;
     const double dpiX = w->logicalDpiX(), dpiY = w->logicalDpiY();
     EXPECT_EQ(w->txtHTMLColorCode->geometry(), QRect(TwipsToPixels(3240, dpiX), TwipsToPixels(1920, dpiY),
                                                      TwipsToPixels(975, dpiX), TwipsToPixels(375, dpiY)));
     EXPECT_EQ(w->cmdExitOnly->text(), "E&xit without saving");
-    EXPECT_EQ(w->Label2->text().toStdString(),
-              "Or, enter a standard six-character HTML color code.  (Many web sites will inform you about such "
-              "codes; search on \"HTML color codes\".)");
+    EXPECT_EQ(
+        w->Label2->text().toStdString(),
+        "Or, enter a standard six-character HTML color code.  (Many web sites will inform you about such "
+        "codes; search on \"HTML color codes\".)");
     EXPECT_EQ(w->txtGrayness->alignment(), Qt::AlignCenter);
 }
 

@@ -2,6 +2,7 @@
 // printing, and the printer writes real pages (to a PDF file here).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPrinterInfo>
@@ -10,13 +11,23 @@
 #include <filesystem>
 #include <regex>
 
-#include "mainwindow/qt/Form1TestSupport.h"
+#include "platform/FileChannels.h"
 #include "platform/Printer.h"
 #include "platform/qt/QtPrinter.h"
 #include "results/qt/frmPrinting.h"
+#include "support/TestState.h"
 
 namespace kestov::testing {
 namespace {
+
+// The test program's one application object, whoever made it first.
+QApplication& App() {
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+    static int argc = 1;
+    static char name[] = "kestov_gui_tests";
+    static char* argv[] = {name, nullptr};
+    return *new QApplication(argc, argv);
+}
 
 // Remembers what it was asked; prints nowhere.
 class AskedPrinter : public Printer {
@@ -43,7 +54,7 @@ class AskedPrinter : public Printer {
 
 struct PrintingWindowFixture {
     PrintingWindowFixture() {
-        TestApplication();
+        App();
         T.UseFile("Lardil.txt");
         std::filesystem::create_directories(T.State.File.OutputFolder);
     }
@@ -62,7 +73,8 @@ struct PrintingWindowFixture {
 // The pages of a PDF file that Qt wrote: its page objects.
 int PageCount(const std::string& pdf) {
     const std::regex page("/Type\\s*/Page[^s]");
-    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
 }
 
 TEST(DraftPrintingWindow, DesignStateAndCaption) {
@@ -74,8 +86,8 @@ TEST(DraftPrintingWindow, DesignStateAndCaption) {
     EXPECT_FALSE(w->optLandscape->isChecked());
     EXPECT_EQ(w->optLandscape->parentWidget(), w->frameOrientation);
     EXPECT_EQ(w->txtReduction->parentWidget(), w->frmReduction);
-    for (const char* name : {"frmReduction", "lblReduction", "txtReduction", "frameOrientation", "optPortrait",
-                             "optLandscape", "cmdSwitchPrinters", "cmdExit", "cmdPrint"})
+    for (const char* name : {"frmReduction", "lblReduction", "txtReduction", "frameOrientation",
+                             "optPortrait", "optLandscape", "cmdSwitchPrinters", "cmdExit", "cmdPrint"})
         EXPECT_NE(w->findChild<QWidget*>(name), nullptr) << name;
     EXPECT_EQ(w->cmdPrint->text(), "&Print draft output for the current file");
     EXPECT_EQ(frmPrinting::Main(f.T.State), w);
@@ -110,7 +122,7 @@ TEST(DraftPrintingWindow, SwitchPrintersExplainsAndExitCloses) {
 
 TEST(DraftPrintingWindow, PrintsThePagesToAPDFFile) {
     PrintingWindowFixture f;
-    f.WriteDraft(150);  // three pages at reduction 80 with a line height below 240 twips... or more
+    f.WriteDraft(150);  // more than one page at reduction 80 with any ordinary font
     const std::string pdf = f.T.Folder.Path() + "draft.pdf";
     frmPrinting* w = frmPrinting::Main(f.T.State);
     w->SetPrinterFactory([pdf] { return std::make_unique<QtPrinter>(pdf); });
@@ -120,11 +132,12 @@ TEST(DraftPrintingWindow, PrintsThePagesToAPDFFile) {
     const std::string bytes = ReadBytes(pdf);
     EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
     EXPECT_GE(PageCount(bytes), 2);
-    EXPECT_EQ(f.T.UI.ProgressTexts.back(), "File LardilDraftOutput.txt has been sent to the printer " + pdf + ".");
+    EXPECT_EQ(f.T.UI.ProgressTexts.back(),
+              "File LardilDraftOutput.txt has been sent to the printer " + pdf + ".");
 }
 
 TEST(DraftPrintingWindow, QtPrinterReportsTheOrientationItUses) {
-    TestApplication();
+    App();
     TemporaryFolder folder;
     QtPrinter printer(folder.Path() + "o.pdf");
     printer.SetOrientation(PrinterOrientation::Landscape);
@@ -135,8 +148,9 @@ TEST(DraftPrintingWindow, QtPrinterReportsTheOrientationItUses) {
 }
 
 TEST(DraftPrintingWindow, NoPrinterInTheSystemIsADeviceError) {
-    TestApplication();
-    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed; nothing is printed";
+    App();
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed; nothing is printed";
     PrintingWindowFixture f;
     f.WriteDraft(2);
     frmPrinting* w = frmPrinting::Main(f.T.State);

@@ -1,0 +1,72 @@
+// The GLA window's series of runs and the collated runs file.
+#include "learners/gradual/MultipleRuns.h"
+
+#include "data/KestovState.h"
+#include "platform/NumberFormat.h"
+#include "ranking/Rank.h"
+
+namespace kestov {
+
+std::string CollateRunsFilePath(const KestovState& state) { return state.File.InputFilePath + "CollateRuns.txt"; }
+
+void WriteCollatedRunBlock(KestovState& state, int fileNumber, long k, const GradualLearner& learner) {
+    const GradualLearner& l = learner;
+    FileChannels& files = state.Files();
+    const std::string run = std::to_string(k);
+    for (long i = 1; i <= l.NumberOfConstraints; ++i)
+        files.PrintLine(fileNumber, "G\t" + run + "\t" + l.ConstraintName(i) + "\t" + PrintForm(l.RankingValue(i)));
+    for (long f = 1; f <= l.NumberOfForms; ++f) {
+        for (long c = 0; c <= l.NumberOfRivals(f); ++c) {
+            const double frequency = c == 0 ? l.WinnerFrequency(f) : l.RivalFrequency(f, c);
+            files.PrintLine(fileNumber, "O\t" + run + "\t" + PrintForm(static_cast<double>(f)) + "\t" + l.InputForm(f) +
+                                            "\t" + PrintForm(static_cast<double>(c)) + "\t" + l.Rival(f, c) + "\t" +
+                                            PrintForm(frequency) + "\t" + PrintForm(l.GeneratedProportion(f, c)));
+        }
+    }
+}
+
+void MultipleRuns(KestovState& state, GLASeriesWindow& window, const long& RunCount) {
+    // A series started during a run would hand data over under the running learning.
+    if (window.Learner().LearningInProgress) return;
+
+    FileChannels& files = state.Files();
+    const std::string path = CollateRunsFilePath(state);
+    {
+        const int file = files.FreeFile();
+        files.OpenForOutput(file, path);
+        files.Close(file);
+    }
+
+    for (long k = 1; k <= RunCount; ++k) {
+        const std::string keptName = state.File.FileName;
+        state.File.FileName = std::to_string(k) + keptName;
+        const long handOvers = window.WindowControls().HandOverCount;
+        try {
+            Rank(state);
+        } catch (...) {
+            state.File.FileName = keptName;
+            throw;
+        }
+        if (window.WindowControls().HandOverCount == handOvers) {
+            // Rank did not hand the data over to this window: there is no run to make.
+            state.File.FileName = keptName;
+            return;
+        }
+        GradualRunOutcome outcome;
+        try {
+            outcome = window.RunGLA();
+        } catch (...) {
+            state.File.FileName = keptName;
+            throw;
+        }
+        if (outcome == GradualRunOutcome::Completed) {
+            const int file = files.FreeFile();
+            files.OpenForAppend(file, path);
+            WriteCollatedRunBlock(state, file, k, window.Learner());
+            files.Close(file);
+        }
+        state.File.FileName = keptName;
+    }
+}
+
+}  // namespace kestov
