@@ -8,6 +8,7 @@
 #include "mainwindow/StartUp.h"
 #include "platform/FileChannels.h"
 #include "platform/Paths.h"
+#include "ranking/APrioriRankings.h"
 
 namespace kestov {
 
@@ -121,6 +122,8 @@ void UpdateOpenRecentMenu(KestovState& state) {
 void OpenRecentFile(KestovState& state, int k) {
     if (k < 1 || k > NumberOfEntries) return;
     LetWindowsDictateTheFile(state.File, state.RecentlyOpenedFile[k], state.CommandLine, state.UI());
+    // A newly chosen file starts with its own a priori rankings file left alone.
+    ForgetStrataForAPrioriRankingFile(state);
     state.UI().SetCaption("cmdFacType", FactorialTypologyButtonCaption(state.File));
     state.UI().SetCaption("cmdRank", RankButtonCaption(state.File));
     state.UI().SetCaption("Form1", MainWindowCaption(state.File));

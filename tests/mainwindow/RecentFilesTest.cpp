@@ -103,16 +103,20 @@ TEST(RecentFiles, EmptyItemWithoutCommandLineKeepsTheCurrentFileAndMovesItToTheH
     f.WriteList({"/d/A.txt", "/d/B.txt"});
     ReadTheRecentlyOpenedFilesFile(f.T.State);
     f.MakeCurrent("/d/B.txt");
+    f.T.State.UseStrataForAPrioriRankingFile = true;
     f.T.UI.Events.clear();
     OpenRecentFile(f.T.State, 5);
     EXPECT_EQ(f.T.State.File.FullPath(), "/d/B.txt");
     EXPECT_EQ(ReadBytes(f.ListFile()), f.ListBytes({"/d/B.txt", "/d/A.txt"}));
-    // The captions that name the current file are set, then the menu is re-captioned.
-    ASSERT_GE(f.T.UI.Events.size(), 4u);
-    EXPECT_EQ(f.T.UI.Events[0], "SetCaption cmdFacType Factorial typology for B.txt");
-    EXPECT_EQ(f.T.UI.Events[1], "SetCaption cmdRank Rank B.txt");
-    EXPECT_EQ(f.T.UI.Events[2], "SetCaption Form1 Kestov 2.5 - /d/B.txt");
-    EXPECT_EQ(f.T.UI.Events[3], "SetCaption mnuEditCurrentFile Edit the input file B.txt");
+    // A chosen file starts with its a priori rankings file left alone; the captions that name the
+    // current file are set, then the menu is re-captioned.
+    EXPECT_FALSE(f.T.State.UseStrataForAPrioriRankingFile);
+    ASSERT_GE(f.T.UI.Events.size(), 5u);
+    EXPECT_EQ(f.T.UI.Events[0], "SetMenuChecked mnuSaveAPrioriRankings false");
+    EXPECT_EQ(f.T.UI.Events[1], "SetCaption cmdFacType Factorial typology for B.txt");
+    EXPECT_EQ(f.T.UI.Events[2], "SetCaption cmdRank Rank B.txt");
+    EXPECT_EQ(f.T.UI.Events[3], "SetCaption Form1 Kestov 2.5 - /d/B.txt");
+    EXPECT_EQ(f.T.UI.Events[4], "SetCaption mnuEditCurrentFile Edit the input file B.txt");
     EXPECT_EQ(f.T.UI.Events.back(), "SetCaption mnuOpenRecent6 ");
 }
 

@@ -7,6 +7,7 @@
 #include "data/ExportForPraat.h"
 #include "data/ExportForR.h"
 #include "data/TabDelimitedInputFile.h"
+#include "mainwindow/Manuals.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/qt/Form1.h"
 #include "mainwindow/qt/frmAboutKestov.h"
@@ -52,5 +53,7 @@ void Form1::mnuSaveAsPraat_Click() { SaveAsPraat(state_); }
 void Form1::mnuSaveAsR_Click() { SaveAsR(state_); }
 
 void Form1::mnuAboutKestov_Click() { frmAboutKestov::Main(state_); }
+
+void Form1::mnuOpenHelpAsPDF_Click() { OpenHelpAsPDF(state_); }
 
 }  // namespace kestov

@@ -435,6 +435,7 @@ void Form1::ConnectControls() {
     on(mnuDraftPrint, &Form1::mnuDraftPrint_Click);
     on(mnuHTMLOptions, &Form1::mnuHTMLOptions_Click);
     on(mnuAboutKestov, &Form1::mnuAboutKestov_Click);
+    on(mnuOpenHelpAsPDF, &Form1::mnuOpenHelpAsPDF_Click);
     on(mnuSaveAsTxtSortedByRank, &Form1::mnuSaveAsTxtSortedByRank_Click);
     on(mnuSmallCaps, &Form1::mnuSmallCaps_Click);
     on(mnuDeleteTmpFiles, &Form1::mnuDeleteTmpFiles_Click);

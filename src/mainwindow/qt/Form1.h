@@ -119,6 +119,7 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     void mnuDraftPrint_Click();
     void mnuHTMLOptions_Click();
     void mnuAboutKestov_Click();
+    void mnuOpenHelpAsPDF_Click();
     void mnuRestoreDefaultSettings_Click();
 
     // Layout: applies the layout rule for the window's present size (Form_Resize).

@@ -88,7 +88,9 @@ TEST_F(GradualRunHandOver, AnInitialRankingsFileChoosesModeThreeWhateverModeWasC
         EXPECT_FALSE(w.W.mnuUsePreviousResultsAsInitialRankingValues);
         EXPECT_FALSE(w.W.mnuUseSeparateMarkFaithInitialRankings);
         EXPECT_EQ(c.file, w.W.lblCustomRank);
-        if (c.file) EXPECT_EQ(c.caption, w.W.lblCustomRankCaption);
+        if (c.file) {
+            EXPECT_EQ(c.caption, w.W.lblCustomRankCaption);
+        }
     }
 }
 

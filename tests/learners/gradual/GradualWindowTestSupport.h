@@ -15,6 +15,7 @@
 #include "data/KestovState.h"
 #include "learners/gradual/GradualLearnerData.h"
 #include "learners/gradual/GradualLearnerRun.h"
+#include "learners/gradual/LearnerResults.h"
 #include "learners/gradual/MultipleRuns.h"
 #include "platform/FileChannels.h"
 #include "ranking/LearnerWindows.h"
@@ -88,13 +89,18 @@ inline DataSet CodaData() {
                                                   {"/at/", {{"ta", 2, {0, 0, 1}}, {"at", 2, {0, 0, 0}}}}});
 }
 
-// What the core shows in the window, recorded.
+// What the core shows in the window, recorded; the run header is written as the windows write it.
 class RecordingView : public GradualLearnerWindow {
   public:
+    void PrintAHeader(const std::string& name) override {
+        if (State && Learner) kestov::PrintAHeader(*State, *Learner, name);
+    }
     void ClearProgressWindow() override { Progress.clear(); }
     void PrintToProgressWindow(const std::string& line) override { Progress.push_back(line); }
     void ControlChanged(const std::string& name) override { Changed.push_back(name); }
     std::vector<std::string> Progress, Changed;
+    KestovState* State = nullptr;
+    const GradualLearner* Learner = nullptr;
 };
 
 // A learner window without widgets: the hand-over as GLA.Main does it (a closed window first back in
@@ -102,6 +108,8 @@ class RecordingView : public GradualLearnerWindow {
 struct HeadlessLearnerWindow : GLASeriesWindow {
     HeadlessLearnerWindow(KestovState& state, LearnerKind kind) : State(state), L(kind) {
         L.Window = &View;
+        View.State = &state;
+        View.Learner = &L;
         L.SeedFromClockAtRunStart = false;
         RestoreDesignState(L, W);
     }

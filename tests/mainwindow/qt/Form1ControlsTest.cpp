@@ -14,9 +14,10 @@
 
 #include "mainwindow/AlgorithmChoice.h"
 #include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/Manuals.h"
 #include "mainwindow/qt/Form1TestSupport.h"
-#include "platform/FileChannels.h"
 #include "mainwindow/qt/frmAboutKestov.h"
+#include "platform/FileChannels.h"
 #include "ranking/APrioriRankings.h"
 #include "results/qt/frmHTMLOptions.h"
 #include "results/qt/frmPrinting.h"
@@ -401,9 +402,15 @@ TEST(Form1Menus, TheItemsOfTheOtherWindowsOpenThem) {
     w.mnuDraftPrint->trigger();
     ASSERT_NE(frmPrinting::Instance(), nullptr);
     EXPECT_TRUE(frmPrinting::Instance()->isVisible());
-    for (QWidget* window : {static_cast<QWidget*>(frmAboutKestov::Instance()),
-                            static_cast<QWidget*>(frmHTMLOptions::Instance()),
-                            static_cast<QWidget*>(frmPrinting::Instance())})
+    // The PDF manual goes to the program the desktop associates with it.
+    testing::WriteBytes(PDFManualPath(), "%PDF");
+    w.mnuOpenHelpAsPDF->trigger();
+    ASSERT_FALSE(f.Launch.Starts.empty());
+    EXPECT_EQ(f.Launch.Starts.back().Program, "xdg-open");
+    EXPECT_EQ(f.Launch.Starts.back().Arguments, std::vector<std::string>{PDFManualPath()});
+    for (QWidget* window :
+         {static_cast<QWidget*>(frmAboutKestov::Instance()),
+          static_cast<QWidget*>(frmHTMLOptions::Instance()), static_cast<QWidget*>(frmPrinting::Instance())})
         window->close();
 }
 
