@@ -59,14 +59,15 @@ void CloseResultFilesOfTheRun(KestovState& state, GradualLearner& l) {
 }
 
 // The side files a run that did not complete may leave open (the history files, the tabbed output
-// file, the most recent values file): a later run of the window opens them again.
+// file, the most recent values file): a later run of the window opens them again. Nothing else is
+// touched: a hand-over that waits for the run may already hold new result files under the window's name.
 void CloseSideFilesOfTheRun(KestovState& state, GradualLearner& l) {
     CloseHistoryFiles(state, l);
     CloseIfOpen(state, l.TabbedOutputFile);
     FileChannels& files = state.Files();
     const std::string mostRecent = MostRecentValuesFilePath(state, l);
     for (int number : files.OpenNumbers()) {
-        if (files.OwnerOf(number) == FileOwnerOf(l) || files.PathOf(number) == mostRecent) files.Close(number);
+        if (files.PathOf(number) == mostRecent) files.Close(number);
     }
 }
 
@@ -116,18 +117,21 @@ void LearnAndReport(KestovState& state, GradualLearner& l) {
         state.txtValueThatImplementsAPrioriRankings = l.Controls.txtValueThatImplementsAPrioriRankings;
         PrintOutTheAprioriRankings(state, l.TmpFile, l.DocFile, l.HTMFile);
     }
-    l.GrammarTestError = l.IsGLA() ? GLATestGrammar(state, l, l.RankingValue, true, state.Settings.CyclesToTest)
-                                   : NHGTestGrammar(state, l, l.Weight, true, state.Settings.CyclesToTest);
+    l.GrammarTestError = l.IsGLA()
+                             ? GLATestGrammar(state, l, l.RankingValue, true, state.Settings.CyclesToTest)
+                             : NHGTestGrammar(state, l, l.Weight, true, state.Settings.CyclesToTest);
     PrepareApproximateTableaux(state, l);
     PrintFinalDetails(state, l);
 }
 
-std::string ErrorMessage(const KestovState& state, const RunTimeError& error) {
-    if (error.Number() == ErrorNumber::PermissionDenied)
-        return "Error.  Probably what is happening is this:  I'm trying to open a file for purposes of storing my "
-               "results, but a file of this name is already open.  I suggest you try to find this file, close it, "
+std::string ErrorMessage(const KestovState& state, int number, const std::string& description) {
+    if (number == ErrorNumber::PermissionDenied)
+        return "Error.  Probably what is happening is this:  I'm trying to open a file for purposes of "
+               "storing my "
+               "results, but a file of this name is already open.  I suggest you try to find this file, "
+               "close it, "
                "then run the learner again.";
-    return "Program error, which the software calls " + error.Description() + ".  Please contact me at " +
+    return "Program error, which the software calls " + description + ".  Please contact me at " +
            state.SupportContact + ", including a copy of your input file.";
 }
 
@@ -137,13 +141,12 @@ const char* FileOwnerOf(const GradualLearner& learner) {
     return learner.IsGLA() ? GLAFileOwner : NoisyHarmonicGrammarFileOwner;
 }
 
-std::string RunCaption(LearnerKind kind) {
-    return kind == LearnerKind::GLA ? "&Run GLA" : "&Run Noisy HG";
-}
+std::string RunCaption(LearnerKind kind) { return kind == LearnerKind::GLA ? "&Run GLA" : "&Run Noisy HG"; }
 
 std::string LearnerWindowCaption(const KestovState& state, LearnerKind kind) {
-    return std::string("Kestov 2.5") + (kind == LearnerKind::GLA ? " - GLA - " : " - Noisy Harmonic Grammar - ") +
-           state.File.FileName + state.File.FileSuffix;
+    return std::string("Kestov 2.5") +
+           (kind == LearnerKind::GLA ? " - GLA - " : " - Noisy Harmonic Grammar - ") + state.File.FileName +
+           state.File.FileSuffix;
 }
 
 std::string BoxText(double value) {
@@ -162,19 +165,19 @@ void RestoreDesignState(GradualLearner& learner, GradualWindowControls& window) 
 }
 
 void LearnerMain(KestovState& state, GradualLearner& learner, GradualWindowControls& window,
-                 const long& NumberOfForms, const Array1<std::string>& InputForm, const Array1<std::string>& Winner,
-                 const Array1<double>& WinnerFrequency, const Array2<long>& WinnerViolations,
-                 const Array1<long>& NumberOfRivals, const Array2<std::string>& Rival,
-                 const Array2<double>& RivalFrequency, const Array3<long>& RivalViolations,
-                 const long& NumberOfConstraints, const Array1<std::string>& ConstraintName,
-                 const Array1<std::string>& Abbrev, const long& TmpFile, const long& DocFile,
-                 const long& HTMFile) {
+                 const long& NumberOfForms, const Array1<std::string>& InputForm,
+                 const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
+                 const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
+                 const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
+                 const Array3<long>& RivalViolations, const long& NumberOfConstraints,
+                 const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
+                 const long& TmpFile, const long& DocFile, const long& HTMFile) {
     GradualLearner& l = learner;
     GradualWindowControls& w = window;
     // Steps 1 to 6.
-    TakeOverDataSet(l, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations, NumberOfRivals, Rival,
-                    RivalFrequency, RivalViolations, NumberOfConstraints, ConstraintName, Abbrev, TmpFile, DocFile,
-                    HTMFile);
+    TakeOverDataSet(l, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations, NumberOfRivals,
+                    Rival, RivalFrequency, RivalViolations, NumberOfConstraints, ConstraintName, Abbrev,
+                    TmpFile, DocFile, HTMFile);
     ++w.HandOverCount;
     w.Caption = LearnerWindowCaption(state, l.Kind);
     Changed(l, "Caption");
@@ -245,7 +248,8 @@ void chkNoiseIsAddedAfterMultiplication_Click(GradualLearner& learner, GradualWi
     Changed(learner, "chkNoiseForZeroCells");
 }
 
-GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner, GradualWindowControls& window) {
+GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner,
+                                    GradualWindowControls& window) {
     GradualLearner& l = learner;
     UserInterface& ui = state.UI();
     // Step 1: a press during a run is its Cancel; the run sees the flag at its next test.
@@ -257,8 +261,8 @@ GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner,
     try {
         if (l.IsGLA()) SaveUserChoices(state);
         DimensionRunArrays(l);
-        SetRunButton(l, window, "Cancel");
         l.LearningInProgress = true;
+        SetRunButton(l, window, "Cancel");
         // The tableau printer and the a priori section go by the name of the algorithm that runs.
         state.AlgorithmName = l.IsGLA() ? "GLA" : "Noisy Harmonic Grammar";
         if (!l.FirstRunInWindow) ReopenResultFiles(state, l);
@@ -271,7 +275,8 @@ GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner,
         l.LearningTime = static_cast<float>(state.Outside.TheClock.Timer());
         l.Display().PrintToProgressWindow("Learning...");
 
-        const bool ready = l.IsGLA() ? GLAPreliminaries(state, l) : NoisyHarmonicGrammarPreliminaries(state, l);
+        const bool ready =
+            l.IsGLA() ? GLAPreliminaries(state, l) : NoisyHarmonicGrammarPreliminaries(state, l);
         if (!ready) {
             // The result files stay open: a later press runs on them.
             l.LearningInProgress = false;
@@ -280,16 +285,19 @@ GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner,
             return GradualRunOutcome::PreparationFailed;
         }
         LearnAndReport(state, l);
-    } catch (const RunTimeError& error) {
+    } catch (const std::exception& caught) {
         // A file that cannot be opened or written stops the run: it ends as a cancelled run does,
         // with its files closed, and the window is ready for another run.
+        const auto* error = dynamic_cast<const RunTimeError*>(&caught);
+        const int number = error ? error->Number() : 0;
+        const std::string description = error ? error->Description() : caught.what();
         l.LearningInProgress = false;
         CloseResultFilesOfTheRun(state, l);
         CloseSideFilesOfTheRun(state, l);
         l.FirstRunInWindow = false;
         SetRunButton(l, window, RunCaption(l.Kind));
         l.Display().ClearProgressWindow();
-        ui.MsgBox(ErrorMessage(state, error), MsgBoxButtons::OK, MsgBoxIcon::Critical);
+        ui.MsgBox(ErrorMessage(state, number, description), MsgBoxButtons::OK, MsgBoxIcon::Critical);
         ui.EnableComputeButtons(true);
         return GradualRunOutcome::Failed;
     }
@@ -333,7 +341,10 @@ void CloseGradualLearnerFiles(KestovState& state, const GradualLearner& learner)
         const std::string owner = files.OwnerOf(number);
         const bool anotherLearners =
             owner != ours && std::find(learners.begin(), learners.end(), owner) != learners.end();
-        if (!anotherLearners) files.Close(number);
+        // While a ranking or typology run of the main window is under way (it yields to the event
+        // loop), only the window's own files are closed: the others may be that run's.
+        const bool spared = anotherLearners || (state.RunInProgress && owner != ours);
+        if (!spared) files.Close(number);
     }
 }
 

@@ -57,12 +57,13 @@ std::string BoxText(double value);
 // three result-file numbers, sets the caption, the boxes, the a priori items, the initial-value
 // mode (3 when the initial rankings file exists, else 1) and the check marks from the settings.
 void LearnerMain(KestovState& state, GradualLearner& learner, GradualWindowControls& window,
-                 const long& NumberOfForms, const Array1<std::string>& InputForm, const Array1<std::string>& Winner,
-                 const Array1<double>& WinnerFrequency, const Array2<long>& WinnerViolations,
-                 const Array1<long>& NumberOfRivals, const Array2<std::string>& Rival,
-                 const Array2<double>& RivalFrequency, const Array3<long>& RivalViolations,
-                 const long& NumberOfConstraints, const Array1<std::string>& ConstraintName,
-                 const Array1<std::string>& Abbrev, const long& TmpFile, const long& DocFile, const long& HTMFile);
+                 const long& NumberOfForms, const Array1<std::string>& InputForm,
+                 const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
+                 const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
+                 const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
+                 const Array3<long>& RivalViolations, const long& NumberOfConstraints,
+                 const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
+                 const long& TmpFile, const long& DocFile, const long& HTMFile);
 
 // A copy of what a hand-over brings, kept while a run of the window has to end before it applies.
 struct HandedOverData {
@@ -102,7 +103,8 @@ enum class GradualRunOutcome {
 
 // The Run button of either window (RunGLA / RunNHG by the learner's kind), apart from the unloading
 // that follows a completed run.
-GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner, GradualWindowControls& window);
+GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner,
+                                    GradualWindowControls& window);
 GradualRunOutcome RunGLA(KestovState& state, GradualLearner& learner, GradualWindowControls& window);
 GradualRunOutcome RunNHG(KestovState& state, GradualLearner& learner, GradualWindowControls& window);
 
@@ -110,7 +112,7 @@ GradualRunOutcome RunNHG(KestovState& state, GradualLearner& learner, GradualWin
 void LearnerExit(KestovState& state);
 
 // Form_Unload: closes every open file of the program except those another learner window holds
-// for a run of its own.
+// for a run of its own; while a ranking or typology run is under way, only this window's own files.
 void CloseGradualLearnerFiles(KestovState& state, const GradualLearner& learner);
 
 // The layout rule: the progress box keeps its place and fills the window but for 390 twips on the

@@ -21,7 +21,8 @@ std::string ModeCaption(const GradualLearner& l, long mode) {
             return gla ? "Separate initial rankings for Markedness and Faithfulness"
                        : "Separate initial weights for Markedness and Faithfulness";
         case 3:
-            return gla ? "Using customized initial ranking values from file" : "Using customized initial weights from file";
+            return gla ? "Using customized initial ranking values from file"
+                       : "Using customized initial weights from file";
         case 4:
             return gla ? "Using result of previous run as initial ranking values"
                        : "Using result of previous run as initial weights";
@@ -68,8 +69,9 @@ void mnuUsePreviousResultsAsInitialRankingValues_Click(KestovState& state, Gradu
                                                        GradualWindowControls& window) {
     if (!FileExists(MostRecentValuesFilePath(state, learner))) {
         if (learner.IsGLA())
-            state.UI().MsgBox("Sorry, I can't find the file that stores the ranking values from the previous run.",
-                              MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            state.UI().MsgBox(
+                "Sorry, I can't find the file that stores the ranking values from the previous run.",
+                MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
         else
             state.UI().MsgBox("Sorry, I can't find the file that stores the weights from the previous run.",
                               MsgBoxButtons::OK, MsgBoxIcon::None);
@@ -85,7 +87,8 @@ bool MakeFileForFullyCustomizedInitialRankingValues(KestovState& state, const Gr
         FileChannels& files = state.Files();
         const int file = files.FreeFile();
         files.OpenForOutput(file, path);
-        for (long k = 1; k <= learner.NumberOfConstraints; ++k) files.PrintLine(file, learner.Abbrev(k) + "\t100");
+        for (long k = 1; k <= learner.NumberOfConstraints; ++k)
+            files.PrintLine(file, learner.Abbrev(k) + "\t100");
         files.Close(file);
     }
     // The file reaches the editing program as one argument, whatever blanks it holds.
@@ -155,7 +158,9 @@ bool InitialRankingsForm_OK(KestovState& state, InitialRankingsForm& form, Gradu
     return true;
 }
 
-void InitialRankingsForm_RevertMark(InitialRankingsForm& form) { form.txtMark = NumberText(form.DefaultMarkednessValue); }
+void InitialRankingsForm_RevertMark(InitialRankingsForm& form) {
+    form.txtMark = NumberText(form.DefaultMarkednessValue);
+}
 
 void InitialRankingsForm_RevertFaith(InitialRankingsForm& form) {
     form.txtFaith = NumberText(form.DefaultFaithfulnessValue);

@@ -57,7 +57,8 @@ void mnuExactProportions_Click(KestovState& state, GradualLearner& learner) {
     Changed(learner, "mnuExactProportions");
 }
 
-void SetAPrioriRankingsSwitch(KestovState& state, GradualLearner& learner, GradualWindowControls& window, bool on) {
+void SetAPrioriRankingsSwitch(KestovState& state, GradualLearner& learner, GradualWindowControls& window,
+                              bool on) {
     learner.Controls.mnuDoGLAWithAPrioriRankings = on;
     state.Options.mnuConstrainAlgorithmsByAPrioriRankings = on;
     state.UI().SetMenuChecked("mnuConstrainAlgorithmsByAPrioriRankings", on);
@@ -65,11 +66,13 @@ void SetAPrioriRankingsSwitch(KestovState& state, GradualLearner& learner, Gradu
     Changed(learner, "mnuDoGLAWithAPrioriRankings");
 }
 
-void mnuDoGLAWithAPrioriRankings_Click(KestovState& state, GradualLearner& learner, GradualWindowControls& window) {
+void mnuDoGLAWithAPrioriRankings_Click(KestovState& state, GradualLearner& learner,
+                                       GradualWindowControls& window) {
     if (!learner.Controls.mnuDoGLAWithAPrioriRankings) {
         if (!FileExists(APrioriRankingsFilePath(state))) {
             state.UI().MsgBox(
-                "I can't use a priori rankings until you make a file that specifies them.  You can do this by "
+                "I can't use a priori rankings until you make a file that specifies them.  You can do this "
+                "by "
                 "selecting \"Make a file for a priori rankings\" from the \"A priori rankings\" menu.",
                 MsgBoxButtons::OK, learner.IsGLA() ? MsgBoxIcon::Exclamation : MsgBoxIcon::None);
             return;
@@ -80,7 +83,8 @@ void mnuDoGLAWithAPrioriRankings_Click(KestovState& state, GradualLearner& learn
     }
 }
 
-void mnuEditAprioriRankings_Click(KestovState& state, GradualLearner& learner, GradualWindowControls& window) {
+void mnuEditAprioriRankings_Click(KestovState& state, GradualLearner& learner,
+                                  GradualWindowControls& window) {
     MakeAPrioriRankingsFile(state, learner.NumberOfConstraints, learner.Abbrev);
     SetAPrioriRankingsSwitch(state, learner, window, true);
 }

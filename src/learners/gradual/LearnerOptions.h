@@ -25,14 +25,16 @@ void mnuExactProportions_Click(KestovState& state, GradualLearner& learner);
 
 // "Run GLA constrained by a priori rankings": turning it on needs the a priori rankings file
 // (otherwise its message and nothing changes); the main window's a priori item follows.
-void mnuDoGLAWithAPrioriRankings_Click(KestovState& state, GradualLearner& learner, GradualWindowControls& window);
+void mnuDoGLAWithAPrioriRankings_Click(KestovState& state, GradualLearner& learner,
+                                       GradualWindowControls& window);
 
 // "Make or edit a file containing a priori rankings": makes or opens the file, then a priori
 // rankings are on in both windows.
 void mnuEditAprioriRankings_Click(KestovState& state, GradualLearner& learner, GradualWindowControls& window);
 
 // The window's a priori item, the main window's item, and the a priori label, margin box and its label.
-void SetAPrioriRankingsSwitch(KestovState& state, GradualLearner& learner, GradualWindowControls& window, bool on);
+void SetAPrioriRankingsSwitch(KestovState& state, GradualLearner& learner, GradualWindowControls& window,
+                              bool on);
 
 // Plain toggles; "Include tableaux in output file" also sets IncludeTableauxInGLAOutput.
 void mnuIncludeTableaux_Click(KestovState& state, GradualLearner& learner);

@@ -7,20 +7,24 @@
 
 namespace kestov {
 
-std::string CollateRunsFilePath(const KestovState& state) { return state.File.InputFilePath + "CollateRuns.txt"; }
+std::string CollateRunsFilePath(const KestovState& state) {
+    return state.File.InputFilePath + "CollateRuns.txt";
+}
 
 void WriteCollatedRunBlock(KestovState& state, int fileNumber, long k, const GradualLearner& learner) {
     const GradualLearner& l = learner;
     FileChannels& files = state.Files();
     const std::string run = std::to_string(k);
     for (long i = 1; i <= l.NumberOfConstraints; ++i)
-        files.PrintLine(fileNumber, "G\t" + run + "\t" + l.ConstraintName(i) + "\t" + PrintForm(l.RankingValue(i)));
+        files.PrintLine(fileNumber,
+                        "G\t" + run + "\t" + l.ConstraintName(i) + "\t" + PrintForm(l.RankingValue(i)));
     for (long f = 1; f <= l.NumberOfForms; ++f) {
         for (long c = 0; c <= l.NumberOfRivals(f); ++c) {
             const double frequency = c == 0 ? l.WinnerFrequency(f) : l.RivalFrequency(f, c);
-            files.PrintLine(fileNumber, "O\t" + run + "\t" + PrintForm(static_cast<double>(f)) + "\t" + l.InputForm(f) +
-                                            "\t" + PrintForm(static_cast<double>(c)) + "\t" + l.Rival(f, c) + "\t" +
-                                            PrintForm(frequency) + "\t" + PrintForm(l.GeneratedProportion(f, c)));
+            files.PrintLine(fileNumber, "O\t" + run + "\t" + PrintForm(static_cast<double>(f)) + "\t" +
+                                            l.InputForm(f) + "\t" + PrintForm(static_cast<double>(c)) + "\t" +
+                                            l.Rival(f, c) + "\t" + PrintForm(frequency) + "\t" +
+                                            PrintForm(l.GeneratedProportion(f, c)));
         }
     }
 }
@@ -38,34 +42,30 @@ void MultipleRuns(KestovState& state, GLASeriesWindow& window, const long& RunCo
     }
 
     for (long k = 1; k <= RunCount; ++k) {
-        const std::string keptName = state.File.FileName;
-        state.File.FileName = std::to_string(k) + keptName;
+        // The run goes under the prefixed name; the name is the input file's again afterwards,
+        // whatever way the run ends.
+        struct KeptFileName {
+            CurrentFile& File;
+            std::string Name;
+            ~KeptFileName() { File.FileName = Name; }
+        } kept{state.File, state.File.FileName};
+        state.File.FileName = std::to_string(k) + kept.Name;
+
         const long handOvers = window.WindowControls().HandOverCount;
+        Rank(state);
+        // Rank did not hand the data over to this window: there is no run to make.
+        if (window.WindowControls().HandOverCount == handOvers) return;
+        if (window.RunGLA() != GradualRunOutcome::Completed) continue;
+
+        const int file = files.FreeFile();
+        files.OpenForAppend(file, path);
         try {
-            Rank(state);
-        } catch (...) {
-            state.File.FileName = keptName;
-            throw;
-        }
-        if (window.WindowControls().HandOverCount == handOvers) {
-            // Rank did not hand the data over to this window: there is no run to make.
-            state.File.FileName = keptName;
-            return;
-        }
-        GradualRunOutcome outcome;
-        try {
-            outcome = window.RunGLA();
-        } catch (...) {
-            state.File.FileName = keptName;
-            throw;
-        }
-        if (outcome == GradualRunOutcome::Completed) {
-            const int file = files.FreeFile();
-            files.OpenForAppend(file, path);
             WriteCollatedRunBlock(state, file, k, window.Learner());
+        } catch (...) {
             files.Close(file);
+            throw;
         }
-        state.File.FileName = keptName;
+        files.Close(file);
     }
 }
 

@@ -16,7 +16,7 @@ struct KestovState;
 // What a series needs of the GLA window: its learner, and one complete run (RunGLA, with the
 // window's unloading after a completed run).
 class GLASeriesWindow {
-public:
+  public:
     virtual ~GLASeriesWindow() = default;
     virtual GradualLearner& Learner() = 0;
     virtual GradualWindowControls& WindowControls() = 0;

@@ -25,6 +25,7 @@
 #include <cstdlib>
 
 #include "arguments/qt/frmHasse.h"
+#include "mainwindow/qt/LearnerWindowHost.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "platform/qt/QtUserInterface.h"
 
@@ -71,6 +72,8 @@ Form1::Form1(const std::string& commandLine, QWidget* parent)
     state_.CommandLine = commandLine;
     random_.SeedFromClock();
     hasse_ = std::make_unique<HasseViewerHost>(state_);
+    learners_ = std::make_unique<LearnerWindowHost>(state_);
+    state_.Learners = learners_.get();
     BuildControls();
     BuildMenus();
     ApplyDesignState();

@@ -34,6 +34,7 @@ class QWidget;
 namespace kestov {
 
 class HasseViewerHost;
+class LearnerWindowHost;
 
 class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     Q_OBJECT
@@ -52,6 +53,7 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     void SetMessageBoxFunction(MessageBoxFunction function) { messageBox_ = std::move(function); }
     void SetEndFunction(EndFunction function) { end_ = std::move(function); }
     KestovState& State() { return state_; }
+    LearnerWindowHost& Learners() { return *learners_; }
 
     // Start-up and exit.
     void Form_Load();
@@ -249,6 +251,7 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     KestovState state_;
 
     std::unique_ptr<HasseViewerHost> hasse_;  // the Hasse menu and its viewer window
+    std::unique_ptr<LearnerWindowHost> learners_;  // the learner windows a ranking run hands over to
     MessageBoxFunction messageBox_;
     EndFunction end_;
     QPushButton* defaultButton_ = nullptr;

@@ -8,6 +8,7 @@
 #include "mainwindow/StartUp.h"
 #include "mainwindow/UserChoices.h"
 #include "mainwindow/qt/Form1.h"
+#include "mainwindow/qt/LearnerWindowHost.h"
 
 namespace kestov {
 
@@ -43,8 +44,9 @@ void Form1::cmdExit_Click() {
         std::string myFileName = state_.File.FullPath();
         RefreshRecentlyOpenedFiles(state_, myFileName);
         if (state_.Options.mnuDeleteTmpFiles) DeleteTmpFiles(state_.File);
+        learners_->UnloadAll();
         files_.CloseAll();
-        // Every other window goes too; learner windows close all files again as they go.
+        // Every other window goes too.
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window != this && window->isVisible()) window->close();
     }

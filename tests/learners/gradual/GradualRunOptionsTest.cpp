@@ -65,7 +65,8 @@ TEST_F(GradualRunOptions, APrioriRankingsNeedTheirFileAndTurnOnTheMainWindowsIte
         mnuDoGLAWithAPrioriRankings_Click(T.State, w.L, w.W);
         const RecordedBox& box = T.UI.Boxes.back();
         EXPECT_EQ(
-            "I can't use a priori rankings until you make a file that specifies them.  You can do this by selecting "
+            "I can't use a priori rankings until you make a file that specifies them.  You can do this by "
+            "selecting "
             "\"Make a file for a priori rankings\" from the \"A priori rankings\" menu.",
             box.Text);
         EXPECT_EQ(kind == Kind::GLA ? MsgBoxIcon::Exclamation : MsgBoxIcon::None, box.Icon);
@@ -95,7 +96,8 @@ TEST_F(GradualRunOptions, MakingTheAPrioriFileWithoutTheInputFileStillTurnsAPrio
     T.UI.Answer(MsgBoxResult::OK);
     mnuEditAprioriRankings_Click(T.State, NHGWindow.L, NHGWindow.W);
     ASSERT_EQ(1u, T.UI.Boxes.size());
-    EXPECT_EQ(0u, T.UI.Boxes[0].Text.find("I can't make an a priori rankings file, because I can't find the input file."));
+    EXPECT_EQ(0u, T.UI.Boxes[0].Text.find(
+                      "I can't make an a priori rankings file, because I can't find the input file."));
     EXPECT_TRUE(NHGWindow.L.Controls.mnuDoGLAWithAPrioriRankings);
     EXPECT_TRUE(NHGWindow.W.lblAPrioriRankings);
     EXPECT_TRUE(T.State.Options.mnuConstrainAlgorithmsByAPrioriRankings);

@@ -161,9 +161,8 @@ TEST(GradualRunObtainInformation, TestTrialsComeFromTheBoxAndAPrioriFromTheItem)
         std::string text;
         long cycles;
     };
-    const std::vector<Case> cases = {{"1000", 1000}, {"2.5", 2},       {"3.5", 4},
-                                     {"12abc", 12},  {"abc", 0},       {"", 0},
-                                     {"-7", -7},     {"99999999999", 2147483647}};
+    const std::vector<Case> cases = {{"1000", 1000}, {"2.5", 2}, {"3.5", 4}, {"12abc", 12},
+                                     {"abc", 0},     {"", 0},    {"-7", -7}, {"99999999999", 2147483647}};
     TestState t;
     GradualLearner l(Kind::GLA);
     for (const Case& c : cases) {
@@ -180,8 +179,8 @@ TEST(GradualRunLayout, TheProgressBoxFillsTheWindowButNeverFallsBelow200Twips) {
         double width, height, boxWidth, boxHeight;
     };
     const std::vector<Case> cases = {
-        {9045, 7065, 3735, 6045}, {9045.4, 7965.6, 3735, 6946}, {5000, 1000, 200, 200}, {5510, 1220, 200, 200},
-        {5511, 1221, 201, 201},
+        {9045, 7065, 3735, 6045}, {9045.4, 7965.6, 3735, 6946}, {5000, 1000, 200, 200},
+        {5510, 1220, 200, 200},   {5511, 1221, 201, 201},
     };
     for (const Case& c : cases) {
         const ProgressBoxSize size = ProgressBoxSizeFor(c.width, c.height, 4920, 240);
@@ -221,7 +220,8 @@ TEST_F(GradualRunDriver, ACompletedRunWritesItsSectionsClosesEveryFileAndHandsBa
 
         const std::string draft = Draft();
         const std::string found = kind == Kind::GLA ? "Ranking Values Found" : "Weights Found";
-        const std::string algorithm = kind == Kind::GLA ? "Gradual Learning Algorithm" : "Noisy Harmonic Grammar";
+        const std::string algorithm =
+            kind == Kind::GLA ? "Gradual Learning Algorithm" : "Noisy Harmonic Grammar";
         const size_t header = draft.find("Result of Applying " + algorithm + " to Coda.txt");
         ASSERT_NE(std::string::npos, header);
         ASSERT_NE(std::string::npos, draft.find(found));
@@ -313,7 +313,8 @@ TEST_F(GradualRunDriver, AFailedPreparationLeavesTheFilesOpenAndTheNextPressRuns
 
 TEST_F(GradualRunDriver, APrioriRankingsStandBetweenTheResultsAndTheGrammarTest) {
     std::filesystem::create_directories(T.State.File.OutputFolder);
-    WriteBytes(T.State.File.OutputFolder + "CodaAPriori.txt", "\t*Coda\tMax\tDep\r\n*Coda\t\t\tyes\r\nMax\r\nDep\r\n");
+    WriteBytes(T.State.File.OutputFolder + "CodaAPriori.txt",
+               "\t*Coda\tMax\tDep\r\n*Coda\t\t\tyes\r\nMax\r\nDep\r\n");
     T.State.Options.mnuConstrainAlgorithmsByAPrioriRankings = true;
     ComputeRanking(Kind::GLA);
     GLAWindow.L.Controls.txtValueThatImplementsAPrioriRankings = "15";
@@ -367,6 +368,13 @@ TEST_F(GradualRunDriver, ClosingAWindowSparesTheFilesAnotherLearnerWindowHolds) 
     EXPECT_EQ((std::vector<int>{2, 3}), T.Files.OpenNumbers());
     CloseGradualLearnerFiles(T.State, NHGWindow.L);
     EXPECT_EQ((std::vector<int>{3}), T.Files.OpenNumbers());
+
+    // A typology run that yields keeps its files when a learner window closes meanwhile.
+    T.Files.OpenForOutput(1, folder + "a.txt", "GLA");
+    T.Files.OpenForOutput(4, folder + "d.txt");
+    T.State.RunInProgress = true;
+    CloseGradualLearnerFiles(T.State, GLAWindow.L);
+    EXPECT_EQ((std::vector<int>{3, 4}), T.Files.OpenNumbers());
 }
 
 TEST_F(GradualRunDriver, ExitEnablesTheComputeButtons) {

@@ -118,9 +118,9 @@ struct HeadlessLearnerWindow : GLASeriesWindow {
             RestoreDesignState(L, W);
             Loaded = true;
         }
-        LearnerMain(State, L, W, d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency, d.WinnerViolations,
-                    d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations, d.NumberOfConstraints,
-                    d.ConstraintName, d.Abbrev, TmpFile, DocFile, HTMFile);
+        LearnerMain(State, L, W, d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency,
+                    d.WinnerViolations, d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations,
+                    d.NumberOfConstraints, d.ConstraintName, d.Abbrev, TmpFile, DocFile, HTMFile);
     }
     GradualRunOutcome Run() {
         const GradualRunOutcome outcome = RunGradualLearner(State, L, W);
@@ -147,46 +147,51 @@ struct HeadlessLearnerWindow : GLASeriesWindow {
 class HeadlessLearnerWindows : public LearnerWindows {
   public:
     HeadlessLearnerWindows(HeadlessLearnerWindow& gla, HeadlessLearnerWindow& nhg) : gla_(gla), nhg_(nhg) {}
-    void GLAMain(const long& NumberOfForms, const Array1<std::string>& InputForm, const Array1<std::string>& Winner,
-                 const Array1<double>& WinnerFrequency, const Array2<long>& WinnerViolations,
-                 const Array1<long>& NumberOfRivals, const Array2<std::string>& Rival,
-                 const Array2<double>& RivalFrequency, const Array3<long>& RivalViolations,
-                 const long& NumberOfConstraints, const Array1<std::string>& ConstraintName,
-                 const Array1<std::string>& Abbrev, const long& TmpFile, const long& DocFile,
-                 const long& HTMFile) override {
+    void GLAMain(const long& NumberOfForms, const Array1<std::string>& InputForm,
+                 const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
+                 const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
+                 const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
+                 const Array3<long>& RivalViolations, const long& NumberOfConstraints,
+                 const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
+                 const long& TmpFile, const long& DocFile, const long& HTMFile) override {
         Hand(gla_, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations, NumberOfRivals, Rival,
-             RivalFrequency, RivalViolations, NumberOfConstraints, ConstraintName, Abbrev, TmpFile, DocFile, HTMFile);
+             RivalFrequency, RivalViolations, NumberOfConstraints, ConstraintName, Abbrev, TmpFile, DocFile,
+             HTMFile);
     }
     void NoisyHarmonicGrammarMain(const long& NumberOfForms, const Array1<std::string>& InputForm,
                                   const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
                                   const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
                                   const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
                                   const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                                  const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                                  const long& TmpFile, const long& DocFile, const long& HTMFile) override {
+                                  const Array1<std::string>& ConstraintName,
+                                  const Array1<std::string>& Abbrev, const long& TmpFile, const long& DocFile,
+                                  const long& HTMFile) override {
         Hand(nhg_, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations, NumberOfRivals, Rival,
-             RivalFrequency, RivalViolations, NumberOfConstraints, ConstraintName, Abbrev, TmpFile, DocFile, HTMFile);
+             RivalFrequency, RivalViolations, NumberOfConstraints, ConstraintName, Abbrev, TmpFile, DocFile,
+             HTMFile);
     }
-    void MyMaxEntMain(const long&, const Array1<std::string>&, const Array1<std::string>&, const Array1<double>&,
-                      const Array2<long>&, const Array1<long>&, const Array2<std::string>&, const Array2<double>&,
-                      const Array3<long>&, const long&, const Array1<std::string>&, const Array1<std::string>&,
-                      const long&, const long&, const long&) override {}
+    void MyMaxEntMain(const long&, const Array1<std::string>&, const Array1<std::string>&,
+                      const Array1<double>&, const Array2<long>&, const Array1<long>&,
+                      const Array2<std::string>&, const Array2<double>&, const Array3<long>&, const long&,
+                      const Array1<std::string>&, const Array1<std::string>&, const long&, const long&,
+                      const long&) override {}
 
   private:
-    static void Hand(HeadlessLearnerWindow& w, const long& NumberOfForms, const Array1<std::string>& InputForm,
-                     const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                     const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                     const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                     const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                     const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                     const long& TmpFile, const long& DocFile, const long& HTMFile) {
+    static void Hand(HeadlessLearnerWindow& w, const long& NumberOfForms,
+                     const Array1<std::string>& InputForm, const Array1<std::string>& Winner,
+                     const Array1<double>& WinnerFrequency, const Array2<long>& WinnerViolations,
+                     const Array1<long>& NumberOfRivals, const Array2<std::string>& Rival,
+                     const Array2<double>& RivalFrequency, const Array3<long>& RivalViolations,
+                     const long& NumberOfConstraints, const Array1<std::string>& ConstraintName,
+                     const Array1<std::string>& Abbrev, const long& TmpFile, const long& DocFile,
+                     const long& HTMFile) {
         if (!w.Loaded) {
             RestoreDesignState(w.L, w.W);
             w.Loaded = true;
         }
         LearnerMain(w.State, w.L, w.W, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations,
-                    NumberOfRivals, Rival, RivalFrequency, RivalViolations, NumberOfConstraints, ConstraintName,
-                    Abbrev, TmpFile, DocFile, HTMFile);
+                    NumberOfRivals, Rival, RivalFrequency, RivalViolations, NumberOfConstraints,
+                    ConstraintName, Abbrev, TmpFile, DocFile, HTMFile);
     }
     HeadlessLearnerWindow& gla_;
     HeadlessLearnerWindow& nhg_;
@@ -196,8 +201,10 @@ class HeadlessLearnerWindows : public LearnerWindows {
 // windows registered with the state; ComputeRanking is "Compute ranking" with a learner selected.
 class GradualWindowTest : public ::testing::Test {
   protected:
-    GradualWindowTest() : GLAWindow(T.State, LearnerKind::GLA), NHGWindow(T.State, LearnerKind::NoisyHarmonicGrammar),
-                          Learners(GLAWindow, NHGWindow) {
+    GradualWindowTest()
+        : GLAWindow(T.State, LearnerKind::GLA),
+          NHGWindow(T.State, LearnerKind::NoisyHarmonicGrammar),
+          Learners(GLAWindow, NHGWindow) {
         T.UseFile("Coda.txt");
         WriteBytes(T.Folder.Path() + "Coda.txt", "input file stand-in\r\n");
         T.State.Data = CodaData();

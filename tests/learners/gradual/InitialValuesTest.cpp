@@ -76,10 +76,12 @@ TEST_F(InitialValuesTest, ThePreviousRunModeNeedsTheMostRecentValuesFileOfItsLea
         ASSERT_FALSE(T.UI.Boxes.empty());
         const RecordedBox& box = T.UI.Boxes.back();
         if (kind == Kind::GLA) {
-            EXPECT_EQ("Sorry, I can't find the file that stores the ranking values from the previous run.", box.Text);
+            EXPECT_EQ("Sorry, I can't find the file that stores the ranking values from the previous run.",
+                      box.Text);
             EXPECT_EQ(MsgBoxIcon::Exclamation, box.Icon);
         } else {
-            EXPECT_EQ("Sorry, I can't find the file that stores the weights from the previous run.", box.Text);
+            EXPECT_EQ("Sorry, I can't find the file that stores the weights from the previous run.",
+                      box.Text);
             EXPECT_EQ(MsgBoxIcon::None, box.Icon);
         }
         EXPECT_EQ(1, T.State.Settings.InitialRankingMode);
@@ -155,7 +157,8 @@ TEST_F(InitialValuesTest, SeparateValuesOKStoresTheNumbersAndSelectsModeTwoInThe
     EXPECT_TRUE(NHGWindow.W.mnuUseSeparateMarkFaithInitialRankings);
     EXPECT_FALSE(NHGWindow.W.mnuUseDefaultInitialRankingValues);
     EXPECT_TRUE(NHGWindow.W.lblCustomRank);
-    EXPECT_EQ("Separate initial rankings or weights for Markedness and Faithfulness", NHGWindow.W.lblCustomRankCaption);
+    EXPECT_EQ("Separate initial rankings or weights for Markedness and Faithfulness",
+              NHGWindow.W.lblCustomRankCaption);
     // The other window is not touched.
     EXPECT_FALSE(GLAWindow.W.mnuUseSeparateMarkFaithInitialRankingsVisible);
     EXPECT_TRUE(GLAWindow.W.mnuUseDefaultInitialRankingValues);

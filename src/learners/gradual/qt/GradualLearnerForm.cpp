@@ -119,7 +119,8 @@ void GradualLearnerForm::BuildControls() {
     txtLowerPlasticity = box("txtLowerPlasticity", &GradualLearnerControls::txtLowerPlasticity);
     lblFinalMark = label("lblFinalMark", "Final  plasticity");
     txtValueThatImplementsAPrioriRankings =
-        box("txtValueThatImplementsAPrioriRankings", &GradualLearnerControls::txtValueThatImplementsAPrioriRankings);
+        box("txtValueThatImplementsAPrioriRankings",
+            &GradualLearnerControls::txtValueThatImplementsAPrioriRankings);
     lblConstraintsRankedAPrioriMustDifferBy =
         label("lblConstraintsRankedAPrioriMustDifferBy", "Constraints ranked a priori must differ  by");
     txtTimesToTestGrammar = box("txtTimesToTestGrammar", &GradualLearnerControls::txtTimesToTestGrammar);
@@ -133,11 +134,12 @@ void GradualLearnerForm::BuildControls() {
         chkNoiseAppliesToTableauCells =
             check("chkNoiseAppliesToTableauCells", "Apply noise  by tableau cell, not by constraint",
                   &GradualLearnerControls::chkNoiseAppliesToTableauCells);
-        chkNoiseIsAddedAfterMultiplication =
-            check("chkNoiseIsAddedAfterMultiplication", "Apply noise after multiplication of weights by violations",
-                  &GradualLearnerControls::chkNoiseIsAddedAfterMultiplication);
-        chkNoiseForZeroCells = check("chkNoiseForZeroCells", "Include noise even in cells that have no violation",
-                                     &GradualLearnerControls::chkNoiseForZeroCells);
+        chkNoiseIsAddedAfterMultiplication = check(
+            "chkNoiseIsAddedAfterMultiplication", "Apply noise after multiplication of weights by violations",
+            &GradualLearnerControls::chkNoiseIsAddedAfterMultiplication);
+        chkNoiseForZeroCells =
+            check("chkNoiseForZeroCells", "Include noise even in cells that have no violation",
+                  &GradualLearnerControls::chkNoiseForZeroCells);
         chkNegativeWeightsOK = check("chkNegativeWeightsOK", "Allow constraint weights to go negative",
                                      &GradualLearnerControls::chkNegativeWeightsOK);
         chkLateNoise = check("chkLateNoise", "Add noise to candidates, after harmony calculation",
@@ -229,25 +231,25 @@ void GradualLearnerForm::BuildMenus() {
         item(mnuLearningSchedule, "mnuUseCustomLearningSchedule", "&Use custom learning schedule from file",
              &F::mnuUseCustomLearningSchedule_Click, true);
     mnuLearningSchedule->addSeparator();
-    mnuEditFileWithCustomLearningSchedule =
-        item(mnuLearningSchedule, "mnuEditFileWithCustomLearningSchedule", "&Edit file with custom learning schedule",
-             &F::mnuEditFileWithCustomLearningSchedule_Click, false);
+    mnuEditFileWithCustomLearningSchedule = item(mnuLearningSchedule, "mnuEditFileWithCustomLearningSchedule",
+                                                 "&Edit file with custom learning schedule",
+                                                 &F::mnuEditFileWithCustomLearningSchedule_Click, false);
 
     mnuAPrioriRankings = menu("mnuAPrioriRankings", "A Priori Rankings");
     mnuDoGLAWithAPrioriRankings =
         item(mnuAPrioriRankings, "mnuDoGLAWithAPrioriRankings", "Run GLA constrained by a priori rankings",
              &F::mnuDoGLAWithAPrioriRankings_Click, true);
     mnuAPrioriRankings->addSeparator();
-    mnuEditAprioriRankings = item(mnuAPrioriRankings, "mnuEditAprioriRankings",
-                                  "Make or edit a file containing a priori rankings", &F::mnuEditAprioriRankings_Click,
-                                  false);
+    mnuEditAprioriRankings =
+        item(mnuAPrioriRankings, "mnuEditAprioriRankings", "Make or edit a file containing a priori rankings",
+             &F::mnuEditAprioriRankings_Click, false);
 
     mnuOptions = menu("mnuOptions", "&Options");
     mnuIncludeTableaux = item(mnuOptions, "mnuIncludeTableaux", "Include tableaux in output file",
                               &F::mnuIncludeTableaux_Click, true);
-    mnuPairwiseRankingProbabilities =
-        item(mnuOptions, "mnuPairwiseRankingProbabilities", "Include pairwise ranking probabilities in output",
-             &F::mnuPairwiseRankingProbabilities_Click, true);
+    mnuPairwiseRankingProbabilities = item(mnuOptions, "mnuPairwiseRankingProbabilities",
+                                           "Include pairwise ranking probabilities in output",
+                                           &F::mnuPairwiseRankingProbabilities_Click, true);
     mnuOptions->addSeparator();
     mnuGenerateHistory = item(mnuOptions, "mnuGenerateHistory", "Print file with history of ranking values",
                               &F::mnuGenerateHistory_Click, true);
@@ -255,7 +257,8 @@ void GradualLearnerForm::BuildMenus() {
                           &F::mnuFullHistory_Click, true);
     mnuExactProportions = item(mnuOptions, "mnuExactProportions", "Present data to GLA in exact proportions",
                                &F::mnuExactProportions_Click, true);
-    mnuTestWugOnly = item(mnuOptions, "mnuTestWugOnly", "Test wug forms only", &F::mnuTestWugOnly_Click, true);
+    mnuTestWugOnly =
+        item(mnuOptions, "mnuTestWugOnly", "Test wug forms only", &F::mnuTestWugOnly_Click, true);
     if (gla) {
         mnuTestWugOnly->setVisible(false);
         mnuTestWugOnly->setEnabled(false);
@@ -412,15 +415,16 @@ void GradualLearnerForm::Form_Load() {
     const double dx = logicalDpiX(), dy = logicalDpiY();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        const int width = TwipsToPixels(windowWidthTwips_, dx), height = TwipsToPixels(windowHeightTwips_, dy);
+        const int width = TwipsToPixels(windowWidthTwips_, dx),
+                  height = TwipsToPixels(windowHeightTwips_, dy);
         move(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
     }
 }
 
 void GradualLearnerForm::Form_Resize() {
     const double dx = logicalDpiX(), dy = logicalDpiY();
-    const ProgressBoxSize size =
-        ProgressBoxSizeFor(PixelsToTwips(width(), dx), PixelsToTwips(height(), dy), ProgressLeft, ProgressTop);
+    const ProgressBoxSize size = ProgressBoxSizeFor(PixelsToTwips(width(), dx), PixelsToTwips(height(), dy),
+                                                    ProgressLeft, ProgressTop);
     pctProgressWindow->setGeometry(TwipsToPixels(ProgressLeft, dx), TwipsToPixels(ProgressTop, dy),
                                    TwipsToPixels(size.Width, dx), TwipsToPixels(size.Height, dy));
 }
@@ -462,8 +466,10 @@ void GradualLearnerForm::keyPressEvent(QKeyEvent* event) {
 void GradualLearnerForm::Guarded(const std::function<void()>& command) {
     try {
         command();
-    } catch (const RunTimeError& error) {
-        state_.UI().MsgBox("Program error, which the software calls " + error.Description() +
+    } catch (const std::exception& caught) {
+        const auto* error = dynamic_cast<const RunTimeError*>(&caught);
+        state_.UI().MsgBox("Program error, which the software calls " +
+                               (error ? error->Description() : std::string(caught.what())) +
                                ".  Please contact me at " + state_.SupportContact +
                                ", including a copy of your input file.",
                            MsgBoxButtons::OK, MsgBoxIcon::Critical);
@@ -511,7 +517,9 @@ void GradualLearnerForm::mnuUseFullyCustomizedInitialRankingValues_Click() {
 void GradualLearnerForm::mnuUsePreviousResultsAsInitialRankingValues_Click() {
     kestov::mnuUsePreviousResultsAsInitialRankingValues_Click(state_, learner_, window_);
 }
-void GradualLearnerForm::mnuSpecifySeparateMarkFaithInitialRankings_Click() { frmInitialRankings::Main(state_, this); }
+void GradualLearnerForm::mnuSpecifySeparateMarkFaithInitialRankings_Click() {
+    frmInitialRankings::Main(state_, this);
+}
 void GradualLearnerForm::mnuFullyCustomizedInitialRankingValues_Click() {
     kestov::mnuFullyCustomizedInitialRankingValues_Click(state_, learner_, window_);
 }
@@ -541,10 +549,12 @@ void GradualLearnerForm::mnuAboutKestov_Click() { frmAboutKestov::Main(state_); 
 
 void GradualLearnerForm::ClearProgressWindow() { pctProgressWindow->clear(); }
 
-void GradualLearnerForm::PrintToProgressWindow(const std::string& line) { pctProgressWindow->appendPlainText(Q(line)); }
+void GradualLearnerForm::PrintToProgressWindow(const std::string& line) {
+    pctProgressWindow->appendPlainText(Q(line));
+}
 
-void GradualLearnerForm::ReportProgress(long CycleIndex, double PlastMark, double PlastFaith, double NoiseMark,
-                                        double NoiseFaith) {
+void GradualLearnerForm::ReportProgress(long CycleIndex, double PlastMark, double PlastFaith,
+                                        double NoiseMark, double NoiseFaith) {
     LearnerReportProgress(learner_, CycleIndex, PlastMark, PlastFaith, NoiseMark, NoiseFaith);
 }
 

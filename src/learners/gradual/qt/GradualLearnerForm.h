@@ -107,7 +107,8 @@ class GradualLearnerForm : public QMainWindow, public GradualLearnerWindow {
     QAction *mnuUseDefaultInitialRankingValues = nullptr, *mnuUseSeparateMarkFaithInitialRankings = nullptr,
             *mnuUseFullyCustomizedInitialRankingValues = nullptr,
             *mnuUsePreviousResultsAsInitialRankingValues = nullptr,
-            *mnuSpecifySeparateMarkFaithInitialRankings = nullptr, *mnuFullyCustomizedInitialRankingValues = nullptr;
+            *mnuSpecifySeparateMarkFaithInitialRankings = nullptr,
+            *mnuFullyCustomizedInitialRankingValues = nullptr;
     QAction *mnuMagri = nullptr, *mnuUseCustomLearningSchedule = nullptr,
             *mnuEditFileWithCustomLearningSchedule = nullptr;
     QAction *mnuDoGLAWithAPrioriRankings = nullptr, *mnuEditAprioriRankings = nullptr;

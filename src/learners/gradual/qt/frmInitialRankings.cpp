@@ -56,9 +56,10 @@ frmInitialRankings::frmInitialRankings()
     bold.setPointSizeF(9.75);
     bold.setBold(true);
     Label3->setFont(bold);
-    Label4 = label("Label4",
-                   "the ranking value that each constraint starts out with; the learning algorithm modifies these "
-                   "values to achieve a better fit to the data.");
+    Label4 =
+        label("Label4",
+              "the ranking value that each constraint starts out with; the learning algorithm modifies these "
+              "values to achieve a better fit to the data.");
     cmdOK = button("cmdOK", "OK");
     cmdOK->setDefault(true);
     cmdCancel = button("cmdCancel", "Cancel");
@@ -80,8 +81,10 @@ frmInitialRankings::frmInitialRankings()
     place(cmdOK, 2640, 2160, 1575, 495);
     place(cmdCancel, 2640, 2880, 1575, 495);
 
-    connect(txtMark, &QLineEdit::textEdited, this, [this](const QString& t) { form_.txtMark = t.toStdString(); });
-    connect(txtFaith, &QLineEdit::textEdited, this, [this](const QString& t) { form_.txtFaith = t.toStdString(); });
+    connect(txtMark, &QLineEdit::textEdited, this,
+            [this](const QString& t) { form_.txtMark = t.toStdString(); });
+    connect(txtFaith, &QLineEdit::textEdited, this,
+            [this](const QString& t) { form_.txtFaith = t.toStdString(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdRevertMark, &QPushButton::clicked, this, [this] { cmdRevertMark_Click(); });
