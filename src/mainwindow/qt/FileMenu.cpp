@@ -6,6 +6,7 @@
 
 #include "data/ExportForPraat.h"
 #include "data/ExportForR.h"
+#include "data/LegacyInputFile.h"
 #include "data/TabDelimitedInputFile.h"
 #include "mainwindow/Manuals.h"
 #include "mainwindow/RecentFiles.h"
@@ -47,6 +48,12 @@ void Form1::mnuReload_Click() {
 }
 
 void Form1::mnuSaveAsTxt_Click() { SaveCurrentFileAsTabDelimited(state_); }
+
+void Form1::mnuSaveAsIn_Click() {
+    // The legacy writer leaves its write errors to its caller: the exports' handler reports them.
+    RunExportStep(state_, state_.File.InputFilePath + state_.File.FileName + ".in",
+                  [this] { SaveAsLegacyInFile(state_); });
+}
 
 void Form1::mnuSaveAsPraat_Click() { SaveAsPraat(state_); }
 

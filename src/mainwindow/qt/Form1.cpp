@@ -409,6 +409,7 @@ void Form1::ConnectControls() {
     on(mnuSaveAs, &Form1::mnuSaveAs_Click);
     on(mnuReload, &Form1::mnuReload_Click);
     on(mnuSaveAsTxt, &Form1::mnuSaveAsTxt_Click);
+    on(mnuSaveAsIn, &Form1::mnuSaveAsIn_Click);
     on(mnuSaveAsPraat, &Form1::mnuSaveAsPraat_Click);
     on(mnuSaveAsR, &Form1::mnuSaveAsR_Click);
     on(mnuExitWithoutSaving, &Form1::mnuExitWithoutSaving_Click);

@@ -98,6 +98,7 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     void mnuEditCurrentFile_Click();
     void mnuReload_Click();
     void mnuSaveAsTxt_Click();
+    void mnuSaveAsIn_Click();
     void mnuSaveAsPraat_Click();
     void mnuSaveAsR_Click();
     void CaptionForCurrentFile();
