@@ -3,55 +3,24 @@
 // 5 to 20 inputs, and of the t-order over the patterns found.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <random>
 #include <string>
 
-#include "data/KestovState.h"
-#include "platform/Clock.h"
+#include "BenchData.h"
 #include "typology/FactorialTypology.h"
 #include "typology/TypologySideFiles.h"
 
 namespace {
 
 using namespace kestov;
-
-// A user interface that nobody sees: the search only shows progress and yields.
-class SilentUserInterface : public UserInterface {
-  public:
-    MsgBoxResult MsgBox(const std::string&, MsgBoxButtons, MsgBoxIcon, const std::string&) override {
-        return MsgBoxResult::OK;
-    }
-    void DoEvents() override {}
-    [[noreturn]] void EndProgram() override { std::abort(); }
-    void ShowProgress(const std::string&, LabelAlignment, int) override {}
-    void EnableComputeButtons(bool) override {}
-    void HighlightViewResults(bool) override {}
-    void SetMenuChecked(const std::string&, bool) override {}
-    void SetMenuVisible(const std::string&, bool) override {}
-    void EditCurrentFile() override {}
-    [[noreturn]] void RunExitCommand() override { std::abort(); }
-};
+using namespace kestov::bench;
 
 // `forms` inputs of `candidates` candidates each with violations 0..2.
 void GenerateDataSet(DataSet& d, long constraints, long forms, long candidates, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<long> count(0, 2);
     const long rivals = candidates - 1;
-    d.NumberOfConstraints = constraints;
-    d.NumberOfForms = forms;
-    d.MaximumNumberOfRivals = rivals + 2;
-    d.ConstraintName.ReDim(constraints);
-    d.Abbrev.ReDim(constraints);
-    for (long k = 1; k <= constraints; ++k) d.ConstraintName(k) = d.Abbrev(k) = "C" + std::to_string(k);
-    d.InputForm.ReDim(forms);
-    d.Winner.ReDim(forms);
-    d.WinnerFrequency.ReDim(forms);
-    d.NumberOfRivals.ReDim(forms);
-    d.WinnerViolations.ReDim(forms, constraints);
-    d.Rival.ReDim(forms, d.MaximumNumberOfRivals);
-    d.RivalFrequency.ReDim(forms, d.MaximumNumberOfRivals);
-    d.RivalViolations.ReDim(forms, d.MaximumNumberOfRivals, constraints);
+    DimensionGeneratedDataSet(d, forms, rivals + 2, constraints);
     for (long f = 1; f <= forms; ++f) {
         d.InputForm(f) = "i" + std::to_string(f);
         d.Winner(f) = "w" + std::to_string(f);
@@ -64,12 +33,7 @@ void GenerateDataSet(DataSet& d, long constraints, long forms, long candidates, 
     }
 }
 
-struct Bench {
-    SilentUserInterface ui;
-    FileChannels files;
-    SystemClock clock;
-    Random random;
-    KestovState state{Platform{ui, files, clock, random}};
+struct Bench : BenchPlatform {
     DataSet data;
 };
 
@@ -77,7 +41,7 @@ Typology Search(Bench& b) {
     Typology t = CopyDataSetForTypology(b.data, 0, 0, 0);
     InsertWinnersAmongCandidates(t);
     SetAsideCandidatesThatCanNeverWin(t);
-    BuildOutputPatterns(b.state, t);
+    BuildOutputPatterns(b.State, t);
     PutBackSetAsideCandidates(t);
     return t;
 }

@@ -5,40 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchData.h"
 #include "arguments/Fred.h"
 #include "arguments/FusionalReduction.h"
-#include "data/KestovState.h"
-#include "platform/Clock.h"
-#include "platform/FileChannels.h"
-#include "platform/Random.h"
-#include "platform/UserInterface.h"
 
 namespace {
 
 using namespace kestov;
-
-// A user interface that answers nothing and shows nothing.
-class SilentUserInterface : public UserInterface {
-  public:
-    MsgBoxResult MsgBox(const std::string&, MsgBoxButtons, MsgBoxIcon, const std::string&) override {
-        return MsgBoxResult::OK;
-    }
-    void DoEvents() override {}
-    [[noreturn]] void EndProgram() override { std::abort(); }
-    void ShowProgress(const std::string&, LabelAlignment, int) override {}
-    void EnableComputeButtons(bool) override {}
-    void HighlightViewResults(bool) override {}
-    void SetMenuChecked(const std::string&, bool) override {}
-    void SetMenuVisible(const std::string&, bool) override {}
-    void EditCurrentFile() override {}
-    [[noreturn]] void RunExitCommand() override { std::abort(); }
-};
+using namespace kestov::bench;
 
 // `count` distinct ERCs over `n` constraints, each with a "W" and an "L", all satisfied by one
 // hidden total ranking (the highest constraint that is not "e" is always "W").
@@ -67,11 +46,8 @@ std::vector<Erc> ConsistentErcSet(long n, long count, unsigned seed) {
 void RunFusionalReduction(benchmark::State& bench, bool skeletal) {
     const long n = bench.range(0);
     const std::vector<Erc> set = ConsistentErcSet(n, 2 * n, 20170117u + static_cast<unsigned>(n));
-    SilentUserInterface ui;
-    FileChannels files;
-    SystemClock clock;
-    Random random;
-    KestovState state(Platform{ui, files, clock, random});
+    BenchPlatform platform;
+    KestovState& state = platform.State;
     size_t basisSize = 0;
     for (auto _ : bench) {
         FredUnit unit;

@@ -2,7 +2,7 @@
 // data set of 20 constraints and 50 forms of 8 candidates with random violations and frequencies.
 #include <benchmark/benchmark.h>
 
-#include "data/KestovState.h"
+#include "BenchData.h"
 #include "learners/gradual/GLALearningCore.h"
 #include "learners/gradual/GradualLearnerData.h"
 #include "learners/gradual/GrammarTest.h"
@@ -12,57 +12,33 @@
 namespace {
 
 using namespace kestov;
+using namespace kestov::bench;
 
-class QuietInterface : public UserInterface {
-  public:
-    MsgBoxResult MsgBox(const std::string&, MsgBoxButtons, MsgBoxIcon, const std::string&) override {
-        return MsgBoxResult::No;
-    }
-    void DoEvents() override {}
-    [[noreturn]] void EndProgram() override { throw ProgramEnded{}; }
-    void ShowProgress(const std::string&, LabelAlignment, int) override {}
-    void EnableComputeButtons(bool) override {}
-    void HighlightViewResults(bool) override {}
-    void SetMenuChecked(const std::string&, bool) override {}
-    void SetMenuVisible(const std::string&, bool) override {}
-    void EditCurrentFile() override {}
-    [[noreturn]] void RunExitCommand() override { throw ProgramEnded{}; }
-};
-
-struct Bench {
-    QuietInterface UI;
-    FileChannels Files;
-    SystemClock TheClock;
-    Random TheRandom;
-    KestovState State{Platform{UI, Files, TheClock, TheRandom}};
+struct Bench : BenchPlatform {
     GradualLearner Learner;
 
     explicit Bench(LearnerKind kind) : Learner(kind) {
+        UI.Answer = MsgBoxResult::No;
         TheRandom.Seed(1);
         const long C = 20, F = 50, R = 7;
-        Array1<std::string> names(C), input(F), winner(F);
-        Array1<double> winnerFrequency(F);
-        Array2<long> winnerViolations(F, C);
-        Array1<long> rivals(F);
-        Array2<std::string> rival(F, R);
-        Array2<double> rivalFrequency(F, R);
-        Array3<long> rivalViolations(F, R, C);
-        for (long k = 1; k <= C; ++k) names(k) = "C" + std::to_string(k);
+        DataSet d;
+        DimensionGeneratedDataSet(d, F, R, C);
         for (long f = 1; f <= F; ++f) {
-            input(f) = "i" + std::to_string(f);
-            winner(f) = "w";
-            winnerFrequency(f) = 1 + static_cast<long>(TheRandom.Next() * 10);
-            rivals(f) = R;
-            for (long k = 1; k <= C; ++k) winnerViolations(f, k) = static_cast<long>(TheRandom.Next() * 3);
+            d.InputForm(f) = "i" + std::to_string(f);
+            d.Winner(f) = "w";
+            d.WinnerFrequency(f) = 1 + static_cast<long>(TheRandom.Next() * 10);
+            d.NumberOfRivals(f) = R;
+            for (long k = 1; k <= C; ++k) d.WinnerViolations(f, k) = static_cast<long>(TheRandom.Next() * 3);
             for (long c = 1; c <= R; ++c) {
-                rival(f, c) = "r" + std::to_string(c);
-                rivalFrequency(f, c) = TheRandom.Next() < 0.3 ? 1 : 0;
+                d.Rival(f, c) = "r" + std::to_string(c);
+                d.RivalFrequency(f, c) = TheRandom.Next() < 0.3 ? 1 : 0;
                 for (long k = 1; k <= C; ++k)
-                    rivalViolations(f, c, k) = static_cast<long>(TheRandom.Next() * 3);
+                    d.RivalViolations(f, c, k) = static_cast<long>(TheRandom.Next() * 3);
             }
         }
-        TakeOverDataSet(Learner, F, input, winner, winnerFrequency, winnerViolations, rivals, rival,
-                        rivalFrequency, rivalViolations, C, names, names, 0, 0, 0);
+        TakeOverDataSet(Learner, d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency,
+                        d.WinnerViolations, d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations,
+                        d.NumberOfConstraints, d.ConstraintName, d.Abbrev, 0, 0, 0);
         DimensionRunArrays(Learner);
         Learner.SeedFromClockAtRunStart = false;
         for (long k = 1; k <= C; ++k) Learner.Faithfulness(k) = false;

@@ -5,28 +5,15 @@
 #include <filesystem>
 #include <random>
 
-#include "data/KestovState.h"
+#include "BenchData.h"
 #include "learners/maxent/MaxEntLearning.h"
 #include "learners/maxent/MaxEntRun.h"
 
 namespace kestov {
 namespace {
 
-class QuietUserInterface : public UserInterface {
-  public:
-    MsgBoxResult MsgBox(const std::string&, MsgBoxButtons, MsgBoxIcon, const std::string&) override {
-        return MsgBoxResult::OK;
-    }
-    void DoEvents() override {}
-    [[noreturn]] void EndProgram() override { throw ProgramEnded{}; }
-    void ShowProgress(const std::string&, LabelAlignment, int) override {}
-    void EnableComputeButtons(bool) override {}
-    void HighlightViewResults(bool) override {}
-    void SetMenuChecked(const std::string&, bool) override {}
-    void SetMenuVisible(const std::string&, bool) override {}
-    void EditCurrentFile() override {}
-    [[noreturn]] void RunExitCommand() override { throw ProgramEnded{}; }
-};
+using bench::BenchPlatform;
+using bench::DimensionGeneratedDataSet;
 
 class QuietControls : public MaxEntControls {
   public:
@@ -43,30 +30,21 @@ class QuietControls : public MaxEntControls {
 MaxEntSession MakeSession(KestovState& state, long forms, long candidates, long constraints) {
     std::mt19937 random(7);
     std::uniform_int_distribution<long> violations(0, 3), frequency(0, 20);
-    MaxEntSession s;
-    s.NumberOfForms = forms;
-    s.NumberOfConstraints = constraints;
-    s.MaximumNumberOfRivals = candidates - 1;
-    s.ConstraintName.ReDim(constraints);
-    s.Abbrev.ReDim(constraints);
-    for (long k = 1; k <= constraints; ++k) s.ConstraintName(k) = s.Abbrev(k) = "C" + std::to_string(k);
-    s.InputForm.ReDim(forms);
-    s.Winner.ReDim(forms);
-    s.WinnerFrequency.ReDim(forms);
-    s.WinnerViolations.ReDim(forms, constraints);
-    s.NumberOfRivals.ReDim(forms);
-    s.Rival.ReDim(forms, candidates - 1);
-    s.RivalFrequency.ReDim(forms, candidates - 1);
-    s.RivalViolations.ReDim(forms, candidates - 1, constraints);
+    DataSet d;
+    DimensionGeneratedDataSet(d, forms, candidates - 1, constraints);
     for (long f = 1; f <= forms; ++f) {
-        s.NumberOfRivals(f) = candidates - 1;
-        s.WinnerFrequency(f) = static_cast<double>(frequency(random) + 1);
-        for (long k = 1; k <= constraints; ++k) s.WinnerViolations(f, k) = violations(random);
+        d.NumberOfRivals(f) = candidates - 1;
+        d.WinnerFrequency(f) = static_cast<double>(frequency(random) + 1);
+        for (long k = 1; k <= constraints; ++k) d.WinnerViolations(f, k) = violations(random);
         for (long c = 1; c < candidates; ++c) {
-            s.RivalFrequency(f, c) = static_cast<double>(frequency(random));
-            for (long k = 1; k <= constraints; ++k) s.RivalViolations(f, c, k) = violations(random);
+            d.RivalFrequency(f, c) = static_cast<double>(frequency(random));
+            for (long k = 1; k <= constraints; ++k) d.RivalViolations(f, c, k) = violations(random);
         }
     }
+    MaxEntSession s;
+    CopyDataSetIntoWindow(s, d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency, d.WinnerViolations,
+                          d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations,
+                          d.NumberOfConstraints, d.ConstraintName, d.Abbrev, 0, 0, 0);
     s.WeightMinimum = 0;
     s.WeightMaximum = 50;
     ReDimWorkingArrays(s);
@@ -74,16 +52,8 @@ MaxEntSession MakeSession(KestovState& state, long forms, long candidates, long 
     return s;
 }
 
-struct BenchState {
-    QuietUserInterface UI;
-    FileChannels Files;
-    SystemClock TheClock;
-    Random TheRandom;
-    KestovState State{Platform{UI, Files, TheClock, TheRandom}};
-};
-
 void BM_LearningCycles(benchmark::State& bench) {
-    BenchState b;
+    BenchPlatform b;
     b.State.Settings.NumberOfCycles = 100;
     MaxEntSession s = MakeSession(b.State, 40, 12, 20);
     s.TmpFile = s.DocFile = s.HTMFile = 0;  // the printout after the loop writes nowhere
@@ -98,7 +68,7 @@ void BM_LearningCycles(benchmark::State& bench) {
 BENCHMARK(BM_LearningCycles)->Unit(benchmark::kMillisecond);
 
 void BM_ProbabilitiesOfOneSample(benchmark::State& bench) {
-    BenchState b;
+    BenchPlatform b;
     MaxEntSession s = MakeSession(b.State, 40, 12, 20);
     for (auto _ : bench) {
         for (long k = 1; k <= s.NumberOfConstraints; ++k) s.Weight(k) = 50 * b.TheRandom.Next();

@@ -8,34 +8,13 @@
 #include <random>
 #include <string>
 
-#include "data/DataSet.h"
-#include "data/KestovState.h"
-#include "platform/Clock.h"
-#include "platform/FileChannels.h"
-#include "platform/Random.h"
-#include "platform/UserInterface.h"
+#include "BenchData.h"
 #include "results/PrintTableaux.h"
 
 namespace {
 
 using namespace kestov;
-
-// A user interface that answers nothing and shows nothing.
-class SilentUserInterface : public UserInterface {
-  public:
-    MsgBoxResult MsgBox(const std::string&, MsgBoxButtons, MsgBoxIcon, const std::string&) override {
-        return MsgBoxResult::OK;
-    }
-    void DoEvents() override {}
-    [[noreturn]] void EndProgram() override { std::abort(); }
-    void ShowProgress(const std::string&, LabelAlignment, int) override {}
-    void EnableComputeButtons(bool) override {}
-    void HighlightViewResults(bool) override {}
-    void SetMenuChecked(const std::string&, bool) override {}
-    void SetMenuVisible(const std::string&, bool) override {}
-    void EditCurrentFile() override {}
-    [[noreturn]] void RunExitCommand() override { std::abort(); }
-};
+using namespace kestov::bench;
 
 constexpr long kCandidates = 20;
 constexpr long kConstraints = 30;
@@ -51,23 +30,8 @@ DataSet GenerateDataSet(long forms) {
     };
     DataSet data;
     const long rivals = kCandidates - 1;
-    data.NumberOfForms = forms;
-    data.NumberOfConstraints = kConstraints;
-    data.MaximumNumberOfRivals = rivals + 2;
-    data.ConstraintName.ReDim(kConstraints);
-    data.Abbrev.ReDim(kConstraints);
-    data.InputForm.ReDim(forms);
-    data.Winner.ReDim(forms);
-    data.WinnerFrequency.ReDim(forms);
-    data.WinnerViolations.ReDim(forms, kConstraints);
-    data.NumberOfRivals.ReDim(forms);
-    data.Rival.ReDim(forms, rivals + 2);
-    data.RivalFrequency.ReDim(forms, rivals + 2);
-    data.RivalViolations.ReDim(forms, rivals + 2, kConstraints);
-    for (long c = 1; c <= kConstraints; ++c) {
-        data.Abbrev(c) = "C" + std::to_string(c);
-        data.ConstraintName(c) = "Constraint" + std::to_string(c);
-    }
+    DimensionGeneratedDataSet(data, forms, rivals + 2, kConstraints);
+    for (long c = 1; c <= kConstraints; ++c) data.ConstraintName(c) = "Constraint" + std::to_string(c);
     for (long f = 1; f <= forms; ++f) {
         data.InputForm(f) = name(6);
         data.Winner(f) = name(6);
@@ -93,11 +57,9 @@ void PrintTableauxOfGeneratedData(benchmark::State& bench, bool switchAll, bool 
     const DataSet data = GenerateDataSet(forms);
     const Array1<long> strata = GenerateStrata();
 
-    SilentUserInterface ui;
-    FileChannels files;
-    SystemClock clock;
-    Random random;
-    KestovState state(Platform{ui, files, clock, random});
+    BenchPlatform platform;
+    FileChannels& files = platform.Files;
+    KestovState& state = platform.State;
     state.AlgorithmName = "Recursive Constraint Demotion";
     state.Options.optNeverSwitchAxes = !switchAll;
     state.Options.optSwitchAll = switchAll;

@@ -4,37 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchData.h"
 #include "data/CurrentFile.h"
-#include "data/KestovState.h"
 #include "ranking/RecursiveConstraintDemotion.h"
 
 namespace {
 
 using namespace kestov;
-
-// A user interface that nobody sees: the ranker asks nothing on a sound data set.
-class SilentUserInterface : public UserInterface {
-  public:
-    MsgBoxResult MsgBox(const std::string&, MsgBoxButtons, MsgBoxIcon, const std::string&) override {
-        return MsgBoxResult::OK;
-    }
-    void DoEvents() override {}
-    [[noreturn]] void EndProgram() override { std::abort(); }
-    void ShowProgress(const std::string&, LabelAlignment, int) override {}
-    void EnableComputeButtons(bool) override {}
-    void HighlightViewResults(bool) override {}
-    void SetMenuChecked(const std::string&, bool) override {}
-    void SetMenuVisible(const std::string&, bool) override {}
-    void EditCurrentFile() override {}
-    [[noreturn]] void RunExitCommand() override { std::abort(); }
-};
+using namespace kestov::bench;
 
 // Fills `d` with `forms` inputs of `candidatesPerForm` candidates each (the winner among them).
 void GenerateDataSet(DataSet& d, long constraints, long forms, long candidatesPerForm, unsigned seed) {
@@ -45,18 +28,7 @@ void GenerateDataSet(DataSet& d, long constraints, long forms, long candidatesPe
     std::shuffle(hiddenOrder.begin(), hiddenOrder.end(), random);
 
     const long rivals = candidatesPerForm - 1;
-    d.NumberOfConstraints = constraints;
-    d.NumberOfForms = forms;
-    d.MaximumNumberOfRivals = rivals + 2;
-    d.ConstraintName.ReDim(constraints);
-    d.Abbrev.ReDim(constraints);
-    for (long k = 1; k <= constraints; ++k) d.ConstraintName(k) = d.Abbrev(k) = "C" + std::to_string(k);
-    d.InputForm.ReDim(forms);
-    d.Winner.ReDim(forms);
-    d.NumberOfRivals.ReDim(forms);
-    d.WinnerViolations.ReDim(forms, constraints);
-    d.Rival.ReDim(forms, d.MaximumNumberOfRivals);
-    d.RivalViolations.ReDim(forms, d.MaximumNumberOfRivals, constraints);
+    DimensionGeneratedDataSet(d, forms, rivals + 2, constraints);
     d.APrioriRankingsTable.ReDim(constraints, constraints);
 
     for (long f = 1; f <= forms; ++f) {
@@ -88,14 +60,11 @@ void BM_RankByConstraintDemotion(benchmark::State& bench) {
     const long candidates = bench.range(1);
     const long candidatesPerForm = 4;
 
-    SilentUserInterface ui;
-    FileChannels files;
-    SystemClock clock;
-    Random random;
-    KestovState state(Platform{ui, files, clock, random});
+    BenchPlatform platform;
+    KestovState& state = platform.State;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kestov-rcd-bench";
     std::filesystem::create_directories(folder);
-    LetWindowsDictateTheFile(state.File, (folder / "Bench.txt").string(), "", ui);
+    LetWindowsDictateTheFile(state.File, (folder / "Bench.txt").string(), "", platform.UI);
     state.SymbolTag1 = "";
     GenerateDataSet(state.Data, constraints, candidates / candidatesPerForm, candidatesPerForm, 17);
     const DataSet& d = state.Data;

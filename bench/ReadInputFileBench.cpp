@@ -9,36 +9,14 @@
 #include <random>
 #include <string>
 
+#include "BenchData.h"
 #include "data/CurrentFile.h"
-#include "data/KestovState.h"
 #include "data/ReadInputFile.h"
-#include "platform/Clock.h"
-#include "platform/FileChannels.h"
-#include "platform/Random.h"
-#include "platform/UserInterface.h"
 
 namespace {
 
 using namespace kestov;
-
-// A user interface that shows nothing; a message box means the generated file was refused.
-class SilentUserInterface : public UserInterface {
-  public:
-    MsgBoxResult MsgBox(const std::string& text, MsgBoxButtons, MsgBoxIcon, const std::string&) override {
-        Refusal = text;
-        return MsgBoxResult::OK;
-    }
-    void DoEvents() override {}
-    [[noreturn]] void EndProgram() override { std::abort(); }
-    void ShowProgress(const std::string&, LabelAlignment, int) override {}
-    void EnableComputeButtons(bool) override {}
-    void HighlightViewResults(bool) override {}
-    void SetMenuChecked(const std::string&, bool) override {}
-    void SetMenuVisible(const std::string&, bool) override {}
-    void EditCurrentFile() override {}
-    [[noreturn]] void RunExitCommand() override { std::abort(); }
-    std::string Refusal;
-};
+using namespace kestov::bench;
 
 constexpr long kCandidates = 20;
 constexpr long kConstraints = 50;
@@ -73,16 +51,13 @@ void BM_DigestTheInputFile(benchmark::State& benchState) {
     std::string folder = std::string(mkdtemp(pattern.data())) + "/";
     GenerateInputFile(folder + "Large.txt", inputs);
 
-    SilentUserInterface ui;
-    FileChannels files;
-    SystemClock clock;
-    Random random;
-    KestovState state(Platform{ui, files, clock, random});
-    LetWindowsDictateTheFile(state.File, folder + "Large.txt", "", ui);
+    BenchPlatform platform;
+    KestovState& state = platform.State;
+    LetWindowsDictateTheFile(state.File, folder + "Large.txt", "", platform.UI);
     for (auto _ : benchState) {
         bool read = DigestTheInputFile(state);
         if (!read) {
-            benchState.SkipWithError(("the generated file was refused: " + ui.Refusal).c_str());
+            benchState.SkipWithError(("the generated file was refused: " + platform.UI.LastMessage).c_str());
             break;
         }
         benchmark::DoNotOptimize(state.Data.NumberOfForms);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "arguments/FusionalReduction.h"
+#include "data/DataSetSizing.h"
 #include "data/KestovState.h"
 #include "results/HTMLEscape.h"
 #include "results/PrintTable.h"
@@ -145,21 +146,9 @@ void PrintIllustrativeMiniTableaux(KestovState& state, const FredUnit& unit, con
             const long m = static_cast<long>(kept.size());
 
             DataSet mini;
-            mini.NumberOfForms = mini.MaximumNumberOfForms = 1;
-            mini.NumberOfConstraints = mini.MaximumNumberOfConstraints = m;
-            mini.MaximumNumberOfRivals = 1;
-            mini.ConstraintName.ReDim(m);
-            mini.Abbrev.ReDim(m);
+            DimensionDataSet(mini, 1, 1, m);
             mini.Faithfulness.ReDim(m);
             Array1<long> miniStratum(m);
-            mini.InputForm.ReDim(1);
-            mini.Winner.ReDim(1);
-            mini.WinnerFrequency.ReDim(1);
-            mini.WinnerViolations.ReDim(1, m);
-            mini.NumberOfRivals.ReDim(1);
-            mini.Rival.ReDim(1, 1);
-            mini.RivalFrequency.ReDim(1, 1);
-            mini.RivalViolations.ReDim(1, 1, m);
             for (long i = 1; i <= m; ++i) {
                 const long k = kept[static_cast<size_t>(i - 1)];
                 mini.ConstraintName(i) = data.ConstraintName(k);

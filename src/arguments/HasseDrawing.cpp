@@ -64,6 +64,20 @@ double ElapsedSeconds(double start, double now) {
     return now - start;
 }
 
+void AwaitHassePicture(KestovState& state, const std::string& picture, double seconds) {
+    const double start = WholeSeconds(state);
+    for (;;) {
+        if (PictureIsReady(picture)) {
+            state.HassePictureAvailable = true;
+            state.HasseInputFileEdited = false;
+            return;
+        }
+        if (SecondsSince(state, start) > seconds) break;
+        state.UI().DoEvents();
+    }
+    CannotPlot(state);
+}
+
 void RunATTDot(KestovState& state) {
     const std::string dot = DotProgram(state);
     if (dot.empty()) return;
@@ -95,17 +109,7 @@ void RunATTDot(KestovState& state) {
         CannotPlot(state);
         return;
     }
-    const double start = WholeSeconds(state);
-    for (;;) {
-        if (PictureIsReady(picture)) {
-            state.HassePictureAvailable = true;
-            state.HasseInputFileEdited = false;
-            return;
-        }
-        if (SecondsSince(state, start) > SecondsToDrawPicture) break;
-        ui.DoEvents();
-    }
-    CannotPlot(state);
+    AwaitHassePicture(state, picture, SecondsToDrawPicture);
 }
 
 void InsertHasseDiagramIntoOutputFile(KestovState& state, long DocFile, long HTMFile) {

@@ -25,6 +25,11 @@ std::string HasseInsertionMarkerPath(const KestovState& state);
 // across midnight keeps counting.
 double ElapsedSeconds(double start, double now);
 
+// Waits, yielding, until `picture` is a non-empty file (then HassePictureAvailable is set and
+// HasseInputFileEdited cleared) or more than `seconds` have passed since the whole second the wait
+// began (then the user is told "Sorry, I can't plot a Hasse diagram." and there is no picture).
+void AwaitHassePicture(KestovState& state, const std::string& picture, double seconds);
+
 // Has dot draw the Hasse source file. Does nothing when dot or the source file is missing.
 // Otherwise removes the old GIF picture (waiting up to 30 seconds for it to go), starts dot twice
 // with argument lists (PostScript, then GIF) without waiting for it, and waits up to 10 seconds,

@@ -1,7 +1,6 @@
 // The Hasse menu and the viewer's commands.
 #include "arguments/HasseMenu.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "arguments/Fred.h"
@@ -25,10 +24,6 @@ const std::string Gap = "\n\n";
 std::string LocationsFile() { return ProgramFolder() + SoftwareLocationsFileName; }
 
 bool LocationFound(const std::string& location) { return !location.empty() && FileExists(location); }
-
-double WholeSeconds(const KestovState& state) { return std::floor(state.Outside.TheClock.Timer()); }
-
-bool PictureIsReady(const std::string& path) { return FileExists(path) && FileLength(path) > 0; }
 
 void ExplainMissingDotBeforeViewing(KestovState& state) {
     const std::string& address = state.GraphVizDownloadAddress;
@@ -158,22 +153,8 @@ void ReplotHasse(KestovState& state) {
             return;
         }
         RunATTDot(state);
-        // An empty picture file is no picture, as for the drawing itself.
-        const std::string picture = HassePicturePath(state);
-        const double start = WholeSeconds(state);
-        for (;;) {
-            if (PictureIsReady(picture)) {
-                state.HassePictureAvailable = true;
-                state.HasseInputFileEdited = false;
-                return;
-            }
-            if (ElapsedSeconds(start, state.Outside.TheClock.Timer()) > 30) {
-                ui.MsgBox("Sorry, I can't plot a Hasse diagram.", MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
-                state.HassePictureAvailable = false;
-                return;
-            }
-            ui.DoEvents();
-        }
+        // A replot waits longer for the picture than the drawing itself.
+        AwaitHassePicture(state, HassePicturePath(state), 30);
     } catch (const RunTimeError&) {
         ui.MsgBox(
             "Program error.  For help contact " + state.SupportContact +

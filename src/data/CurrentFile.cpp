@@ -2,20 +2,13 @@
 #include "data/CurrentFile.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/FileChannels.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
 
 namespace kestov {
-
-namespace {
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-}  // namespace
 
 void LetWindowsDictateTheFile(CurrentFile& file, const std::string& myFileName, const std::string& commandLine,
                               UserInterface& ui) {
@@ -32,7 +25,7 @@ void LetWindowsDictateTheFile(CurrentFile& file, const std::string& myFileName, 
         std::string suffix;
         size_t dot = lastComponent.find_last_of('.');
         if (dot != std::string::npos) {
-            suffix = LowerCase(lastComponent.substr(dot));
+            suffix = LowerCaseAscii(lastComponent.substr(dot));
             lastComponent.erase(dot);
         }
         file.FileSuffix = suffix;
@@ -69,7 +62,7 @@ long FindMaximumNumberOfRivals(const Array1<long>& numbers) {
 
 bool FaithfulnessConstraint(const std::string& myConstraint) {
     static const char* const prefixes[] = {"ide", "fai", "id(", "max", "dep", "map", "*ma"};
-    std::string firstThree = LowerCase(myConstraint.substr(0, 3));
+    std::string firstThree = LowerCaseAscii(myConstraint.substr(0, 3));
     for (const char* prefix : prefixes)
         if (firstThree == prefix) return true;
     return myConstraint.rfind("F:", 0) == 0;

@@ -25,17 +25,10 @@ namespace kestov {
 
 namespace {
 
-std::string LowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
-
 // Labels are compared in lower case over their own length, blanks after the colon included.
 bool HasLabel(std::string_view item, const char* label) {
     const size_t length = std::strlen(label);
-    return item.size() >= length && LowerCase(item.substr(0, length)) == label;
+    return item.size() >= length && LowerCaseAscii(item.substr(0, length)) == label;
 }
 
 // Closes the input channel however the read ends.

@@ -2,10 +2,10 @@
 #include "data/ReadInputFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <new>
 
+#include "data/DataSetSizing.h"
 #include "data/KestovState.h"
 #include "data/LegacyInputFile.h"
 #include "data/SpreadsheetInputFile.h"
@@ -15,6 +15,7 @@
 #include "platform/FileChannels.h"
 #include "platform/Paths.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
 
 namespace kestov {
@@ -22,11 +23,6 @@ namespace kestov {
 namespace {
 
 const char* const kProductTitle = "Kestov 2.5";
-
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -45,7 +41,7 @@ void ScanLegacyFile(FileChannels& files, const std::string& path, DataSet& data)
     ChannelCloser closer{files, number};
     long rivalCount = 0, largestRivalCount = 0;
     while (!files.Eof(number)) {
-        std::string item = LowerCase(TrimBlanks(files.InputItem(number)));
+        std::string item = LowerCaseAscii(TrimBlanks(files.InputItem(number)));
         if (StartsWith(item, "constraint:  ")) {
             ++data.MaximumNumberOfConstraints;
         } else if (StartsWith(item, "input:  ")) {
@@ -131,7 +127,7 @@ std::string InputFileOnDisk(const std::string& folder, const std::string& baseNa
         std::string name = entry.path().filename().string();
         if (name.size() != baseName.size() + suffix.size() || name.compare(0, baseName.size(), baseName) != 0)
             continue;
-        if (LowerCase(name.substr(baseName.size())) == suffix && FileExists(folder + name))
+        if (LowerCaseAscii(name.substr(baseName.size())) == suffix && FileExists(folder + name))
             return folder + name;
     }
     return exact;
@@ -223,19 +219,10 @@ void RedimensioningFinalStep(KestovState& state) {
     const long forms = data.MaximumNumberOfForms, rivals = data.MaximumNumberOfRivals;
     const long constraints = std::max(0L, data.MaximumNumberOfConstraints);
     try {
-        data.ConstraintName.ReDim(constraints);
-        data.Abbrev.ReDim(constraints);
+        DimensionDataSetArrays(data, forms, rivals, constraints);
         data.Faithfulness.ReDim(constraints);
         data.APrioriRankingsTable.ReDim(constraints, constraints);
         data.APrioriRankingPair.ReDim(data.MaximumNumberOfAPrioriRankingPairs, 1);
-        data.InputForm.ReDim(forms);
-        data.Winner.ReDim(forms);
-        data.WinnerFrequency.ReDim(forms);
-        data.NumberOfRivals.ReDim(forms);
-        data.Rival.ReDim(forms, rivals);
-        data.RivalFrequency.ReDim(forms, rivals);
-        data.WinnerViolations.ReDim(forms, constraints);
-        data.RivalViolations.ReDim(forms, rivals, constraints);
     } catch (const std::bad_alloc&) {
         throw RunTimeError(ErrorNumber::OutOfMemory, "Out of memory");
     }

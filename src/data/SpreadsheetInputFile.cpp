@@ -17,6 +17,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/RunTimeError.h"
 #include "platform/Spreadsheet.h"
+#include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
 
 namespace kestov {
@@ -40,11 +41,6 @@ const std::string kNeedBoth =
 constexpr long CellsCheckedRightOfNames = 30;
 constexpr long CellsCheckedRightOfAbbreviations = 6;
 constexpr long RowsCheckedBelowDescriptions = 10;
-
-std::string LowerCaseAscii(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 class SpreadsheetInputReader {
   public:

@@ -3,7 +3,6 @@
 #include "data/StructuralDescriptions.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "data/CurrentFile.h"
 #include "platform/FileChannels.h"
@@ -71,11 +70,6 @@ std::string Utf8(const std::u32string& text) {
 }
 
 long LengthOf(const std::u32string& text) { return static_cast<long>(text.size()); }
-
-std::string LowerCaseAscii(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The list a heading opens (1 or 2) and the type it gives (1 input-output, 2 group); 0 for a pattern.
 int HeadingList(const std::string& item, long& type) {

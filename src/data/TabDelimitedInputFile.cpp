@@ -254,11 +254,6 @@ std::string HeaderLine(long numberOfConstraints, const Array1<std::string>& cell
     return line;
 }
 
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 // Writes the data set to `target` through a temporary file beside it, so that a failure never
 // leaves the target half-written. Errors reach the caller as RunTimeError.
 void WriteFileInPlace(KestovState& state, const std::string& target) {
@@ -382,7 +377,7 @@ void WriteTabDelimitedInputFile(FileChannels& files, int fileNumber, bool Winner
 
 void SaveAsTabDelimitedTextFile(KestovState& state, const std::string& baseName) {
     CreateAFolderForOutputFiles(state.File, state.UI(), state.SupportContact);
-    const bool isBackup = LowerCase(CharRight(baseName, 6)) == "backup";
+    const bool isBackup = LowerCaseAscii(CharRight(baseName, 6)) == "backup";
     const std::string folder = isBackup ? state.File.OutputFolder : state.File.InputFilePath;
     const std::string target = folder + baseName + ".txt";
     for (;;) {

@@ -15,10 +15,6 @@ namespace {
 
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
-std::string Blanks(long count) {
-    return count > 0 ? std::string(static_cast<size_t>(count), ' ') : std::string();
-}
-
 std::string TwoDigits(int value) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02d", value);
@@ -26,6 +22,10 @@ std::string TwoDigits(int value) {
 }
 
 }  // namespace
+
+std::string Blanks(long count) {
+    return count > 0 ? std::string(static_cast<size_t>(count), ' ') : std::string();
+}
 
 std::string TextBeforeTab(std::string_view text) {
     size_t tab = text.find('\t');
@@ -139,6 +139,21 @@ std::string TrimBlanks(std::string_view text) {
     if (start == std::string_view::npos) return {};
     size_t end = text.find_last_not_of(' ');
     return std::string(text.substr(start, end - start + 1));
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with) {
+    if (what.empty()) return std::string(text);
+    std::string result;
+    size_t start = 0;
+    while (true) {
+        const size_t found = text.find(what, start);
+        if (found == std::string_view::npos) break;
+        result.append(text, start, found - start);
+        result.append(with);
+        start = found + what.size();
+    }
+    result.append(text, start, std::string_view::npos);
+    return result;
 }
 
 }  // namespace kestov

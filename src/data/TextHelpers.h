@@ -22,6 +22,9 @@ std::string TextAfterTab(std::string_view text);
 std::string PadToLength(std::string_view value, long length);
 // The same rule as PadToLength.
 std::string PadRight(std::string_view text, long width);
+// `count` blanks; none for a count of 0 or less.
+std::string Blanks(long count);
+
 // Blanks in front of `value` up to `width` characters; a longer text is returned whole.
 std::string PadLeft(std::string_view value, long width);
 // `text` centred in `width` characters, the odd blank going behind; never cut.
@@ -57,5 +60,9 @@ double Factorial(long n);
 
 // `text` without the blanks (code 32 only) at both ends.
 std::string TrimBlanks(std::string_view text);
+
+// `text` with every occurrence of `what` replaced by `with`, in one pass from left to right that
+// does not look again at the text a replacement joins; an empty `what` leaves the text as it is.
+std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with);
 
 }  // namespace kestov

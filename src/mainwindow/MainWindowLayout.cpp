@@ -126,10 +126,4 @@ MainWindowLayout LayOutMainWindow(double windowWidth, double windowHeight, Check
     return layout;
 }
 
-int TwipsToPixels(double twips, double dotsPerInch) {
-    return static_cast<int>(std::lround(twips * dotsPerInch / 1440.0));
-}
-
-double PixelsToTwips(int pixels, double dotsPerInch) { return pixels * 1440.0 / dotsPerInch; }
-
 }  // namespace kestov

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Twips.h"  // the window applies the layout through these conversions
+
 namespace kestov {
 
 // The size the rule is stated against (scale factors 1), and the size the window is stored with.
@@ -50,9 +52,5 @@ double VerticalScale(double windowHeight);
 // The height of the ranking-argumentation frame after a click on "Include ranking arguments":
 // V x 2415 when checked (down to the diagnostics box below it), V x 1000 when not.
 double ArgumentsFrameHeightAfterClick(double windowHeight, bool checked);
-
-// Converts twips to pixels at `dotsPerInch` (1440 twips to the inch), and back.
-int TwipsToPixels(double twips, double dotsPerInch);
-double PixelsToTwips(int pixels, double dotsPerInch);
 
 }  // namespace kestov

@@ -5,6 +5,7 @@
 
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
+#include "data/TextHelpers.h"
 #include "mainwindow/StartUp.h"
 #include "platform/FileChannels.h"
 #include "platform/Paths.h"
@@ -15,13 +16,6 @@ namespace kestov {
 namespace {
 
 constexpr int NumberOfEntries = 6;
-
-std::string TrimBlanks(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 std::string ListFilePath(const KestovState& state) { return state.SafePlace + "/" + RecentlyOpenedFilesListName; }
 

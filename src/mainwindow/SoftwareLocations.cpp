@@ -5,30 +5,19 @@
 #include <string>
 
 #include "data/KestovState.h"
+#include "data/TextHelpers.h"
 #include "platform/FileChannels.h"
 #include "platform/Paths.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextEncoding.h"
 
 namespace kestov {
 
 namespace {
 
-std::string TrimBlanks(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-std::string LowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // The location that a key line names, or nullptr for any other line.
 std::string* LocationOfKey(KestovState& state, const std::string& line) {
-    const std::string key = LowerCase(TrimBlanks(line));
+    const std::string key = LowerCaseAscii(TrimBlanks(line));
     if (key == "location of your word processor:") return &state.WordProcessorLocation;
     if (key == "location of excel or other spreadsheet program:") return &state.SpreadsheetProgramLocation;
     if (key == "location of paint or other graphics editing program:") return &state.PaintProgramLocation;

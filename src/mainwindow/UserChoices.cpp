@@ -7,10 +7,12 @@
 #include <optional>
 
 #include "data/KestovState.h"
+#include "data/TextHelpers.h"
 #include "platform/FileChannels.h"
 #include "platform/NumberFormat.h"
 #include "platform/Paths.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextEncoding.h"
 #include "results/HTMLShading.h"
 
 namespace kestov {
@@ -120,29 +122,14 @@ const Control CrowdedTableauxButtons[] = {
     {"optNeverSwitchAxes", &MainWindowOptions::optNeverSwitchAxes},
 };
 
-std::string TrimBlanks(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-std::string LowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-std::string Normalized(const std::string& line) { return LowerCase(TrimBlanks(line)); }
+std::string Normalized(const std::string& line) { return LowerCaseAscii(TrimBlanks(line)); }
 
 Row RowOfKey(const std::string& line) {
     const std::string key = Normalized(line);
     for (int row = 1; row < RowCount; ++row)
-        if (key == LowerCase(KeyLine[row])) return static_cast<Row>(row);
+        if (key == LowerCaseAscii(KeyLine[row])) return static_cast<Row>(row);
     return NoRow;
 }
-
-std::string YesOrNo(bool flag) { return flag ? "yes" : "no"; }
 
 std::string WorkingFolderFile(const KestovState& state, const std::string& name) {
     return state.SafePlace + "/" + name;

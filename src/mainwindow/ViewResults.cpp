@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextEncoding.h"
+#include "results/RunResultFiles.h"
 
 namespace kestov {
 
@@ -52,11 +53,6 @@ std::string ReadWholeFile(const std::string& path) {
     return DecodeFileBytes(buffer.str());
 }
 
-bool IsLearnerOwner(const std::string& owner) {
-    const std::vector<std::string>& owners = LearnerFileOwners();
-    return std::find(owners.begin(), owners.end(), owner) != owners.end();
-}
-
 // Closes the files viewing opened, and every file an ended run left open; files still being
 // written (by a run under way, or held by a learner window) stay open for their writer.
 void CloseFilesAfterViewing(KestovState& state) {
@@ -65,7 +61,7 @@ void CloseFilesAfterViewing(KestovState& state) {
         const std::string owner = files.OwnerOf(number);
         if (owner == ViewingFileOwner) {
             files.Close(number);
-        } else if (!state.RunInProgress && !IsLearnerOwner(owner)) {
+        } else if (!state.RunInProgress && !IsLearnerFileOwner(owner)) {
             files.Close(number);
         }
     }
@@ -124,15 +120,9 @@ void ShowInChosenViewer(KestovState& state, ResultsScreen& screen, int fileNumbe
 
 }  // namespace
 
-std::string DraftOutputPath(const CurrentFile& file) {
-    return file.OutputFolder + file.FileName + "DraftOutput.txt";
-}
-std::string QualityOutputPath(const CurrentFile& file) {
-    return file.OutputFolder + file.FileName + "QualityOutput.txt";
-}
-std::string HTMLOutputPath(const CurrentFile& file) {
-    return file.OutputFolder + "ResultsFor" + file.FileName + ".htm";
-}
+std::string DraftOutputPath(const CurrentFile& file) { return file.OutputFolder + DraftOutputName(file); }
+std::string QualityOutputPath(const CurrentFile& file) { return file.OutputFolder + QualityOutputName(file); }
+std::string HTMLOutputPath(const CurrentFile& file) { return file.OutputFolder + HTMLOutputName(file); }
 std::string RankingLogPath(const CurrentFile& file) {
     return file.OutputFolder + "HowIRanked" + file.FileName + ".txt";
 }
@@ -143,6 +133,11 @@ std::string FullHistoryPath(const CurrentFile& file) {
 const std::vector<std::string>& LearnerFileOwners() {
     static const std::vector<std::string> owners = {"GLA", "NoisyHarmonicGrammar", "MyMaxEnt"};
     return owners;
+}
+
+bool IsLearnerFileOwner(const std::string& owner) {
+    const std::vector<std::string>& owners = LearnerFileOwners();
+    return std::find(owners.begin(), owners.end(), owner) != owners.end();
 }
 
 void EnableComputeButtonsUnlessRunning(KestovState& state) {

@@ -37,6 +37,8 @@ std::string FullHistoryPath(const CurrentFile& file);    // FileName + "FullHist
 // run still under way.
 inline constexpr const char* ViewingFileOwner = "ViewResults";
 const std::vector<std::string>& LearnerFileOwners();
+// True when `owner` is one of LearnerFileOwners().
+bool IsLearnerFileOwner(const std::string& owner);
 
 // The draft output file's line count above which the internal viewer refuses it.
 inline constexpr long InternalViewerLineLimit = 2000;

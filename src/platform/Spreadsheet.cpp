@@ -21,6 +21,7 @@
 
 #include "platform/FlatOdsReader.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextEncoding.h"
 
 extern char** environ;
 
@@ -156,11 +157,6 @@ bool WaitForConverter(pid_t pid, double seconds, int& status) {
     }
 }
 
-std::string LowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 }  // namespace
 
 LibreOfficeSpreadsheetReader::LibreOfficeSpreadsheetReader(std::string program, double timeOutSeconds)
@@ -177,7 +173,7 @@ void LibreOfficeSpreadsheetReader::Open(const std::string& path) {
     PrivateTemporaryFolder folder;
     // The spreadsheet program works on a copy under a plain name, so that neither the workbook's
     // own name (blanks, quotes, a leading dash) nor its folder (lock files) come into play.
-    std::string suffix = LowerCase(fs::path(path).extension().string());
+    std::string suffix = LowerCaseAscii(fs::path(path).extension().string());
     if (suffix.empty()) suffix = ".xls";
     const fs::path copy = folder.Path() / ("workbook" + suffix);
     fs::copy_file(path, copy, ec);

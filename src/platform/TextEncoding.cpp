@@ -138,4 +138,11 @@ char32_t FirstCodePoint(std::string_view text) {
     return cp;
 }
 
+std::string LowerCaseAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
 }  // namespace kestov

@@ -29,4 +29,8 @@ std::string CharMid(std::string_view text, long start, long count = -1);
 // The code point of the first character of `text` (0 for an empty text).
 char32_t FirstCodePoint(std::string_view text);
 
+// `text` with A to Z in lower case and every other byte as it is, whatever the locale: keys, labels
+// and suffixes are compared so, and the bytes of other characters stay whole UTF-8.
+std::string LowerCaseAscii(std::string_view text);
+
 }  // namespace kestov

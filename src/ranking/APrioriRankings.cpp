@@ -126,6 +126,30 @@ std::string CellAt(const std::vector<std::string>& cells, long index) {
     return index < static_cast<long>(cells.size()) ? cells[static_cast<size_t>(index)] : std::string();
 }
 
+// True when the first line names the constraints in order, one a column after the first; else
+// the first column that does not is named in a message.
+bool HeaderNamesTheConstraints(UserInterface& ui, const CurrentFile& file, const std::string& firstLine,
+                               long numberOfConstraints, const Array1<std::string>& abbrev) {
+    const std::vector<std::string> header = CellsOf(firstLine);
+    for (long i = 1; i <= numberOfConstraints; ++i) {
+        if (CellAt(header, i) != abbrev(i)) {
+            ui.MsgBox(ColumnMessage(file, i + 1, CellAt(header, i), abbrev(i)), MsgBoxButtons::OK,
+                      MsgBoxIcon::Exclamation);
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when row `i` (file line i + 1) begins with constraint i's abbreviation; else says so.
+bool RowNamesItsConstraint(UserInterface& ui, const CurrentFile& file, const std::vector<std::string>& cells,
+                           long i, const Array1<std::string>& abbrev) {
+    if (CellAt(cells, 0) == abbrev(i)) return true;
+    ui.MsgBox(RowMessage(file, i + 1, CellAt(cells, 0), abbrev(i)), MsgBoxButtons::OK,
+              MsgBoxIcon::Exclamation);
+    return false;
+}
+
 // The table holding only the rankings of the legacy input file's "a priori ranking:" pairs.
 Array2<bool> LegacyAPrioriTable(const KestovState& state, long numberOfConstraints) {
     const DataSet& data = state.Data;
@@ -212,40 +236,19 @@ bool ReadAPrioriRankings(KestovState& state, long NumberOfConstraints, const Arr
         // Checked before the labels, so that a short file is named as such and not as a wrong label.
         // The labels that are there still come first: a file with the columns out of order says so.
         if (lineCount >= 1) {
-            std::vector<std::string> header = CellsOf(lines[0]);
-            for (long i = 1; i <= NumberOfConstraints; ++i) {
-                if (CellAt(header, i) != Abbrev(i)) {
-                    ui.MsgBox(ColumnMessage(file, i + 1, CellAt(header, i), Abbrev(i)), MsgBoxButtons::OK,
-                              MsgBoxIcon::Exclamation);
+            if (!HeaderNamesTheConstraints(ui, file, lines[0], NumberOfConstraints, Abbrev)) return false;
+            for (long i = 1; i < lineCount; ++i)
+                if (!RowNamesItsConstraint(ui, file, CellsOf(lines[static_cast<size_t>(i)]), i, Abbrev))
                     return false;
-                }
-            }
-            for (long i = 1; i < lineCount; ++i) {
-                std::string label = CellAt(CellsOf(lines[static_cast<size_t>(i)]), 0);
-                if (label != Abbrev(i)) {
-                    ui.MsgBox(RowMessage(file, i + 1, label, Abbrev(i)), MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
-                    return false;
-                }
-            }
         }
         ui.MsgBox(TooShortMessage(file, lineCount, NumberOfConstraints), MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
         return false;
     }
 
-    std::vector<std::string> header = CellsOf(lines[0]);
+    if (!HeaderNamesTheConstraints(ui, file, lines[0], NumberOfConstraints, Abbrev)) return false;
     for (long i = 1; i <= NumberOfConstraints; ++i) {
-        if (CellAt(header, i) != Abbrev(i)) {
-            ui.MsgBox(ColumnMessage(file, i + 1, CellAt(header, i), Abbrev(i)), MsgBoxButtons::OK,
-                      MsgBoxIcon::Exclamation);
-            return false;
-        }
-    }
-    for (long i = 1; i <= NumberOfConstraints; ++i) {
-        std::vector<std::string> cells = CellsOf(lines[static_cast<size_t>(i)]);
-        if (CellAt(cells, 0) != Abbrev(i)) {
-            ui.MsgBox(RowMessage(file, i + 1, CellAt(cells, 0), Abbrev(i)), MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
-            return false;
-        }
+        const std::vector<std::string> cells = CellsOf(lines[static_cast<size_t>(i)]);
+        if (!RowNamesItsConstraint(ui, file, cells, i, Abbrev)) return false;
         for (long j = 1; j <= NumberOfConstraints; ++j)
             if (!CellAt(cells, j).empty()) table(i, j) = true;
     }

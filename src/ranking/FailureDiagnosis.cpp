@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/DataSetSizing.h"
 #include "platform/TextEncoding.h"
 #include "ranking/RankingLog.h"
 #include "results/HTMLEscape.h"
@@ -180,22 +181,8 @@ void PrepareDiagnosticTableaux(KestovState& state, long NumberOfConstraints, con
     }
 
     DataSet reduced;
-    reduced.NumberOfForms = formCount;
-    reduced.NumberOfConstraints = constraintCount;
-    reduced.MaximumNumberOfForms = formCount;
-    reduced.MaximumNumberOfConstraints = constraintCount;
-    reduced.MaximumNumberOfRivals = largestRivalCount;
-    reduced.ConstraintName.ReDim(constraintCount);
-    reduced.Abbrev.ReDim(constraintCount);
+    DimensionDataSet(reduced, formCount, largestRivalCount, constraintCount);
     reduced.Faithfulness.ReDim(constraintCount);
-    reduced.InputForm.ReDim(formCount);
-    reduced.Winner.ReDim(formCount);
-    reduced.WinnerFrequency.ReDim(formCount);
-    reduced.WinnerViolations.ReDim(formCount, constraintCount);
-    reduced.NumberOfRivals.ReDim(formCount);
-    reduced.Rival.ReDim(formCount, largestRivalCount);
-    reduced.RivalFrequency.ReDim(formCount, largestRivalCount);
-    reduced.RivalViolations.ReDim(formCount, largestRivalCount, constraintCount);
     reduced.APrioriRankingsTable.ReDim(constraintCount, constraintCount);
     Array1<long> reducedStratum(constraintCount);
     for (long c = 1; c <= constraintCount; ++c) {

@@ -27,6 +27,7 @@
 #include "results/PrintTable.h"
 #include "results/PrintTableaux.h"
 #include "results/ResultFiles.h"
+#include "results/RunResultFiles.h"
 
 namespace kestov {
 
@@ -42,40 +43,6 @@ struct RunContext {
     std::string RememberedFileName;
 };
 
-std::string DraftOutputName(const CurrentFile& file) { return file.FileName + "DraftOutput.txt"; }
-std::string QualityOutputName(const CurrentFile& file) { return file.FileName + "QualityOutput.txt"; }
-std::string HTMLOutputName(const CurrentFile& file) { return "ResultsFor" + file.FileName + ".htm"; }
-
-std::string ComparablePath(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
-    return ec ? path : p.string();
-}
-
-bool IsLearnerWindowOwner(const std::string& owner) {
-    for (const std::string& learner : LearnerFileOwners())
-        if (owner == learner) return true;
-    return false;
-}
-
-// True when a learner window still holds one of the result files this run would open: opening
-// them again would empty the files the learner is about to write its report into.
-bool ResultFilesHeldByLearner(KestovState& state) {
-    const CurrentFile& file = state.File;
-    const std::string folder = file.InputFilePath + "FilesFor" + file.FileName + "/";
-    std::vector<std::string> ours = {ComparablePath(folder + DraftOutputName(file)),
-                                     ComparablePath(folder + QualityOutputName(file)),
-                                     ComparablePath(folder + HTMLOutputName(file))};
-    FileChannels& files = state.Files();
-    for (int number : files.OpenNumbers()) {
-        if (!IsLearnerWindowOwner(files.OwnerOf(number))) continue;
-        std::string held = ComparablePath(files.PathOf(number));
-        for (const std::string& path : ours)
-            if (held == path) return true;
-    }
-    return false;
-}
-
 // The owner of the result files: a learner window takes them over, a strict run keeps them.
 std::string OwnerOfResultFiles(const MainWindowOptions& options) {
     if (options.optGLA) return "GLA";
@@ -84,56 +51,20 @@ std::string OwnerOfResultFiles(const MainWindowOptions& options) {
     return StrictRunOwner;
 }
 
-// Opens one result file on a free number; a file already open elsewhere is reported and, after
-// OK, opened again.
+// Opens one result file of the run in the output folder; the error handler's messages name the
+// file last being opened.
 void OpenOneResultFile(KestovState& state, RunContext& context, long& number, const std::string& name,
                        const std::string& owner) {
     context.RememberedFileName = name;
-    FileChannels& files = state.Files();
-    for (;;) {
-        try {
-            int free = files.FreeFile();
-            files.OpenForOutput(free, state.File.OutputFolder + name, owner);
-            number = free;
-            return;
-        } catch (const RunTimeError& error) {
-            if (error.Number() != ErrorNumber::PermissionDenied) throw;
-            state.UI().MsgBox(
-                "Error.  Probably what is happening is this:  I'm trying to open the file " +
-                    state.File.OutputFolder + name +
-                    " for purposes of storing my results, but a file of this name is already open.  "
-                    "I suggest you try to find this file, close it, then click OK.",
-                MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
-        }
-    }
-}
-
-// Closes the result files this run opened, the HTML file after "</BODY>"; a failure to write the
-// closing line still closes the file.
-void CloseTheRunsResultFiles(KestovState& state) {
-    FileChannels& files = state.Files();
-    ResultFileNumbers& results = state.Results;
-    try {
-        CloseResultFiles(state);
-    } catch (const std::exception&) {
-        for (long number : {results.TmpFile, results.DocFile, results.HTMFile})
-            if (number > 0 && files.IsOpen(static_cast<int>(number))) files.Close(static_cast<int>(number));
-        results.TmpFile = results.DocFile = results.HTMFile = 0;
-    }
+    const std::string path = state.File.OutputFolder + name;
+    OpenOneResultFile(state, number, path, owner, path);
 }
 
 // The end of a run that gives up: its files closed and the compute buttons usable again.
 void GiveUpTheRun(KestovState& state) {
-    CloseTheRunsResultFiles(state);
+    CloseTheResultFiles(state);
     state.RunInProgress = false;
     state.UI().EnableComputeButtons(true);
-}
-
-// Every file still open after a failed read, except those a learner window holds.
-void CloseEveryFileButTheLearners(KestovState& state) {
-    FileChannels& files = state.Files();
-    for (int number : files.OpenNumbers())
-        if (!IsLearnerWindowOwner(files.OwnerOf(number))) files.Close(number);
 }
 
 // The handler of the run: the message for the error number, then the end of the run.
@@ -143,11 +74,8 @@ void HandleRunError(KestovState& state, const RunContext& context, int number,
     const std::string& folder = state.File.OutputFolder;
     switch (number) {
         case ErrorNumber::PermissionDenied:
-            ui.MsgBox("Error.  Probably what is happening is this:  I'm trying to open the file " + folder +
-                          context.RememberedFileName +
-                          " for purposes of storing my results, but a file of this name is already open.  "
-                          "I suggest you try to find this file, close it, then click OK.",
-                      MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            ui.MsgBox(FileHeldOpenMessage(folder + context.RememberedFileName), MsgBoxButtons::OK,
+                      MsgBoxIcon::Exclamation);
             break;
         case ErrorNumber::DiskNotReady:
             ui.MsgBox(
@@ -372,15 +300,7 @@ std::string AlgorithmNameOfSelectedOption(const MainWindowOptions& options) {
 }
 
 void Rank(KestovState& state) {
-    if (ResultFilesHeldByLearner(state)) {
-        state.UI().MsgBox(
-            "The learner window that is still open holds the result files of " + state.File.FileName +
-                state.File.FileSuffix +
-                " and will write its results into them.  Please run or exit that window before you "
-                "compute a new ranking.\n\nClick OK to return to the main Kestov screen.",
-            MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
-        return;
-    }
+    if (RefusedWhileLearnerHoldsResultFiles(state, "compute a new ranking")) return;
     // The numbers of an earlier run (perhaps handed to a learner window) are not this run's to close.
     state.Results.TmpFile = state.Results.DocFile = state.Results.HTMFile = 0;
     RunContext context;

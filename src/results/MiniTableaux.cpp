@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/TextHelpers.h"
 #include "platform/TextEncoding.h"
 #include "results/HTMLEscape.h"
 #include "results/NormalTableau.h"
@@ -16,10 +17,6 @@ namespace {
 // True while the cells of the current candidate row lie after the decisive column. Every row
 // starts with it off, so no shading crosses from one row, or one mini-tableau, to the next.
 bool MiniTableauShadingOn = false;
-
-std::string Blanks(long count) {
-    return count > 0 ? std::string(static_cast<size_t>(count), ' ') : std::string();
-}
 
 }  // namespace
 

@@ -4,25 +4,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "data/TextHelpers.h"
 #include "platform/TextEncoding.h"
 
 namespace kestov {
 
 namespace {
-
-std::string ReplaceAll(const std::string& text, std::string_view what, std::string_view with) {
-    std::string result;
-    size_t start = 0;
-    while (true) {
-        size_t found = text.find(what, start);
-        if (found == std::string::npos) break;
-        result.append(text, start, found - start);
-        result.append(with);
-        start = found + what.size();
-    }
-    result.append(text, start, std::string::npos);
-    return result;
-}
 
 bool EndsWithShadeCode(const std::string& text) {
     return text.size() >= 3 && text.compare(text.size() - 3, 3, "\\sh") == 0;

@@ -1,29 +1,15 @@
 // The result files of a run and their text primitives.
 #include "results/ResultFiles.h"
 
-#include <string_view>
 #include <vector>
+
+#include "data/TextHelpers.h"
 
 namespace kestov {
 
 namespace {
 
 constexpr const char* KestovVersion = "2.5";
-
-// One left-to-right pass that removes every occurrence of `what` found in `text`, without looking
-// again at the text the removals join.
-std::string RemoveAllOnce(const std::string& text, std::string_view what) {
-    std::string result;
-    size_t start = 0;
-    while (true) {
-        size_t found = text.find(what, start);
-        if (found == std::string::npos) break;
-        result.append(text, start, found - start);
-        start = found + what.size();
-    }
-    result.append(text, start, std::string::npos);
-    return result;
-}
 
 bool IsBlankAfterTrimming(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
@@ -33,7 +19,7 @@ bool IsBlankAfterTrimming(const std::string& text) {
 
 std::string RemoveParagraphMarkers(const std::string& Text) {
     std::string text = Text;
-    for (int pass = 1; pass <= 10; ++pass) text = RemoveAllOnce(text, "PARA");
+    for (int pass = 1; pass <= 10; ++pass) text = ReplaceAll(text, "PARA", "");
     return text;
 }
 

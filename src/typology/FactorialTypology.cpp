@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/CurrentFile.h"
+#include "data/DataSetSizing.h"
 #include "data/KestovState.h"
 #include "data/TextHelpers.h"
 #include "platform/RunTimeError.h"
@@ -160,25 +161,11 @@ Typology CopyDataSetForTypology(const DataSet& data, long TmpFile, long DocFile,
     const long candidates = maxRivals + 1;
 
     DataSet& d = t.Data;
-    d.NumberOfForms = F;
-    d.NumberOfConstraints = N;
-    d.MaximumNumberOfForms = F;
-    d.MaximumNumberOfRivals = candidates;
-    d.MaximumNumberOfConstraints = N;
-    d.ConstraintName.ReDim(N);
-    d.Abbrev.ReDim(N);
+    DimensionDataSet(d, F, candidates, N);
     for (long k = 1; k <= N; ++k) {
         d.ConstraintName(k) = data.ConstraintName(k);
         d.Abbrev(k) = data.Abbrev(k);
     }
-    d.InputForm.ReDim(F);
-    d.Winner.ReDim(F);
-    d.WinnerFrequency.ReDim(F);
-    d.WinnerViolations.ReDim(F, N);
-    d.NumberOfRivals.ReDim(F);
-    d.Rival.ReDim(F, candidates);
-    d.RivalFrequency.ReDim(F, candidates);
-    d.RivalViolations.ReDim(F, candidates, N);
     for (long f = 1; f <= F; ++f) {
         d.InputForm(f) = data.InputForm(f);
         d.Winner(f) = data.Winner(f);

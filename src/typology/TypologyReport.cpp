@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arguments/Fred.h"
+#include "data/DataSetSizing.h"
 #include "data/KestovState.h"
 #include "data/TextHelpers.h"
 #include "platform/NumberFormat.h"
@@ -26,8 +27,15 @@ namespace {
 constexpr const char* KestovVersion = "2.5";
 constexpr const char* ReleaseDate = "1/17/2017";
 
-std::string Blanks(long count) {
-    return count > 0 ? std::string(static_cast<size_t>(count), ' ') : std::string();
+// Rows of three cells (the first the heading) as an HTML table with a bold first row; nothing
+// when there is no HTML file.
+void PrintThreeColumnHTMLTable(KestovState& state, long HTM,
+                               const std::vector<std::vector<std::string>>& rows) {
+    if (HTM <= 0) return;
+    Array2<std::string> html(3, static_cast<long>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < 3; ++c) html(static_cast<long>(c + 1), static_cast<long>(r + 1)) = rows[r][c];
+    PrintHTMLTable(state, html, HTM, true, false, false);
 }
 
 // Text written without a line end to a result file whose number is above 0.
@@ -144,22 +152,12 @@ DataSet PatternDataSet(const Typology& typology, long pattern) {
     const long F = d.NumberOfForms, N = d.NumberOfConstraints;
     const long rivalAxis = typology.MaximumNumberOfRivals + 1;
     DataSet p;
-    p.NumberOfForms = F;
-    p.NumberOfConstraints = N;
-    p.MaximumNumberOfForms = F;
-    p.MaximumNumberOfRivals = rivalAxis;
-    p.MaximumNumberOfConstraints = N;
+    DimensionDataSet(p, F, rivalAxis, N);
+    // The names and inputs are the typology's own, whatever their bounds.
     p.ConstraintName = d.ConstraintName;
     p.Abbrev = d.Abbrev;
     p.InputForm = d.InputForm;
     p.MoreThanOneWinner = d.MoreThanOneWinner;
-    p.Winner.ReDim(F);
-    p.WinnerFrequency.ReDim(F);
-    p.WinnerViolations.ReDim(F, N);
-    p.NumberOfRivals.ReDim(F);
-    p.Rival.ReDim(F, rivalAxis);
-    p.RivalFrequency.ReDim(F, rivalAxis);
-    p.RivalViolations.ReDim(F, rivalAxis, N);
     p.APrioriRankingsTable = typology.APrioriRankingsTable;
     for (long f = 1; f <= F; ++f) {
         const long chosen = typology.Patterns(f, pattern);
@@ -241,13 +239,7 @@ void PrintGrammarOfPattern(KestovState& state, const Typology& typology, const P
         }
     }
     TypologyLine(state, Doc, "\\te");
-    if (HTM > 0) {
-        Array2<std::string> html(3, static_cast<long>(rows.size()));
-        for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t c = 0; c < 3; ++c)
-                html(static_cast<long>(c + 1), static_cast<long>(r + 1)) = rows[r][c];
-        PrintHTMLTable(state, html, HTM, true, false, false);
-    }
+    PrintThreeColumnHTMLTable(state, HTM, rows);
 }
 
 }  // namespace
@@ -365,13 +357,7 @@ void PrintSummaryOfOutputPatterns(KestovState& state, const Typology& typology) 
         }
         TypologyLine(state, Doc, "\\te");
     }
-    if (HTM > 0) {
-        Array2<std::string> html(3, static_cast<long>(rows.size()));
-        for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t c = 0; c < 3; ++c)
-                html(static_cast<long>(c + 1), static_cast<long>(r + 1)) = rows[r][c];
-        PrintHTMLTable(state, html, HTM, true, false, false);
-    }
+    PrintThreeColumnHTMLTable(state, HTM, rows);
 }
 
 void ListOutputPatternsWithRankings(KestovState& state, const Typology& typology) {

@@ -43,6 +43,24 @@ Array2<std::string> PairTable(const std::string& second,
     return table;
 }
 
+// A list of input-output pairs after `text`: in the t-order file (a blank line, the text, a heading
+// and one line a pair), and in the result files (the text, one paragraph a pair in the quality and
+// draft files, and a table headed "Input" and `second`). Nothing for no pairs.
+void ListPairs(KestovState& state, const Typology& typology, int file, const std::string& text,
+               const std::string& second, const std::vector<std::pair<std::string, std::string>>& pairs) {
+    if (pairs.empty()) return;
+    const long Tmp = typology.TmpFile, Doc = typology.DocFile, HTM = typology.HTMFile;
+    FileChannels& files = state.Files();
+    files.PrintLine(file);
+    files.PrintLine(file, text);
+    files.PrintLine(file, "Input\tCandidate");
+    for (const auto& [input, output] : pairs) files.PrintLine(file, input + "\t" + output);
+    PrintParagraph(state, Doc, Tmp, HTM, text);
+    for (const auto& [input, output] : pairs) PrintParagraph(state, Doc, Tmp, -1, input + " --> " + output);
+    Array2<std::string> table = PairTable(second, pairs);
+    PrintTableEscapingHTML(state, Doc, Tmp, HTM, table, true, false, false);
+}
+
 }  // namespace
 
 void WriteFTSumFile(KestovState& state, const Typology& typology) {
@@ -162,20 +180,10 @@ void ComputeTOrder(KestovState& state, const Typology& typology) {
                 }
         single.emplace_back(d.InputForm(f), d.Rival(f, only));
     }
-    if (!single.empty()) {
-        const std::string text =
-            "For the following input-output pairs, no other candidate ever wins, so they are not reported "
-            "separately in the t-order:";
-        files.PrintLine(file);
-        files.PrintLine(file, text);
-        files.PrintLine(file, "Input\tCandidate");
-        for (const auto& [input, output] : single) files.PrintLine(file, input + "\t" + output);
-        PrintParagraph(state, Doc, Tmp, HTM, text);
-        for (const auto& [input, output] : single)
-            PrintParagraph(state, Doc, Tmp, -1, input + " --> " + output);
-        Array2<std::string> table = PairTable("Output", single);
-        PrintTableEscapingHTML(state, Doc, Tmp, HTM, table, true, false, false);
-    }
+    ListPairs(state, typology, file,
+              "For the following input-output pairs, no other candidate ever wins, so they are not reported "
+              "separately in the t-order:",
+              "Output", single);
 
     // The implications.
     Array2<std::string> table(4, static_cast<long>(order.Implications.size()) + 1);
@@ -204,18 +212,7 @@ void ComputeTOrder(KestovState& state, const Typology& typology) {
         for (long c = 1; c <= d.NumberOfRivals(f); ++c)
             if (!order.Implicates[static_cast<size_t>(f)][static_cast<size_t>(c)])
                 idle.emplace_back(d.InputForm(f), d.Rival(f, c));
-    if (!idle.empty()) {
-        const std::string text = "Nothing is implicated by these input-output pairs:";
-        files.PrintLine(file);
-        files.PrintLine(file, text);
-        files.PrintLine(file, "Input\tCandidate");
-        for (const auto& [input, candidate] : idle) files.PrintLine(file, input + "\t" + candidate);
-        PrintParagraph(state, Doc, Tmp, HTM, text);
-        for (const auto& [input, candidate] : idle)
-            PrintParagraph(state, Doc, Tmp, -1, input + " --> " + candidate);
-        Array2<std::string> pairs = PairTable("Candidate", idle);
-        PrintTableEscapingHTML(state, Doc, Tmp, HTM, pairs, true, false, false);
-    }
+    ListPairs(state, typology, file, "Nothing is implicated by these input-output pairs:", "Candidate", idle);
 
     PrintParagraph(state, Doc, Tmp, HTM,
                    "For a tabbed listing of the t-order found here, see the file PARA" +

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DataSetSizing.h"
 #include "data/LegacyInputFile.h"
 #include "data/ReadInputFile.h"
 #include "data/TabDelimitedTestSupport.h"
@@ -32,18 +33,9 @@ const std::string kCannotRead =
 // Room for every small file of these tests, as the pre-scan would make it.
 void SizeArrays(DataSet& d, long size = 10) {
     d.MaximumNumberOfForms = d.MaximumNumberOfRivals = d.MaximumNumberOfConstraints = size;
-    d.ConstraintName.ReDim(size);
-    d.Abbrev.ReDim(size);
+    DimensionDataSetArrays(d, size, size, size);
     d.APrioriRankingsTable.ReDim(size, size);
     d.APrioriRankingPair.ReDim(size, 1);
-    d.InputForm.ReDim(size);
-    d.Winner.ReDim(size);
-    d.WinnerFrequency.ReDim(size);
-    d.NumberOfRivals.ReDim(size);
-    d.Rival.ReDim(size, size);
-    d.RivalFrequency.ReDim(size, size);
-    d.WinnerViolations.ReDim(size, size);
-    d.RivalViolations.ReDim(size, size, size);
 }
 
 std::vector<std::string> TrueCells(const DataSet& d) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "data/DataSetSizing.h"
 #include "data/StructuralDescriptions.h"
 #include "support/TestState.h"
 
@@ -32,14 +33,7 @@ DataSet MakeData(const std::vector<std::string>& constraints, const std::vector<
     for (const Form& f : forms) rivals = std::max(rivals, f.rivals.size());
     const long K = static_cast<long>(constraints.size()), F = static_cast<long>(forms.size());
     const long R = static_cast<long>(rivals) + 2;
-    d.ConstraintName.ReDim(K);
-    d.Abbrev.ReDim(K);
-    d.InputForm.ReDim(F);
-    d.Winner.ReDim(F);
-    d.NumberOfRivals.ReDim(F);
-    d.Rival.ReDim(F, R);
-    d.WinnerViolations.ReDim(F, K);
-    d.RivalViolations.ReDim(F, R, K);
+    DimensionDataSetArrays(d, F, R, K);
     d.NumberOfConstraints = K;
     d.NumberOfForms = F;
     for (long k = 1; k <= K; ++k) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/DataSet.h"
+#include "data/DataSetSizing.h"
 #include "data/KestovArray.h"
 #include "support/TestState.h"
 
@@ -33,19 +34,7 @@ inline DataSet MakeDataSet(const std::vector<std::string>& abbrevs, const std::v
     const long F = static_cast<long>(forms.size());
     long maxRivals = 0;
     for (const FormSpec& form : forms) maxRivals = std::max(maxRivals, static_cast<long>(form.Rivals.size()));
-    data.NumberOfConstraints = N;
-    data.NumberOfForms = F;
-    data.MaximumNumberOfRivals = maxRivals + 1;
-    data.ConstraintName.ReDim(N);
-    data.Abbrev.ReDim(N);
-    data.InputForm.ReDim(F);
-    data.Winner.ReDim(F);
-    data.WinnerFrequency.ReDim(F);
-    data.WinnerViolations.ReDim(F, N);
-    data.NumberOfRivals.ReDim(F);
-    data.Rival.ReDim(F, maxRivals + 1);
-    data.RivalFrequency.ReDim(F, maxRivals + 1);
-    data.RivalViolations.ReDim(F, maxRivals + 1, N);
+    DimensionDataSet(data, F, maxRivals + 1, N);
     for (long c = 1; c <= N; ++c) {
         data.Abbrev(c) = abbrevs[static_cast<size_t>(c - 1)];
         data.ConstraintName(c) = "Full" + data.Abbrev(c);

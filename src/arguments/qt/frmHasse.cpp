@@ -2,18 +2,17 @@
 #include "arguments/qt/frmHasse.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QScreen>
 #include <algorithm>
 #include <cstdlib>
 
 #include "arguments/HasseMenu.h"
 #include "data/KestovState.h"
-#include "mainwindow/MainWindowLayout.h"
+#include "platform/Twips.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace kestov {
 
@@ -51,26 +50,18 @@ frmHasse::frmHasse(KestovState& state, QWidget* parent) : QMainWindow(parent), s
     connect(mnuClose, &QAction::triggered, this, [this] { mnuClose_Click(); });
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
 
-    resize(TwipsToPixels(DesignWidth, logicalDpiX()), TwipsToPixels(DesignHeight, logicalDpiY()));
+    resize(TwipsToPixelSize(this, DesignWidth, DesignHeight));
 }
 
-double frmHasse::ScreenWidthTwips() const {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? PixelsToTwips(s->geometry().width(), logicalDpiX()) : 15360;
-}
+double frmHasse::ScreenWidthTwips() const { return kestov::ScreenWidthTwips(this); }
 
-double frmHasse::ScreenHeightTwips() const {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? PixelsToTwips(s->geometry().height(), logicalDpiY()) : 11520;
-}
+double frmHasse::ScreenHeightTwips() const { return kestov::ScreenHeightTwips(this); }
 
 void frmHasse::ApplyGeometry(double windowLeft, double windowTop, double windowWidth, double windowHeight,
                              double imageLeft, double imageTop, double imageWidth, double imageHeight) {
-    const double x = logicalDpiX(), y = logicalDpiY();
-    resize(TwipsToPixels(windowWidth, x), TwipsToPixels(windowHeight, y));
-    move(TwipsToPixels(windowLeft, x), TwipsToPixels(windowTop, y));
-    imgHasse->setGeometry(TwipsToPixels(imageLeft, x), TwipsToPixels(imageTop, y),
-                          TwipsToPixels(imageWidth, x), TwipsToPixels(imageHeight, y));
+    resize(TwipsToPixelSize(this, windowWidth, windowHeight));
+    move(TwipsToPixels(windowLeft, logicalDpiX()), TwipsToPixels(windowTop, logicalDpiY()));
+    PlaceInTwips(imgHasse, this, imageLeft, imageTop, imageWidth, imageHeight);
 }
 
 void frmHasse::Form_Load() {
@@ -82,7 +73,7 @@ void frmHasse::Form_Load() {
     imgHasse->setGeometry(0, 0, 0, 0);
     mnuShrink->setVisible(true);
     mnuOriginalSize->setVisible(false);
-    resize(TwipsToPixels(DesignWidth, logicalDpiX()), TwipsToPixels(DesignHeight, logicalDpiY()));
+    resize(TwipsToPixelSize(this, DesignWidth, DesignHeight));
     const std::string path = HassePictureToShow(state_);
     if (path.empty()) return;
     QImageReader reader(QString::fromStdString(path));

@@ -5,8 +5,10 @@
 #include <limits>
 #include <vector>
 
+#include "data/DataSetSizing.h"
 #include "data/KestovState.h"
 #include "data/TextHelpers.h"
+#include "learners/ConstraintOrder.h"
 #include "learners/LearnerFormatting.h"
 #include "learners/gradual/GLALearningCore.h"
 #include "learners/gradual/LearnerResults.h"
@@ -72,9 +74,7 @@ ApproximateTableauData MakeApproximateTableaux(const GradualLearner& learner) {
     a.Stratum = ApproximateStrata(values, N);
 
     DataSet& d = a.Tableaux;
-    d.NumberOfConstraints = N;
-    d.ConstraintName.ReDim(N);
-    d.Abbrev.ReDim(N);
+    DimensionDataSet(d, F, R, N);
     for (long k = 1; k <= N; ++k) {
         d.ConstraintName(k) = l.ConstraintName(k);
         d.Abbrev(k) = l.Abbrev(k);
@@ -89,19 +89,6 @@ ApproximateTableauData MakeApproximateTableaux(const GradualLearner& learner) {
     } else {
         for (long k = 1; k <= N; ++k) d.Abbrev(k) += " (" + ShortWeightText(values(k)) + ")";
     }
-
-    d.NumberOfForms = F;
-    d.MaximumNumberOfRivals = R;
-    d.MaximumNumberOfForms = F;
-    d.MaximumNumberOfConstraints = N;
-    d.InputForm.ReDim(F);
-    d.Winner.ReDim(F);
-    d.WinnerFrequency.ReDim(F);
-    d.WinnerViolations.ReDim(F, N);
-    d.NumberOfRivals.ReDim(F);
-    d.Rival.ReDim(F, R);
-    d.RivalFrequency.ReDim(F, R);
-    d.RivalViolations.ReDim(F, R, N);
 
     std::vector<long> order(static_cast<size_t>(N) + 1);
     for (long i = 1; i <= N; ++i) order[static_cast<size_t>(i)] = a.SlotFiller(i);

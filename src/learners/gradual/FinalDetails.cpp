@@ -8,6 +8,8 @@
 #include "arguments/HasseDrawing.h"
 #include "data/KestovState.h"
 #include "data/TextHelpers.h"
+#include "learners/ConstraintOrder.h"
+#include "learners/LearnerFiles.h"
 #include "learners/LearnerFormatting.h"
 #include "learners/gradual/LearnerResults.h"
 #include "results/PrintTable.h"
@@ -16,10 +18,6 @@
 namespace kestov {
 
 namespace {
-
-void Line(KestovState& state, long file, const std::string& text = {}) {
-    if (file > 0) state.Files().PrintLine(static_cast<int>(file), text);
-}
 
 std::string Plain(long n) { return std::to_string(n); }
 
@@ -37,7 +35,7 @@ std::string PlainDecimal(double x) {
 void PrintTestDetails(KestovState& state, const GradualLearner& l) {
     const long Doc = l.DocFile, Tmp = l.TmpFile, HTM = l.HTMFile;
     InsertHasseDiagramIntoOutputFile(state, Doc, HTM);
-    Line(state, Doc);
+    LearnerLine(state, Doc);
     PrintLevel1Header(state, Doc, Tmp, HTM, "Testing the Grammar:  Details");
     PrintParagraph(state, Doc, Tmp, HTM,
                    "The grammar was tested for " + Plain(state.Settings.CyclesToTest) + " cycles.");
@@ -47,8 +45,8 @@ void PrintTestDetails(KestovState& state, const GradualLearner& l) {
                        " percent");
     const float minutes = l.LearningTime / 60.0f;
     PrintParagraph(state, Doc, Tmp, HTM, "Learning time:  " + ThreeDecPlaces(minutes) + " minutes");
-    Line(state, Doc);
-    Line(state, Tmp);
+    LearnerLine(state, Doc);
+    LearnerLine(state, Tmp);
 }
 
 void PrintGLAParameters(KestovState& state, const GradualLearner& l) {
@@ -62,8 +60,8 @@ void PrintGLAParameters(KestovState& state, const GradualLearner& l) {
     } else {
         const Array1<long> order = DescendingValueOrder(l.InitialRankingValue, N);
         PrintParagraph(state, Doc, Tmp, HTM, "Initial Rankings (final rankings also shown)");
-        Line(state, Doc, "\\ts3");
-        Line(state, Doc, "Constraint\tInitial Ranking\tFinal Ranking");
+        LearnerLine(state, Doc, "\\ts3");
+        LearnerLine(state, Doc, "Constraint\tInitial Ranking\tFinal Ranking");
         Array2<std::string> table(3, N + 1);
         table(1, 1) = "Constraint)";
         table(2, 1) = "Initial Ranking";
@@ -72,12 +70,14 @@ void PrintGLAParameters(KestovState& state, const GradualLearner& l) {
             const long k = order(i);
             const std::string initial = ThreeDecPlaces(l.InitialRankingValue(k));
             const std::string final = ThreeDecPlaces(l.RankingValue(k));
-            Line(state, Doc, state.SmallCapsTag1 + l.ConstraintName(k) + state.SmallCapsTag2 + "\t" + initial + "\t" + final);
+            LearnerLine(state, Doc,
+                        state.SmallCapsTag1 + l.ConstraintName(k) + state.SmallCapsTag2 + "\t" + initial +
+                            "\t" + final);
             table(1, i + 1) = l.ConstraintName(k);
             table(2, i + 1) = initial;
             table(3, i + 1) = final;
         }
-        Line(state, Doc, "\\te");
+        LearnerLine(state, Doc, "\\te");
         PrintTable(state, -1, Tmp, HTM, table, true, false, true);
     }
 
@@ -95,17 +95,17 @@ void PrintGLAParameters(KestovState& state, const GradualLearner& l) {
         schedule(6, s + 1) = ThreeDecPlaces(l.StageNoiseFaith(s));
     }
     PrintTable(state, Doc, Tmp, HTM, schedule, true, false, true);
-    Line(state, Tmp);
+    LearnerLine(state, Tmp);
     PrintParagraph(state, Doc, Tmp, HTM,
                    "There were a total of " + Plain(l.TotalLearningCycles) + " learning trials.");
     if (l.Controls.mnuExactProportions) {
-        Line(state, Doc);
+        LearnerLine(state, Doc);
         PrintParagraph(state, Doc, Tmp, HTM,
                        "Data were presented non-stochastically, in exact proportions to their PARAfrequencies in "
                        "the input file.");
     }
     if (l.Controls.mnuMagri) {
-        Line(state, Doc);
+        LearnerLine(state, Doc);
         PrintParagraph(state, Doc, Tmp, HTM, "The Magri update rule was employed.");
     }
 }
@@ -116,8 +116,8 @@ void PrintNHGParameters(KestovState& state, const GradualLearner& l) {
     const GradualLearnerControls& c = l.Controls;
     // A line for both the quality and the draft output file.
     auto both = [&](const std::string& text) {
-        Line(state, Doc, text);
-        Line(state, Tmp, text);
+        LearnerLine(state, Doc, text);
+        LearnerLine(state, Tmp, text);
     };
 
     PrintLevel1Header(state, Doc, Tmp, HTM, "Parameter Values Used");
@@ -138,8 +138,8 @@ void PrintNHGParameters(KestovState& state, const GradualLearner& l) {
 
     const std::string ties = Plain(l.NumberOfTies) + " out of " + Plain(l.NumberOfComparisons) +
                              " chances.  Tie is within " + PlainDecimal(l.TieWindow) + ".";
-    Line(state, Doc, "   The number of ties between winner and rival was  " + ties);
-    Line(state, Tmp, "   The number of ties between winner and rival was " + ties);
+    LearnerLine(state, Doc, "   The number of ties between winner and rival was  " + ties);
+    LearnerLine(state, Tmp, "   The number of ties between winner and rival was " + ties);
 
     both("");
     if (c.chkLateNoise) {
@@ -152,62 +152,67 @@ void PrintNHGParameters(KestovState& state, const GradualLearner& l) {
                                                   : "   Noise was applied before weights multiplied by violations.");
     }
 
-    Line(state, Doc, "\\h2Initial weights");
-    Line(state, Tmp);
+    LearnerLine(state, Doc, "\\h2Initial weights");
+    LearnerLine(state, Tmp);
     if (state.Settings.InitialRankingMode == 1) {
-        Line(state, Doc);
-        Line(state, Doc, "All constraints started out at the default value of 0.");
-        Line(state, Tmp, "   Initial Weights");
-        Line(state, Tmp);
-        Line(state, Tmp, "      All constraints started out at the default value of 0.");
+        LearnerLine(state, Doc);
+        LearnerLine(state, Doc, "All constraints started out at the default value of 0.");
+        LearnerLine(state, Tmp, "   Initial Weights");
+        LearnerLine(state, Tmp);
+        LearnerLine(state, Tmp, "      All constraints started out at the default value of 0.");
     } else {
         const Array1<long> order = DescendingValueOrder(l.InitialWeight, N);
-        Line(state, Doc, "\\ts3");
-        Line(state, Tmp, "   Initial Weights (final weights shown in parentheses)");
-        Line(state, Tmp);
-        Line(state, Doc, "Constraint\tInitial Ranking\tFinal Ranking");
+        LearnerLine(state, Doc, "\\ts3");
+        LearnerLine(state, Tmp, "   Initial Weights (final weights shown in parentheses)");
+        LearnerLine(state, Tmp);
+        LearnerLine(state, Doc, "Constraint\tInitial Ranking\tFinal Ranking");
         for (long i = 1; i <= N; ++i) {
             const long k = order(i);
             const std::string initial = ThreeDecPlaces(l.InitialWeight(k));
             const std::string final = ThreeDecPlaces(l.Weight(k));
-            Line(state, Doc, state.SmallCapsTag1 + l.ConstraintName(k) + state.SmallCapsTag2 + "\t" + initial + "\t" + final);
-            Line(state, Tmp, PadToLength(initial, 13) + "   (" + final + ")   " + l.ConstraintName(k));
+            LearnerLine(state, Doc,
+                        state.SmallCapsTag1 + l.ConstraintName(k) + state.SmallCapsTag2 + "\t" + initial +
+                            "\t" + final);
+            LearnerLine(state, Tmp, PadToLength(initial, 13) + "   (" + final + ")   " + l.ConstraintName(k));
         }
-        Line(state, Doc, "\\te");
+        LearnerLine(state, Doc, "\\te");
     }
 
-    Line(state, Doc, "\\ke");
-    Line(state, Doc, "\\ks");
-    Line(state, Doc, "\\h2Schedule for GLA Parameters");
-    Line(state, Tmp);
-    Line(state, Tmp, "   Schedule for GLA Parameters");
-    Line(state, Tmp);
+    LearnerLine(state, Doc, "\\ke");
+    LearnerLine(state, Doc, "\\ks");
+    LearnerLine(state, Doc, "\\h2Schedule for GLA Parameters");
+    LearnerLine(state, Tmp);
+    LearnerLine(state, Tmp, "   Schedule for GLA Parameters");
+    LearnerLine(state, Tmp);
 
-    Line(state, Doc, "\\ts4");
-    Line(state, Doc, "Stage\tTrials\tPlastMark\tPlastFaith");
-    Line(state, Tmp, "      Stage   Trials   PlastMark  PlastFaith ");
+    LearnerLine(state, Doc, "\\ts4");
+    LearnerLine(state, Doc, "Stage\tTrials\tPlastMark\tPlastFaith");
+    LearnerLine(state, Tmp, "      Stage   Trials   PlastMark  PlastFaith ");
     for (long s = 1; s <= l.NumberOfLearningStages; ++s) {
         const std::string mark = ThreeDecPlaces(l.StagePlastMark(s)), faith = ThreeDecPlaces(l.StagePlastFaith(s));
-        Line(state, Doc, Plain(s) + "\t" + Plain(l.StageTrials(s)) + "\t" + mark + "\t" + faith);
-        Line(state, Tmp, "     " + PadToLength(Plain(s), 9) + PadToLength(Plain(l.StageTrials(s)), 11) +
-                             PadToLength(mark, 11) + PadToLength(faith, 11));
+        LearnerLine(state, Doc, Plain(s) + "\t" + Plain(l.StageTrials(s)) + "\t" + mark + "\t" + faith);
+        LearnerLine(state, Tmp,
+                    "     " + PadToLength(Plain(s), 9) + PadToLength(Plain(l.StageTrials(s)), 11) +
+                        PadToLength(mark, 11) + PadToLength(faith, 11));
     }
 
     const std::string total = "There were a total of " + Plain(l.TotalLearningCycles) + " learning trials.";
-    Line(state, Doc, "\\te");
-    Line(state, Doc, total);
-    Line(state, Tmp);
-    Line(state, Tmp, "      " + total);
+    LearnerLine(state, Doc, "\\te");
+    LearnerLine(state, Doc, total);
+    LearnerLine(state, Tmp);
+    LearnerLine(state, Tmp, "      " + total);
 
     if (c.mnuExactProportions) {
-        Line(state, Doc);
-        Line(state, Doc,
-             "Data were presented non-stochastically, in exact proportions to their frequencies in the input file.");
-        Line(state, Tmp);
-        Line(state, Tmp, "      Data were presented non-stochastically, in exact proportions to their ");
-        Line(state, Tmp, "      frequencies in the input file.");
+        LearnerLine(state, Doc);
+        LearnerLine(state, Doc,
+                    "Data were presented non-stochastically, in exact proportions to their frequencies in "
+                    "the input file.");
+        LearnerLine(state, Tmp);
+        LearnerLine(state, Tmp,
+                    "      Data were presented non-stochastically, in exact proportions to their ");
+        LearnerLine(state, Tmp, "      frequencies in the input file.");
     }
-    Line(state, Doc, "\\ke");
+    LearnerLine(state, Doc, "\\ke");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The learner's own copy of the data set, the run arrays and the history files' closing.
 #include "learners/gradual/GradualLearnerData.h"
 
-#include "data/CurrentFile.h"
 #include "data/KestovState.h"
+#include "learners/LearnerHandOver.h"
 
 namespace kestov {
 
@@ -18,48 +18,12 @@ void TakeOverDataSet(GradualLearner& learner, const long& NumberOfForms, const A
                      const Array3<long>& RivalViolations, const long& NumberOfConstraints,
                      const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
                      const long& TmpFile, const long& DocFile, const long& HTMFile) {
-    GradualLearner& l = learner;
-    l.FirstRunInWindow = true;
-    const long C = NumberOfConstraints;
-    l.NumberOfConstraints = C;
-    l.Abbrev.ReDim(C);
-    l.ConstraintName.ReDim(C);
-    l.Faithfulness.ReDim(C);
-    for (long k = 1; k <= C; ++k) {
-        l.ConstraintName(k) = ConstraintName(k);
-        l.Abbrev(k) = Abbrev(k);
-    }
-    const long F = NumberOfForms;
-    l.NumberOfForms = F;
-    l.InputForm.ReDim(F);
-    l.Winner.ReDim(F);
-    l.WinnerFrequency.ReDim(F);
-    l.WinnerViolations.ReDim(F, C);
-    // Only the counts of the forms in use decide the candidate axis, not the caller's bounds.
-    Array1<long> counts(F);
-    for (long f = 1; f <= F; ++f) counts(f) = NumberOfRivals(f);
-    const long R = FindMaximumNumberOfRivals(counts);
-    l.MaximumNumberOfRivals = R;
-    l.Rival.ReDim(F, R);
-    l.RivalFrequency.ReDim(F, R);
-    l.RivalViolations.ReDim(F, R, C);
-    l.NumberOfRivals.ReDim(F);
-    for (long f = 1; f <= F; ++f) l.NumberOfRivals(f) = NumberOfRivals(f);
-    for (long f = 1; f <= F; ++f) {
-        l.InputForm(f) = InputForm(f);
-        l.Winner(f) = Winner(f);
-        l.WinnerFrequency(f) = WinnerFrequency(f);
-        for (long k = 1; k <= C; ++k) l.WinnerViolations(f, k) = WinnerViolations(f, k);
-        for (long c = 1; c <= l.NumberOfRivals(f); ++c) {
-            l.Rival(f, c) = Rival(f, c);
-            l.RivalFrequency(f, c) = RivalFrequency(f, c);
-            for (long k = 1; k <= C; ++k) l.RivalViolations(f, c, k) = RivalViolations(f, c, k);
-        }
-    }
-    l.HandedOverCandidatesKept = false;
-    l.TmpFile = TmpFile;
-    l.DocFile = DocFile;
-    l.HTMFile = HTMFile;
+    learner.FirstRunInWindow = true;
+    CopyHandedOverDataSet(learner, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations,
+                          NumberOfRivals, Rival, RivalFrequency, RivalViolations, NumberOfConstraints,
+                          ConstraintName, Abbrev, TmpFile, DocFile, HTMFile);
+    learner.Faithfulness.ReDim(NumberOfConstraints);
+    learner.HandedOverCandidatesKept = false;
 }
 
 void DimensionRunArrays(GradualLearner& learner) {

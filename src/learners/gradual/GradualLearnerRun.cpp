@@ -8,6 +8,7 @@
 
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
+#include "learners/LearnerFiles.h"
 #include "learners/gradual/ApproximateTableaux.h"
 #include "learners/gradual/FinalDetails.h"
 #include "learners/gradual/GLALearningCore.h"
@@ -71,23 +72,9 @@ void CloseSideFilesOfTheRun(KestovState& state, GradualLearner& l) {
     }
 }
 
-long OpenOneResultFile(KestovState& state, const GradualLearner& l, const std::string& path) {
-    FileChannels& files = state.Files();
-    const int number = files.FreeFile();
-    files.OpenForOutput(number, path, FileOwnerOf(l));
-    return number;
-}
-
 // Step 5: a later run of the window opens a fresh set of result files.
 void ReopenResultFiles(KestovState& state, GradualLearner& l) {
-    CurrentFile& file = state.File;
-    CreateAFolderForOutputFiles(file, state.UI(), state.SupportContact);
-    l.TmpFile = l.DocFile = l.HTMFile = 0;
-    l.TmpFile = OpenOneResultFile(state, l, file.OutputFolder + file.FileName + "DraftOutput.txt");
-    state.Results.SectionCounter = 0;
-    l.DocFile = OpenOneResultFile(state, l, file.OutputFolder + file.FileName + "QualityOutput.txt");
-    l.HTMFile = OpenOneResultFile(state, l, file.OutputFolder + "ResultsFor" + file.FileName + ".htm");
-    PrintHTMLHeader(state, l.HTMFile);
+    ReopenLearnerResultFiles(state, l.TmpFile, l.DocFile, l.HTMFile, FileOwnerOf(l));
 }
 
 void TakeNoiseSettingsFromCheckBoxes(KestovState& state, const GradualLearner& l) {
@@ -335,12 +322,10 @@ void LearnerExit(KestovState& state) { state.UI().EnableComputeButtons(true); }
 
 void CloseGradualLearnerFiles(KestovState& state, const GradualLearner& learner) {
     FileChannels& files = state.Files();
-    const std::vector<std::string>& learners = LearnerFileOwners();
     const std::string ours = FileOwnerOf(learner);
     for (int number : files.OpenNumbers()) {
         const std::string owner = files.OwnerOf(number);
-        const bool anotherLearners =
-            owner != ours && std::find(learners.begin(), learners.end(), owner) != learners.end();
+        const bool anotherLearners = owner != ours && IsLearnerFileOwner(owner);
         // While a ranking or typology run of the main window is under way (it yields to the event
         // loop), only the window's own files are closed: the others may be that run's.
         const bool spared = anotherLearners || (state.RunInProgress && owner != ours);

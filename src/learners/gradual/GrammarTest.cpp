@@ -7,6 +7,7 @@
 
 #include "data/KestovState.h"
 #include "data/TabDelimitedInputFile.h"
+#include "data/TextHelpers.h"
 #include "learners/LearnerFormatting.h"
 #include "learners/gradual/GLALearningCore.h"
 #include "learners/gradual/GaussianNoise.h"
@@ -25,8 +26,6 @@ namespace {
 void Line(FileChannels& files, long number, const std::string& text = {}) {
     if (number > 0) files.PrintLine(static_cast<int>(number), text);
 }
-
-std::string Blanks(long count) { return std::string(static_cast<size_t>(std::max(0L, count)), ' '); }
 
 std::string Digits(long n) { return std::to_string(n); }
 

@@ -7,6 +7,7 @@
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
 #include "data/TextHelpers.h"
+#include "learners/CandidateZero.h"
 #include "learners/gradual/APrioriRankingsDuringLearning.h"
 #include "learners/gradual/CandidateAmalgamation.h"
 #include "learners/gradual/GradualLearnerData.h"
@@ -150,13 +151,7 @@ void InstallWinnerAsRival(GradualLearner& learner) {
         l.Rival = l.HandedOverRival;
         l.RivalViolations = l.HandedOverRivalViolations;
     }
-    for (long f = 1; f <= l.NumberOfForms; ++f) {
-        l.Frequency(f, 0) = l.WinnerFrequency(f);
-        l.Rival(f, 0) = l.Winner(f);
-        for (long k = 1; k <= l.NumberOfConstraints; ++k)
-            l.RivalViolations(f, 0, k) = l.WinnerViolations(f, k);
-        for (long c = 1; c <= l.NumberOfRivals(f); ++c) l.Frequency(f, c) = l.RivalFrequency(f, c);
-    }
+    InstallWinnerAsCandidateZero(l);
 }
 
 void FrequencyThresholds(GradualLearner& learner) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/TextHelpers.h"
+#include "learners/ConstraintOrder.h"
 #include "learners/LearnerFormatting.h"
 #include "learners/gradual/LearnerResults.h"
 #include "platform/NumberFormat.h"

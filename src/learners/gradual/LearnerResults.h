@@ -16,12 +16,6 @@ struct KestovState;
 // "Kestov 2.5, release date 1/17/2017", the version line of the learner reports.
 extern const char* const LearnerVersionLine;
 
-// The constraint numbers 1..N in descending order of values(1..N) by the exchange sort the learner
-// reports share: for i from 1 to N, for j below i, i and j change places when value j is below
-// value i. Equal values are never exchanged with each other, but a larger value moving in front
-// of them reverses them (5, 5, 7 gives 3, 2, 1).
-Array1<long> DescendingValueOrder(const Array1<double>& values, long N);
-
 // The run header (GLA.PrintAHeader / NoisyHarmonicGrammar.PrintAHeader by the learner's kind):
 // "Result of Applying " + MyAlgorithmName + " to " + the file's name, the date and time, the version
 // line, and the quality file's running header. The GLA header reaches all three result files; the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/KestovState.h"
+#include "learners/CandidateZero.h"
 #include "learners/maxent/MaxEntResults.h"
 
 namespace kestov {
@@ -63,15 +64,7 @@ bool MaxEntPreliminaries(KestovState& state, MaxEntSession& s) {
     return true;
 }
 
-void InstallWinnerAsRival(MaxEntSession& s) {
-    for (long f = 1; f <= s.NumberOfForms; ++f) {
-        s.Frequency(f, 0) = s.WinnerFrequency(f);
-        s.Rival(f, 0) = s.Winner(f);
-        for (long k = 1; k <= s.NumberOfConstraints; ++k)
-            s.RivalViolations(f, 0, k) = s.WinnerViolations(f, k);
-        for (long c = 1; c <= s.NumberOfRivals(f); ++c) s.Frequency(f, c) = s.RivalFrequency(f, c);
-    }
-}
+void InstallWinnerAsRival(MaxEntSession& s) { InstallWinnerAsCandidateZero(s); }
 
 void CalculateObservedProportions(KestovState& state, MaxEntSession& s) {
     s.TotalFrequency = 0;

@@ -2,45 +2,20 @@
 #include "learners/maxent/MaxEntResults.h"
 
 #include <cmath>
-#include <vector>
 
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
 #include "data/TextHelpers.h"
+#include "learners/ConstraintOrder.h"
+#include "learners/LearnerFiles.h"
 #include "learners/maxent/MaxEntLearning.h"
 #include "learners/maxent/MaxEntRun.h"
 #include "platform/NumberFormat.h"
-#include "platform/RunTimeError.h"
 #include "results/NormalTableau.h"
 #include "results/PrintTable.h"
 #include "results/ResultFiles.h"
 
 namespace kestov {
-
-namespace {
-
-void Line(KestovState& state, long file, const std::string& text = {}) {
-    if (file > 0) state.Files().PrintLine(static_cast<int>(file), text);
-}
-
-// Opens a side file of the report in the output folder on a free number; a file that cannot be
-// opened (another program holds it, the folder is read-only) is reported and 0 is returned.
-long OpenSideFile(KestovState& state, const std::string& path) {
-    FileChannels& files = state.Files();
-    try {
-        int number = files.FreeFile();
-        files.OpenForOutput(number, path, MaxEntFileOwner);
-        return number;
-    } catch (const RunTimeError& error) {
-        state.UI().MsgBox("I can't write the file " + path + " (" + error.Description() +
-                              ").  Perhaps another program has it open.  The rest of the results are written "
-                              "as usual.",
-                          MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
-        return 0;
-    }
-}
-
-}  // namespace
 
 void MaxEntReportProgress(const MaxEntSession& s, MaxEntControls& controls, long CycleIndex,
                           double ObjectiveFunction, double MySlope) {
@@ -62,10 +37,11 @@ void MaxEntReportProgress(const MaxEntSession& s, MaxEntControls& controls, long
 void QuickiePrintout(KestovState& state, MaxEntSession& s, const MaxEntControls& controls) {
     const long Tmp = s.TmpFile, Doc = s.DocFile, HTM = s.HTMFile;
     PrintLevel1Header(state, Doc, Tmp, HTM, "Constraints and weights");
-    Line(state, Tmp);
+    LearnerLine(state, Tmp);
     for (long k = 1; k <= s.NumberOfConstraints; ++k)
-        Line(state, Tmp, PadLeft(NDecimalPlaces(controls, s.Weight(k)), 8) + "\t" + s.ConstraintName(k));
-    Line(state, Tmp);
+        LearnerLine(state, Tmp,
+                    PadLeft(NDecimalPlaces(controls, s.Weight(k)), 8) + "\t" + s.ConstraintName(k));
+    LearnerLine(state, Tmp);
     if (HTM > 0) {
         Array2<std::string> weights(2, s.NumberOfConstraints);
         for (long k = 1; k <= s.NumberOfConstraints; ++k) {
@@ -96,25 +72,14 @@ void QuickiePrintout(KestovState& state, MaxEntSession& s, const MaxEntControls&
             table(5, row) = NDecimalPlaces(controls, s.PredictedRivalProportions(f, c));
         }
         PrintTable(state, Doc, Tmp, HTM, table, true, false, true);
-        Line(state, Tmp);
+        LearnerLine(state, Tmp);
     }
     PrintParagraph(state, Doc, Tmp, HTM, "Probability of data = " + Str(LogProbabilityOfData(s, s.Weight)));
 }
 
 void SortConstraintsByValue(const Array1<double>& values, long NumberOfConstraints,
                             Array1<long>& ConstraintOrder) {
-    ConstraintOrder.ReDim(NumberOfConstraints);
-    std::vector<double> copy(static_cast<size_t>(NumberOfConstraints + 1), 0.0);
-    for (long i = 1; i <= NumberOfConstraints; ++i) {
-        ConstraintOrder(i) = i;
-        copy[static_cast<size_t>(i)] = values(i);
-    }
-    for (long i = 1; i <= NumberOfConstraints; ++i)
-        for (long j = 1; j < i; ++j)
-            if (copy[static_cast<size_t>(j)] < copy[static_cast<size_t>(i)]) {
-                std::swap(copy[static_cast<size_t>(i)], copy[static_cast<size_t>(j)]);
-                std::swap(ConstraintOrder(i), ConstraintOrder(j));
-            }
+    ConstraintOrder = DescendingValueOrder(values, NumberOfConstraints);
 }
 
 void PrintMaxentResults(KestovState& state, MaxEntSession& s, const MaxEntControls& controls,
@@ -123,28 +88,29 @@ void PrintMaxentResults(KestovState& state, MaxEntSession& s, const MaxEntContro
     const long n = s.NumberOfConstraints;
     SortConstraintsByValue(RankingValue, n, s.ConstraintOrder);
 
-    Line(state, Doc, "\\ks");
+    LearnerLine(state, Doc, "\\ks");
     PrintLevel1Header(state, Doc, Tmp, HTM, ThingFound + " Found (in sorted order)");
-    Line(state, Doc, "\\ts2");
+    LearnerLine(state, Doc, "\\ts2");
     Array2<std::string> table(2, n + 1);
     table(1, 1) = "Constraints";
     table(2, 1) = ThingFound + " Found";
     for (long i = 1; i <= n; ++i) {
         const long k = s.ConstraintOrder(i);
         const std::string v = NDecimalPlaces(controls, RankingValue(k));
-        Line(state, Doc, state.SmallCapsTag1 + s.ConstraintName(k) + state.SmallCapsTag2 + "\t" + v);
-        Line(state, Tmp, PadToLength(v, 10) + "   " + s.ConstraintName(k));
+        LearnerLine(state, Doc, state.SmallCapsTag1 + s.ConstraintName(k) + state.SmallCapsTag2 + "\t" + v);
+        LearnerLine(state, Tmp, PadToLength(v, 10) + "   " + s.ConstraintName(k));
         table(1, i + 1) = s.ConstraintName(k);
         table(2, i + 1) = v;
     }
     if (HTM > 0) PrintHTMLTable(state, table, HTM, true, false, true);
-    Line(state, Doc, "\\te\\ke");
+    LearnerLine(state, Doc, "\\te\\ke");
 
     FileChannels& files = state.Files();
     const CurrentFile& file = state.File;
 
     // The tabbed output file for a spreadsheet.
-    s.TabbedOutputFile = OpenSideFile(state, file.OutputFolder + file.FileName + "TabbedOutput.txt");
+    s.TabbedOutputFile =
+        OpenLearnerSideFile(state, file.OutputFolder + file.FileName + "TabbedOutput.txt", MaxEntFileOwner);
     if (s.TabbedOutputFile > 0) {
         const int t = static_cast<int>(s.TabbedOutputFile);
         std::string heading =
@@ -169,12 +135,9 @@ void PrintMaxentResults(KestovState& state, MaxEntSession& s, const MaxEntContro
 
     // The most recent weights, for a later run of a learner to start from.
     CreateAFolderForOutputFiles(state.File, state.UI(), state.SupportContact);
-    s.MostRecentWeightsFile =
-        OpenSideFile(state, file.OutputFolder + file.FileName + "MostRecentWeights.txt");
-    if (s.MostRecentWeightsFile > 0)
-        for (long k = 1; k <= n; ++k)
-            files.PrintLine(static_cast<int>(s.MostRecentWeightsFile),
-                            s.Abbrev(k) + "\t" + PrintForm(RankingValue(k)));
+    s.MostRecentWeightsFile = OpenLearnerSideFile(
+        state, file.OutputFolder + file.FileName + "MostRecentWeights.txt", MaxEntFileOwner);
+    WriteConstraintValueLines(state, s.MostRecentWeightsFile, s.Abbrev, RankingValue, n);
 }
 
 void PrintTableaux(KestovState& state, const MaxEntSession& s, const MaxEntControls& controls) {

@@ -8,7 +8,9 @@
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
 #include "data/TextHelpers.h"
+#include "learners/LearnerFiles.h"
 #include "learners/LearnerFormatting.h"
+#include "learners/LearnerHandOver.h"
 #include "learners/maxent/MaxEntLearning.h"
 #include "learners/maxent/MaxEntResults.h"
 #include "mainwindow/UserChoices.h"
@@ -22,17 +24,6 @@ namespace kestov {
 namespace {
 
 constexpr const char* VersionLine = "Kestov 2.5, release date 1/17/2017";
-
-void Line(KestovState& state, long file, const std::string& text = {}) {
-    if (file > 0) state.Files().PrintLine(static_cast<int>(file), text);
-}
-
-long OpenOneResultFile(KestovState& state, const std::string& path) {
-    FileChannels& files = state.Files();
-    int number = files.FreeFile();
-    files.OpenForOutput(number, path, MaxEntFileOwner);
-    return number;
-}
 
 // Closes one of the window's result files when it is still open under the window's name.
 void CloseIfOurs(KestovState& state, long number) {
@@ -51,44 +42,9 @@ void CopyDataSetIntoWindow(MaxEntSession& s, const long& NumberOfForms, const Ar
                            const Array3<long>& RivalViolations, const long& NumberOfConstraints,
                            const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
                            const long& TmpFile, const long& DocFile, const long& HTMFile) {
-    const long nc = NumberOfConstraints;
-    s.NumberOfConstraints = nc;
-    s.ConstraintName.ReDim(nc);
-    s.Abbrev.ReDim(nc);
-    for (long k = 1; k <= nc; ++k) {
-        s.ConstraintName(k) = ConstraintName(k);
-        s.Abbrev(k) = Abbrev(k);
-    }
-    const long nf = NumberOfForms;
-    s.NumberOfForms = nf;
-    s.InputForm.ReDim(nf);
-    s.Winner.ReDim(nf);
-    s.WinnerFrequency.ReDim(nf);
-    s.NumberOfRivals.ReDim(nf);
-    s.WinnerViolations.ReDim(nf, nc);
-    // The largest rival count of the forms handed over (the caller's array may be longer).
-    long largest = 0;
-    for (long f = 1; f <= nf && f <= NumberOfRivals.UBound(); ++f)
-        largest = std::max(largest, NumberOfRivals(f));
-    s.MaximumNumberOfRivals = largest;
-    s.Rival.ReDim(nf, largest);
-    s.RivalFrequency.ReDim(nf, largest);
-    s.RivalViolations.ReDim(nf, largest, nc);
-    for (long f = 1; f <= nf; ++f) {
-        s.InputForm(f) = InputForm(f);
-        s.Winner(f) = Winner(f);
-        s.WinnerFrequency(f) = WinnerFrequency(f);
-        s.NumberOfRivals(f) = std::max(0L, NumberOfRivals(f));
-        for (long k = 1; k <= nc; ++k) s.WinnerViolations(f, k) = WinnerViolations(f, k);
-        for (long c = 1; c <= s.NumberOfRivals(f); ++c) {
-            s.Rival(f, c) = Rival(f, c);
-            s.RivalFrequency(f, c) = RivalFrequency(f, c);
-            for (long k = 1; k <= nc; ++k) s.RivalViolations(f, c, k) = RivalViolations(f, c, k);
-        }
-    }
-    s.TmpFile = TmpFile;
-    s.DocFile = DocFile;
-    s.HTMFile = HTMFile;
+    CopyHandedOverDataSet(s, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations,
+                          NumberOfRivals, Rival, RivalFrequency, RivalViolations, NumberOfConstraints,
+                          ConstraintName, Abbrev, TmpFile, DocFile, HTMFile);
 }
 
 std::string NDecimalPlaces(const MaxEntControls& controls, double ALong) {
@@ -132,21 +88,21 @@ void PrintAHeader(KestovState& state, const MaxEntSession& s, const std::string&
     const std::string when = FormattedDate(state) + ", " + FormattedTime(state);
     const long Tmp = s.TmpFile, Doc = s.DocFile, HTM = s.HTMFile;
 
-    Line(state, Doc, "\\ft\\ti" + title);
-    Line(state, Doc);
-    Line(state, Doc, "\\cn" + when);
-    Line(state, Doc);
-    Line(state, Doc, std::string("\\cn") + VersionLine);
-    Line(state, Doc);
+    LearnerLine(state, Doc, "\\ft\\ti" + title);
+    LearnerLine(state, Doc);
+    LearnerLine(state, Doc, "\\cn" + when);
+    LearnerLine(state, Doc);
+    LearnerLine(state, Doc, std::string("\\cn") + VersionLine);
+    LearnerLine(state, Doc);
 
-    Line(state, Tmp, title);
-    Line(state, Tmp);
-    Line(state, Tmp);
-    Line(state, HTM, "<b>" + title + "</b><p><p>");
+    LearnerLine(state, Tmp, title);
+    LearnerLine(state, Tmp);
+    LearnerLine(state, Tmp);
+    LearnerLine(state, HTM, "<b>" + title + "</b><p><p>");
 
     PrintParagraph(state, 0, Tmp, HTM, VersionLine);
     PrintParagraph(state, 0, Tmp, HTM, when);
-    Line(state, Tmp);
+    LearnerLine(state, Tmp);
 
     PrintParagraph(
         state, Doc, Tmp, HTM,
@@ -154,9 +110,9 @@ void PrintAHeader(KestovState& state, const MaxEntSession& s, const std::string&
         "PARATabbedOutput.txt, located in the folder FilesFor" +
             file.FileName + ".");
 
-    Line(state, Doc,
-         "\\hr" + MyAlgorithmName + " Results for " + file.FileName + file.FileSuffix + "\t" +
-             FormattedDate(state) + "\t\\pn");
+    LearnerLine(state, Doc,
+                "\\hr" + MyAlgorithmName + " Results for " + file.FileName + file.FileSuffix + "\t" +
+                    FormattedDate(state) + "\t\\pn");
 }
 
 void ReDimWorkingArrays(MaxEntSession& s) {
@@ -177,23 +133,14 @@ void ReDimWorkingArrays(MaxEntSession& s) {
 }
 
 void ReopenResultFiles(KestovState& state, MaxEntSession& s) {
-    CurrentFile& file = state.File;
-    CreateAFolderForOutputFiles(file, state.UI(), state.SupportContact);
-    s.TmpFile = s.DocFile = s.HTMFile = 0;
-    s.TmpFile = OpenOneResultFile(state, file.OutputFolder + file.FileName + "DraftOutput.txt");
-    state.Results.SectionCounter = 0;
-    s.DocFile = OpenOneResultFile(state, file.OutputFolder + file.FileName + "QualityOutput.txt");
-    s.HTMFile = OpenOneResultFile(state, file.OutputFolder + "ResultsFor" + file.FileName + ".htm");
-    PrintHTMLHeader(state, s.HTMFile);
+    ReopenLearnerResultFiles(state, s.TmpFile, s.DocFile, s.HTMFile, MaxEntFileOwner);
 }
 
 void CloseMaxEntFiles(KestovState& state) {
     FileChannels& files = state.Files();
-    const std::vector<std::string>& learners = LearnerFileOwners();
     for (int number : files.OpenNumbers()) {
         const std::string owner = files.OwnerOf(number);
-        const bool anotherLearners =
-            owner != MaxEntFileOwner && std::find(learners.begin(), learners.end(), owner) != learners.end();
+        const bool anotherLearners = owner != MaxEntFileOwner && IsLearnerFileOwner(owner);
         if (!anotherLearners) files.Close(number);
     }
 }

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QWindow>
@@ -25,9 +24,11 @@
 #include <cstdlib>
 
 #include "arguments/qt/frmHasse.h"
-#include "mainwindow/qt/LearnerWindowHost.h"
 #include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/qt/LearnerWindowHost.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/QtUserInterface.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace kestov {
 
@@ -41,8 +42,6 @@ Widget* Make(QWidget* parent, const char* name, const char* caption,
     byName[name] = widget;
     return widget;
 }
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // A command button whose caption wraps onto several lines when it is wider than the button.
 class WrappingPushButton : public QPushButton {
@@ -185,9 +184,7 @@ void Form1::BuildControls() {
     txtViewOutput->setVisible(false);
 
     // Fixed label, placed once: the layout rule does not move it.
-    const double dpiX = logicalDpiX(), dpiY = logicalDpiY();
-    Label2->setGeometry(TwipsToPixels(240, dpiX), TwipsToPixels(5520, dpiY), TwipsToPixels(10455, dpiX),
-                        TwipsToPixels(495, dpiY));
+    PlaceInTwips(Label2, this, 240, 5520, 10455, 495);
     Label2->lower();
     Shape2->lower();
 
@@ -555,15 +552,9 @@ void Form1::MoveWindowTwips(double left, double top) {
     move(TwipsToPixels(left, logicalDpiX()), TwipsToPixels(top, logicalDpiY()));
 }
 
-double Form1::ScreenWidthTwips() const {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? PixelsToTwips(s->geometry().width(), logicalDpiX()) : 15360;
-}
+double Form1::ScreenWidthTwips() const { return kestov::ScreenWidthTwips(this); }
 
-double Form1::ScreenHeightTwips() const {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? PixelsToTwips(s->geometry().height(), logicalDpiY()) : 11520;
-}
+double Form1::ScreenHeightTwips() const { return kestov::ScreenHeightTwips(this); }
 
 void Form1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);

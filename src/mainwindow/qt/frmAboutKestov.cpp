@@ -2,18 +2,16 @@
 #include "mainwindow/qt/frmAboutKestov.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 
 #include "data/KestovState.h"
-#include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/StartUp.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace kestov {
 
@@ -61,16 +59,6 @@ QPixmap KestovIcon() {
     return icon;
 }
 
-template <typename W>
-W* Place(W* widget, const char* name, QWidget* container, double left, double top, double width,
-         double height) {
-    widget->setObjectName(name);
-    const double dpiX = container->logicalDpiX(), dpiY = container->logicalDpiY();
-    widget->setGeometry(TwipsToPixels(left, dpiX), TwipsToPixels(top, dpiY), TwipsToPixels(width, dpiX),
-                        TwipsToPixels(height, dpiY));
-    return widget;
-}
-
 void MakeWhite(QWidget* widget) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -85,7 +73,7 @@ frmAboutKestov::frmAboutKestov(KestovState& state, QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state) {
     setObjectName("frmAboutKestov");
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(TwipsToPixels(6840, logicalDpiX()), TwipsToPixels(3225, logicalDpiY()));
+    setFixedSize(TwipsToPixelSize(this, 6840, 3225));
     MakeWhite(this);
     const QPixmap icon = KestovIcon();
     setWindowIcon(icon);
@@ -114,22 +102,13 @@ frmAboutKestov::~frmAboutKestov() = default;
 
 frmAboutKestov* frmAboutKestov::Main(KestovState& state, QWidget* parent) {
     // A box closed is gone (it is deleted on close): the next About item loads it afresh.
-    if (!TheWindow || !TheWindow->isVisible()) TheWindow = new frmAboutKestov(state, parent);
-    TheWindow->show();
-    TheWindow->raise();
-    TheWindow->activateWindow();
-    return TheWindow;
+    return ShowTheOnlyWindow(TheWindow, state, parent);
 }
 
-frmAboutKestov* frmAboutKestov::Instance() {
-    return TheWindow && TheWindow->isVisible() ? TheWindow.data() : nullptr;
-}
+frmAboutKestov* frmAboutKestov::Instance() { return OpenWindowOrNull(TheWindow); }
 
 void frmAboutKestov::Form_Load() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    CentreOnPrimaryScreen(this, size());
     setWindowTitle(QString::fromStdString("Kestov " + Version));
     Label1->setText(QString::fromStdString(Description + LF + LF + CitationRequest + LF + LF + Citation));
 }

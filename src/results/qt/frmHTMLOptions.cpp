@@ -1,16 +1,14 @@
 // The HTML shading options window; the checks and the grey scale are HTMLShading's.
 #include "results/qt/frmHTMLOptions.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 
 #include "data/KestovState.h"
-#include "mainwindow/MainWindowLayout.h"
+#include "platform/qt/WindowPlacement.h"
 #include "results/HTMLShading.h"
 
 namespace kestov {
@@ -21,16 +19,6 @@ QPointer<frmHTMLOptions> TheWindow;
 
 const QColor White(255, 255, 255);
 const QColor Grey(224, 224, 224);
-
-template <typename W>
-W* Place(W* widget, const char* name, QWidget* container, double left, double top, double width,
-         double height) {
-    widget->setObjectName(name);
-    const double dpiX = container->logicalDpiX(), dpiY = container->logicalDpiY();
-    widget->setGeometry(TwipsToPixels(left, dpiX), TwipsToPixels(top, dpiY), TwipsToPixels(width, dpiX),
-                        TwipsToPixels(height, dpiY));
-    return widget;
-}
 
 void SetBackground(QLineEdit* box, const QColor& colour) {
     QPalette palette = box->palette();
@@ -47,7 +35,7 @@ frmHTMLOptions::frmHTMLOptions(KestovState& state, QWidget* parent)
     setObjectName("frmHTMLOptions");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("HTML Options");
-    setFixedSize(TwipsToPixels(7500, logicalDpiX()), TwipsToPixels(3705, logicalDpiY()));
+    setFixedSize(TwipsToPixelSize(this, 7500, 3705));
 
     Label1 = Place(
         new QLabel("Pick how dark you want shading in HTML (Web page) tableaux to be.  1 = white, 100 = "
@@ -85,22 +73,13 @@ frmHTMLOptions::~frmHTMLOptions() = default;
 
 frmHTMLOptions* frmHTMLOptions::Main(KestovState& state, QWidget* parent) {
     // A window closed is gone (it is deleted on close): the next opening loads afresh.
-    if (!TheWindow || !TheWindow->isVisible()) TheWindow = new frmHTMLOptions(state, parent);
-    TheWindow->show();
-    TheWindow->raise();
-    TheWindow->activateWindow();
-    return TheWindow;
+    return ShowTheOnlyWindow(TheWindow, state, parent);
 }
 
-frmHTMLOptions* frmHTMLOptions::Instance() {
-    return TheWindow && TheWindow->isVisible() ? TheWindow.data() : nullptr;
-}
+frmHTMLOptions* frmHTMLOptions::Instance() { return OpenWindowOrNull(TheWindow); }
 
 void frmHTMLOptions::Form_Load() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    CentreOnPrimaryScreen(this, size());
     setWindowTitle(QString::fromStdString(HTMLOptionsCaption(state_.File)));
     // Filling the box is a change of it when it changes its text: a stored colour makes it count.
     txtHTMLColorCode->setText(QString::fromStdString(state_.HTMLShadingColor));

@@ -2,17 +2,15 @@
 #include "results/qt/frmPrinting.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include "data/KestovState.h"
-#include "mainwindow/MainWindowLayout.h"
 #include "platform/qt/QtPrinter.h"
+#include "platform/qt/WindowPlacement.h"
 #include "results/DraftPrinting.h"
 
 namespace kestov {
@@ -20,16 +18,6 @@ namespace kestov {
 namespace {
 
 QPointer<frmPrinting> TheWindow;
-
-template <typename W>
-W* Place(W* widget, const char* name, QWidget* container, double left, double top, double width,
-         double height) {
-    widget->setObjectName(name);
-    const double dpiX = container->logicalDpiX(), dpiY = container->logicalDpiY();
-    widget->setGeometry(TwipsToPixels(left, dpiX), TwipsToPixels(top, dpiY), TwipsToPixels(width, dpiX),
-                        TwipsToPixels(height, dpiY));
-    return widget;
-}
 
 }  // namespace
 
@@ -40,7 +28,7 @@ frmPrinting::frmPrinting(KestovState& state, QWidget* parent)
     setObjectName("frmPrinting");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Kestov - Options for Draft Printing");
-    setFixedSize(TwipsToPixels(4725, logicalDpiX()), TwipsToPixels(4875, logicalDpiY()));
+    setFixedSize(TwipsToPixelSize(this, 4725, 4875));
     // The window's controls are laid out for an 8-point font; the reduction's explanation fills its label.
     QFont smallFont = font();
     smallFont.setPointSizeF(8);
@@ -89,22 +77,13 @@ frmPrinting::~frmPrinting() = default;
 
 frmPrinting* frmPrinting::Main(KestovState& state, QWidget* parent) {
     // A window closed by the user is gone (it is deleted on close): the next opening loads afresh.
-    if (!TheWindow || !TheWindow->isVisible()) TheWindow = new frmPrinting(state, parent);
-    TheWindow->show();
-    TheWindow->raise();
-    TheWindow->activateWindow();
-    return TheWindow;
+    return ShowTheOnlyWindow(TheWindow, state, parent);
 }
 
-frmPrinting* frmPrinting::Instance() {
-    return TheWindow && TheWindow->isVisible() ? TheWindow.data() : nullptr;
-}
+frmPrinting* frmPrinting::Instance() { return OpenWindowOrNull(TheWindow); }
 
 void frmPrinting::Form_Load() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    CentreOnPrimaryScreen(this, size());
     setWindowTitle(QString::fromStdString(DraftPrintingCaption()));
 }
 

@@ -12,6 +12,7 @@
 
 #include "data/CurrentFile.h"
 #include "data/DataSet.h"
+#include "data/DataSetSizing.h"
 #include "data/KestovState.h"
 #include "learners/gradual/GradualLearnerData.h"
 #include "learners/gradual/GradualLearnerRun.h"
@@ -44,20 +45,9 @@ inline DataSet BuildDataSet(const std::vector<std::string>& constraints, const s
     const long nc = static_cast<long>(constraints.size()), nf = static_cast<long>(forms.size());
     long nr = 0;
     for (const FormSpec& form : forms) nr = std::max(nr, static_cast<long>(form.Candidates.size()) - 1);
-    d.NumberOfConstraints = nc;
-    d.ConstraintName.ReDim(nc);
-    d.Abbrev.ReDim(nc);
+    DimensionDataSet(d, nf, nr, nc);
     d.Faithfulness.ReDim(nc);
     for (long k = 1; k <= nc; ++k) d.ConstraintName(k) = d.Abbrev(k) = constraints[k - 1];
-    d.NumberOfForms = nf;
-    d.InputForm.ReDim(nf);
-    d.Winner.ReDim(nf);
-    d.WinnerFrequency.ReDim(nf);
-    d.WinnerViolations.ReDim(nf, nc);
-    d.NumberOfRivals.ReDim(nf);
-    d.Rival.ReDim(nf, nr);
-    d.RivalFrequency.ReDim(nf, nr);
-    d.RivalViolations.ReDim(nf, nr, nc);
     for (long f = 1; f <= nf; ++f) {
         const FormSpec& form = forms[f - 1];
         d.InputForm(f) = form.Input;
@@ -79,7 +69,6 @@ inline DataSet BuildDataSet(const std::vector<std::string>& constraints, const s
             }
         }
     }
-    d.MaximumNumberOfRivals = nr;
     return d;
 }
 

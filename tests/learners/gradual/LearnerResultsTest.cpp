@@ -2,6 +2,7 @@
 // fixtures with the learned values set directly.
 #include <gtest/gtest.h>
 
+#include "learners/ConstraintOrder.h"
 #include "learners/gradual/GradualReportsTestSupport.h"
 #include "learners/gradual/LearnerPreparation.h"
 #include "learners/gradual/LearnerProgressDisplay.h"

@@ -11,6 +11,7 @@
 
 #include "data/CurrentFile.h"
 #include "data/DataSet.h"
+#include "data/DataSetSizing.h"
 #include "learners/maxent/MaxEntRun.h"
 #include "learners/maxent/MaxEntSession.h"
 #include "results/ResultFiles.h"
@@ -52,22 +53,11 @@ inline DataSet MakeDataSet(const std::vector<std::string>& constraints, const st
     long maxRivals = 0;
     for (const MiniForm& form : forms)
         maxRivals = std::max(maxRivals, static_cast<long>(form.Candidates.size()) - 1);
-    d.NumberOfConstraints = nc;
-    d.ConstraintName.ReDim(nc);
-    d.Abbrev.ReDim(nc);
+    DimensionDataSet(d, nf, maxRivals, nc);
     for (long k = 1; k <= nc; ++k) {
         d.ConstraintName(k) = constraints[k - 1];
         d.Abbrev(k) = abbreviations.empty() ? constraints[k - 1] : abbreviations[k - 1];
     }
-    d.NumberOfForms = nf;
-    d.InputForm.ReDim(nf);
-    d.Winner.ReDim(nf);
-    d.WinnerFrequency.ReDim(nf);
-    d.WinnerViolations.ReDim(nf, nc);
-    d.NumberOfRivals.ReDim(nf);
-    d.Rival.ReDim(nf, maxRivals);
-    d.RivalFrequency.ReDim(nf, maxRivals);
-    d.RivalViolations.ReDim(nf, maxRivals, nc);
     for (long f = 1; f <= nf; ++f) {
         const MiniForm& form = forms[f - 1];
         d.InputForm(f) = form.Input;
@@ -90,7 +80,6 @@ inline DataSet MakeDataSet(const std::vector<std::string>& constraints, const st
             }
         }
     }
-    d.MaximumNumberOfRivals = maxRivals;
     return d;
 }
 

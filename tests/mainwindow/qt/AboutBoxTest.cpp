@@ -7,22 +7,14 @@
 #include <QPushButton>
 
 #include "mainwindow/qt/frmAboutKestov.h"
+#include "support/QtTestApplication.h"
 #include "support/TestState.h"
 
 namespace kestov::testing {
 namespace {
 
-// The test program's one application object, whoever made it first.
-QApplication& App() {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    static int argc = 1;
-    static char name[] = "kestov_gui_tests";
-    static char* argv[] = {name, nullptr};
-    return *new QApplication(argc, argv);
-}
-
 struct AboutFixture {
-    AboutFixture() { App(); }
+    AboutFixture() { TestApplication(); }
     ~AboutFixture() {
         if (frmAboutKestov* w = frmAboutKestov::Instance()) w->close();
         QCoreApplication::processEvents();

@@ -15,18 +15,12 @@
 #include "mainwindow/SettingsFilesTestSupport.h"
 #include "mainwindow/qt/Form1.h"
 #include "platform/Launcher.h"
+#include "support/QtTestApplication.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestState.h"
 
 namespace kestov::testing {
 
-inline QApplication& TestApplication() {
-    static int argc = 1;
-    static char name[] = "kestov_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 inline QApplication& Form1TestApplication() { return TestApplication(); }
 
 // Records every program start; the started programs end at once with exit code 0.

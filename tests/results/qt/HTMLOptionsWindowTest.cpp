@@ -9,19 +9,11 @@
 
 #include "mainwindow/MainWindowLayout.h"
 #include "results/qt/frmHTMLOptions.h"
+#include "support/QtTestApplication.h"
 #include "support/TestState.h"
 
 namespace kestov::testing {
 namespace {
-
-// The test program's one application object, whoever made it first.
-QApplication& App() {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    static int argc = 1;
-    static char name[] = "kestov_gui_tests";
-    static char* argv[] = {name, nullptr};
-    return *new QApplication(argc, argv);
-}
 
 const QColor White(255, 255, 255), Grey(224, 224, 224);
 
@@ -29,7 +21,7 @@ QColor Background(const QLineEdit* box) { return box->palette().color(QPalette::
 
 struct OptionsWindowFixture {
     OptionsWindowFixture() {
-        App();
+        TestApplication();
         T.UseFile("Lardil.txt");
     }
     ~OptionsWindowFixture() {

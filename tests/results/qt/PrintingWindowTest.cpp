@@ -15,19 +15,11 @@
 #include "platform/Printer.h"
 #include "platform/qt/QtPrinter.h"
 #include "results/qt/frmPrinting.h"
+#include "support/QtTestApplication.h"
 #include "support/TestState.h"
 
 namespace kestov::testing {
 namespace {
-
-// The test program's one application object, whoever made it first.
-QApplication& App() {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    static int argc = 1;
-    static char name[] = "kestov_gui_tests";
-    static char* argv[] = {name, nullptr};
-    return *new QApplication(argc, argv);
-}
 
 // Remembers what it was asked; prints nowhere.
 class AskedPrinter : public Printer {
@@ -54,7 +46,7 @@ class AskedPrinter : public Printer {
 
 struct PrintingWindowFixture {
     PrintingWindowFixture() {
-        App();
+        TestApplication();
         T.UseFile("Lardil.txt");
         std::filesystem::create_directories(T.State.File.OutputFolder);
     }
@@ -137,7 +129,7 @@ TEST(DraftPrintingWindow, PrintsThePagesToAPDFFile) {
 }
 
 TEST(DraftPrintingWindow, QtPrinterReportsTheOrientationItUses) {
-    App();
+    TestApplication();
     TemporaryFolder folder;
     QtPrinter printer(folder.Path() + "o.pdf");
     printer.SetOrientation(PrinterOrientation::Landscape);
@@ -148,7 +140,7 @@ TEST(DraftPrintingWindow, QtPrinterReportsTheOrientationItUses) {
 }
 
 TEST(DraftPrintingWindow, NoPrinterInTheSystemIsADeviceError) {
-    App();
+    TestApplication();
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "a printer is installed; nothing is printed";
     PrintingWindowFixture f;

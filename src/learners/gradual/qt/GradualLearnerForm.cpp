@@ -6,8 +6,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFont>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,26 +14,27 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 
 #include "arguments/HasseDrawing.h"
 #include "data/KestovState.h"
+#include "learners/LearnerWindowClosing.h"
 #include "learners/gradual/InitialValues.h"
 #include "learners/gradual/LearnerOptions.h"
 #include "learners/gradual/LearnerProgressDisplay.h"
 #include "learners/gradual/LearnerResults.h"
 #include "learners/gradual/LearningSchedule.h"
 #include "learners/gradual/qt/frmInitialRankings.h"
-#include "mainwindow/MainWindowLayout.h"
+#include "learners/qt/LearnerProgressBox.h"
 #include "mainwindow/Manuals.h"
 #include "mainwindow/qt/frmAboutKestov.h"
 #include "platform/RunTimeError.h"
+#include "platform/Twips.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace kestov {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr double ProgressLeft = 4920, ProgressTop = 240;
 
@@ -146,14 +145,7 @@ void GradualLearnerForm::BuildControls() {
                              &GradualLearnerControls::chkLateNoise);
     }
 
-    pctProgressWindow = new QPlainTextEdit(centralArea);
-    pctProgressWindow->setObjectName("pctProgressWindow");
-    pctProgressWindow->setReadOnly(true);
-    pctProgressWindow->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont courier("Courier New");
-    courier.setPointSizeF(8.25);
-    courier.setStyleHint(QFont::Monospace);
-    pctProgressWindow->setFont(courier);
+    pctProgressWindow = MakeLearnerProgressBox(centralArea);
 
     cmdRun = new QPushButton(centralArea);
     cmdRun->setObjectName("cmdRun");
@@ -285,13 +277,10 @@ void GradualLearnerForm::PlaceControls() {
     const bool gla = learner_.IsGLA();
     const Tops t = gla ? Tops{1680, 2280, 3000, 3840, 4440, 4800, 5160, 5520, 6240}
                        : Tops{2880, 3480, 4080, 4680, 5160, 5520, 5880, 6240, 6960};
-    const double dx = logicalDpiX(), dy = logicalDpiY();
-    auto place = [dx, dy](QWidget* widget, double left, double top, double width, double height) {
-        if (!widget) return;
-        widget->setGeometry(TwipsToPixels(left, dx), TwipsToPixels(top, dy), TwipsToPixels(width, dx),
-                            TwipsToPixels(height, dy));
+    auto place = [this](QWidget* widget, double left, double top, double width, double height) {
+        if (widget) PlaceInTwips(widget, this, left, top, width, height);
     };
-    resize(TwipsToPixels(windowWidthTwips_, dx), TwipsToPixels(windowHeightTwips_, dy));
+    resize(TwipsToPixelSize(this, windowWidthTwips_, windowHeightTwips_));
     const double boxLeft = 3720, boxWidth = 975, boxHeight = 285, labelLeft = 240, labelWidth = 3360;
     auto row = [&](QLineEdit* box, QLabel* label, double top) {
         place(box, boxLeft, top, boxWidth, boxHeight);
@@ -412,21 +401,14 @@ void GradualLearnerForm::ApplyHandOver(const HandedOverData& data) {
 void GradualLearnerForm::Form_Load() {
     loaded_ = true;
     pctProgressWindow->clear();
-    const double dx = logicalDpiX(), dy = logicalDpiY();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const int width = TwipsToPixels(windowWidthTwips_, dx),
-                  height = TwipsToPixels(windowHeightTwips_, dy);
-        move(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
-    }
+    CentreOnPrimaryScreen(this, TwipsToPixelSize(this, windowWidthTwips_, windowHeightTwips_));
 }
 
 void GradualLearnerForm::Form_Resize() {
     const double dx = logicalDpiX(), dy = logicalDpiY();
     const ProgressBoxSize size = ProgressBoxSizeFor(PixelsToTwips(width(), dx), PixelsToTwips(height(), dy),
                                                     ProgressLeft, ProgressTop);
-    pctProgressWindow->setGeometry(TwipsToPixels(ProgressLeft, dx), TwipsToPixels(ProgressTop, dy),
-                                   TwipsToPixels(size.Width, dx), TwipsToPixels(size.Height, dy));
+    PlaceInTwips(pctProgressWindow, this, ProgressLeft, ProgressTop, size.Width, size.Height);
 }
 
 void GradualLearnerForm::resizeEvent(QResizeEvent* event) {
@@ -441,11 +423,7 @@ void GradualLearnerForm::Form_Unload() {
 }
 
 void GradualLearnerForm::closeEvent(QCloseEvent* event) {
-    if (learner_.LearningInProgress) {
-        // The loop of a closed window must not go on writing: it is cancelled, and the window
-        // unloads when the run has closed its files.
-        learner_.LearningInProgress = false;
-        unloadWhenRunEnds_ = true;
+    if (!MayUnloadNow(learner_.LearningInProgress, unloadWhenRunEnds_)) {
         event->ignore();
         return;
     }
@@ -497,11 +475,7 @@ void GradualLearnerForm::cmdRun_Click() { RunAndFinish(); }
 
 void GradualLearnerForm::cmdExit_Click() {
     LearnerExit(state_);
-    if (learner_.LearningInProgress) {
-        learner_.LearningInProgress = false;
-        unloadWhenRunEnds_ = true;
-        return;
-    }
+    if (!MayUnloadNow(learner_.LearningInProgress, unloadWhenRunEnds_)) return;
     Form_Unload();
 }
 

@@ -3,16 +3,14 @@
 #include "learners/gradual/qt/frmInitialRankings.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "data/KestovState.h"
 #include "learners/gradual/qt/GradualLearnerForm.h"
-#include "mainwindow/MainWindowLayout.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace kestov {
 
@@ -64,12 +62,10 @@ frmInitialRankings::frmInitialRankings()
     cmdOK->setDefault(true);
     cmdCancel = button("cmdCancel", "Cancel");
 
-    const double dx = logicalDpiX(), dy = logicalDpiY();
-    auto place = [dx, dy](QWidget* w, double left, double top, double width, double height) {
-        w->setGeometry(TwipsToPixels(left, dx), TwipsToPixels(top, dy), TwipsToPixels(width, dx),
-                       TwipsToPixels(height, dy));
+    auto place = [this](QWidget* w, double left, double top, double width, double height) {
+        PlaceInTwips(w, this, left, top, width, height);
     };
-    setFixedSize(TwipsToPixels(WindowWidth, dx), TwipsToPixels(WindowHeight, dy));
+    setFixedSize(TwipsToPixelSize(this, WindowWidth, WindowHeight));
     place(Label1, 240, 120, 2040, 285);
     place(Label2, 2520, 120, 1800, 285);
     place(txtMark, 720, 480, 1215, 285);
@@ -107,16 +103,9 @@ frmInitialRankings* frmInitialRankings::Main(KestovState& state, GradualLearnerF
     return w;
 }
 
-frmInitialRankings* frmInitialRankings::Instance() {
-    return TheWindow && TheWindow->isVisible() ? TheWindow.data() : nullptr;
-}
+frmInitialRankings* frmInitialRankings::Instance() { return OpenWindowOrNull(TheWindow); }
 
-void frmInitialRankings::Form_Load() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
-}
+void frmInitialRankings::Form_Load() { CentreOnPrimaryScreen(this, size()); }
 
 void frmInitialRankings::ShowForm() {
     setWindowTitle(QString::fromStdString(form_.Caption));

@@ -4,9 +4,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFont>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,19 +12,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <algorithm>
 
 #include "data/KestovState.h"
+#include "learners/LearnerWindowClosing.h"
 #include "learners/maxent/MaxEntRun.h"
 #include "learners/maxent/StochasticFactorialTypology.h"
-#include "mainwindow/MainWindowLayout.h"
+#include "learners/qt/LearnerProgressBox.h"
+#include "platform/Twips.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace kestov {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The window's design size and the progress box's place, in twips.
 constexpr double WindowWidth = 8655, WindowHeight = 6615;
@@ -67,14 +66,7 @@ MyMaxEnt::MyMaxEnt(KestovState& state, QWidget* parent) : QMainWindow(parent), s
     Label4 = makeLabel(frmWeightLimitations, "Label4", "Minimum");
     txtWeightMaximum = makeBox(frmWeightLimitations, "txtWeightMaximum");
     Label5 = makeLabel(frmWeightLimitations, "Label5", "Maximum");
-    pctProgressWindow = new QPlainTextEdit(centralArea);
-    pctProgressWindow->setObjectName("pctProgressWindow");
-    pctProgressWindow->setReadOnly(true);
-    pctProgressWindow->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont courier("Courier New");
-    courier.setPointSizeF(8.25);
-    courier.setStyleHint(QFont::Monospace);
-    pctProgressWindow->setFont(courier);
+    pctProgressWindow = MakeLearnerProgressBox(centralArea);
 
     mnuHelp = menuBar()->addMenu("Help");
     mnuHelp->setObjectName("mnuHelp");
@@ -119,12 +111,10 @@ void MyMaxEnt::RestoreDesignState() {
 }
 
 void MyMaxEnt::PlaceControls() {
-    const double dx = logicalDpiX(), dy = logicalDpiY();
-    auto place = [dx, dy](QWidget* widget, double left, double top, double width, double height) {
-        widget->setGeometry(TwipsToPixels(left, dx), TwipsToPixels(top, dy), TwipsToPixels(width, dx),
-                            TwipsToPixels(height, dy));
+    auto place = [this](QWidget* widget, double left, double top, double width, double height) {
+        PlaceInTwips(widget, this, left, top, width, height);
     };
-    resize(TwipsToPixels(WindowWidth, dx), TwipsToPixels(WindowHeight, dy));
+    resize(TwipsToPixelSize(this, WindowWidth, WindowHeight));
     place(cmdRun, 480, 360, 3375, 735);
     place(cmdExit, 480, 1320, 3375, 735);
     place(txtPrecision, 480, 2280, 855, 375);
@@ -180,12 +170,7 @@ void MyMaxEnt::TakePendingHandOver() {
 void MyMaxEnt::Form_Load() {
     loaded_ = true;
     session_.FirstRunInWindow = true;
-    const double dx = logicalDpiX(), dy = logicalDpiY();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const int width = TwipsToPixels(WindowWidth, dx), height = TwipsToPixels(WindowHeight, dy);
-        move(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
-    }
+    CentreOnPrimaryScreen(this, TwipsToPixelSize(this, WindowWidth, WindowHeight));
     setWindowTitle(Q("Kestov 2.5 - MaxEnt - " + state_.File.FileName + state_.File.FileSuffix));
     txtPrecision->setText(QString::number(state_.Settings.NumberOfCycles));
     mnuIncludeTableaux->setChecked(true);
@@ -196,8 +181,7 @@ void MyMaxEnt::Form_Resize() {
     const double widthTwips = PixelsToTwips(width(), dx), heightTwips = PixelsToTwips(height(), dy);
     const double boxWidth = std::max(200.0, widthTwips - ProgressLeft - 390);
     const double boxHeight = std::max(200.0, heightTwips - ProgressTop - 780);
-    pctProgressWindow->setGeometry(TwipsToPixels(ProgressLeft, dx), TwipsToPixels(ProgressTop, dy),
-                                   TwipsToPixels(boxWidth, dx), TwipsToPixels(boxHeight, dy));
+    PlaceInTwips(pctProgressWindow, this, ProgressLeft, ProgressTop, boxWidth, boxHeight);
 }
 
 void MyMaxEnt::resizeEvent(QResizeEvent* event) {
@@ -212,11 +196,7 @@ void MyMaxEnt::Form_Unload() {
 }
 
 void MyMaxEnt::closeEvent(QCloseEvent* event) {
-    if (session_.LearningInProgress) {
-        // The loop of a closed window must not go on writing: it is cancelled, and the window
-        // unloads when the run has closed its files.
-        session_.LearningInProgress = false;
-        unloadWhenRunEnds_ = true;
+    if (!MayUnloadNow(session_.LearningInProgress, unloadWhenRunEnds_)) {
         event->ignore();
         return;
     }
@@ -240,11 +220,7 @@ void MyMaxEnt::cmdRun_Click() {
 
 void MyMaxEnt::cmdExit_Click() {
     MaxEntExit(state_);
-    if (session_.LearningInProgress) {
-        session_.LearningInProgress = false;
-        unloadWhenRunEnds_ = true;
-        return;
-    }
+    if (!MayUnloadNow(session_.LearningInProgress, unloadWhenRunEnds_)) return;
     Form_Unload();
 }
 

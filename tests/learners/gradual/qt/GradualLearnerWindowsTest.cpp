@@ -21,17 +21,10 @@
 #include "learners/gradual/qt/NoisyHarmonicGrammar.h"
 #include "learners/gradual/qt/frmInitialRankings.h"
 #include "mainwindow/MainWindowLayout.h"
+#include "support/QtTestApplication.h"
 
 namespace kestov::testing::gradualwindows {
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "kestov_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // What the main window does with its learner windows: Rank hands over through this.
 class WindowsOfTheMainWindow : public LearnerWindows {
@@ -64,7 +57,7 @@ class WindowsOfTheMainWindow : public LearnerWindows {
 };
 
 struct WindowsFixture {
-    WindowsFixture() : Gla((App(), T.State)), Nhg(T.State), Windows(Gla, Nhg) {
+    WindowsFixture() : Gla((TestApplication(), T.State)), Nhg(T.State), Windows(Gla, Nhg) {
         T.UseFile("Coda.txt");
         T.State.Data = CodaData();
         T.State.File.InputFileDigested = true;

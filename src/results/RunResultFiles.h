@@ -1,0 +1,45 @@
+// The result files of a "Compute ranking" or "Compute factorial typology" run: their names, the
+// guard against a learner window that still holds them, opening one with a retry while another
+// program holds it, and closing them (and every file but the learner windows') however a run ends.
+#pragma once
+
+#include <string>
+
+#include "data/CurrentFile.h"
+#include "data/KestovState.h"
+
+namespace kestov {
+
+// The names (without folder) of the draft, quality and HTML output files of `file`.
+std::string DraftOutputName(const CurrentFile& file);
+std::string QualityOutputName(const CurrentFile& file);
+std::string HTMLOutputName(const CurrentFile& file);
+
+// True when a learner window still holds one of the result files a run would open: opening them
+// again would take from the learner the files it is about to write its report into.
+bool ResultFilesHeldByLearner(KestovState& state);
+
+// When a learner window holds the result files, says so (the command named by `whatTheUserAsked`,
+// such as "compute a new ranking", is not run) and returns true; else returns false and says nothing.
+bool RefusedWhileLearnerHoldsResultFiles(KestovState& state, const std::string& whatTheUserAsked);
+
+// The message for a result file (`name` as the message shows it) that another program holds open.
+std::string FileHeldOpenMessage(const std::string& name);
+
+// Opens `path` for output on a free number under `owner` into `number`. While the file is held
+// open elsewhere (error 70) the message names `nameForMessage` and, after OK, the opening is tried
+// again; any other error reaches the caller.
+void OpenOneResultFile(KestovState& state, long& number, const std::string& path, const std::string& owner,
+                       const std::string& nameForMessage);
+
+// Closes the three result files without their closing line and sets their numbers to 0.
+void DropTheResultFiles(KestovState& state);
+
+// Closes the result files, the HTML file after "</BODY>"; a failure to write the closing line
+// still closes them.
+void CloseTheResultFiles(KestovState& state);
+
+// Closes every file still open, except those a learner window holds for a run of its own.
+void CloseEveryFileButTheLearners(KestovState& state);
+
+}  // namespace kestov
