@@ -137,6 +137,10 @@ struct KestovState {
     long HasseFile = 0;  // the file number of the Hasse source file while one procedure writes it
     bool TestWugOnly = false;
 
+    // While the learners print their approximate tableaux, every candidate name ends in its
+    // generated proportion, " (0.750)": a label, not part of the transcription.
+    bool CandidateNamesCarryLabels = false;
+
     // Tags around transcriptions and constraint names in the quality output file.
     std::string SymbolTag1 = "\\ss", SymbolTag2 = "\\se";
 

@@ -116,10 +116,17 @@ void PrepareApproximateTableaux(KestovState& state, GradualLearner& learner) {
     GradualLearner& l = learner;
     if (l.IsGLA()) LookUpProbabilities(l);
     const ApproximateTableauData a = MakeApproximateTableaux(l);
-    if (l.Controls.mnuIncludeTableaux)
+    if (l.Controls.mnuIncludeTableaux) {
+        // The candidate names carry their generated proportions while these tableaux print.
+        struct LabelledNames {
+            explicit LabelledNames(KestovState& s) : state(s) { state.CandidateNamesCarryLabels = true; }
+            ~LabelledNames() { state.CandidateNamesCarryLabels = false; }
+            KestovState& state;
+        } labelled(state);
         PrintAllTableaux(state, a.Tableaux, a.Stratum, l.TmpFile, l.DocFile, l.HTMFile,
                          l.IsGLA() ? "Gradual Learning Algorithm" : "Noisy Harmonic Grammar", false, 0, false,
                          false, SortedCopyRequest::DoNotWrite);
+    }
     if (l.IsGLA()) {
         PrintPairwiseRankingProbabilities(state, l, a.SlotFiller);
         PrintActiveConstraints(state, l, a.SlotFiller, l.Active);

@@ -158,6 +158,20 @@ TEST_F(ApproximateTableauxPrintingTest, NoisyHGTableaux) {
     EXPECT_EQ(State().Results.SectionCounter, 0);
 }
 
+// With the phonetic font on, the transcriptions go to plain text in the draft file, but the generated
+// proportions after them keep their digits ("0" would otherwise become "~").
+TEST_F(ApproximateTableauxPrintingTest, ProportionLabelsAreNotTranscriptions) {
+    State().AlgorithmName = "Noisy Harmonic Grammar";
+    GradualLearner& l = Learner(LearnerKind::NoisyHarmonicGrammar);
+    l.Controls.mnuIncludeTableaux = true;
+    State().SymbolTag1 = "\\ss";
+    State().SymbolTag2 = "\\se";
+    PrepareApproximateTableaux(State(), l);
+    EXPECT_NE(Draft().find(">pata (1.000)"), std::string::npos);
+    EXPECT_NE(Draft().find(" tha (0.250)"), std::string::npos);
+    EXPECT_FALSE(State().CandidateNamesCarryLabels);
+}
+
 // The GLA tableaux open with the printer's preamble and show no winner mark; the pairwise ranking
 // probabilities and the active constraints follow.
 TEST_F(ApproximateTableauxPrintingTest, GLATableauxThenPairwiseProbabilitiesAndActiveConstraints) {
