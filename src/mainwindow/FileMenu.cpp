@@ -66,7 +66,13 @@ void EditCurrentInputFile(KestovState& state) {
         ShowReloadItem(state);
     } catch (const NoAssociatedProgram&) {
         EditTheInputFileWithSpreadsheet(state);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // An invalid procedure call on the way is the other road to the spreadsheet program.
+        const auto* runTimeError = dynamic_cast<const RunTimeError*>(&error);
+        if (runTimeError && runTimeError->Number() == ErrorNumber::InvalidCall) {
+            EditTheInputFileWithSpreadsheet(state);
+            return;
+        }
         ui.MsgBox(
             "Program error.  For help please contact " + state.SupportContact +
                 ", specifying error #95972, and including a copy of your input file.  " +
