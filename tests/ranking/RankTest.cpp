@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
+#include "platform/RunTimeError.h"
 #include "ranking/LearnerWindows.h"
 #include "ranking/Rank.h"
 #include "ranking/RankingLog.h"
@@ -122,6 +124,31 @@ TEST_F(RankTest, StrataTableEscapesMarkupInConstraintNamesForHTML) {
     EXPECT_NE(Draft().find("      *<C>                                      <C>\r\n"), std::string::npos);
 }
 
+TEST_F(RankTest, StrataListTakesNamesOfAnyLengthAndTheQualityTableInSmallCaps) {
+    // Strata 1, 2, 1: the first and third constraints share the top stratum.
+    const std::string exactly36(36, 'N');
+    const std::string longer(40, 'D');
+    TestDataSet data = CodaDeletion();
+    data.Names = {exactly36, "Max(C)", longer};
+    t.UseFile("Long.txt");
+    FillDataSet(t.State.Data, data);
+    t.State.File.InputFileDigested = true;
+    t.State.SmallCapsTag1 = "\\sc";
+    t.State.SmallCapsTag2 = "\\sc0";
+    Rank(t.State);
+    ExpectRunEndedCleanly();
+    EXPECT_NE(Draft().find("   Stratum #1\r\n      " + exactly36 + "      NoCoda\r\n      " + longer +
+                           "      Dep\r\n   Stratum #2\r\n      Max(C)" + std::string(30, ' ') +
+                           "      Max\r\n"),
+              std::string::npos);
+    EXPECT_NE(Quality().find("Stratum\tConstraint Name\tAbbreviation\r\nStratum #1\t\\sc" + exactly36 +
+                             "\\sc0\t\\scNoCoda\\sc0\r\n\t\\sc" + longer +
+                             "\\sc0\t\\scDep\\sc0\r\nStratum #2\t\\scMax(C)\\sc0\t\\scMax\\sc0\r\n"),
+              std::string::npos);
+    const std::string html = HTML();
+    EXPECT_NE(html.find("<td>\r\n&nbsp\r\n</td>\r\n<td>\r\n" + longer + "\r\n</td>"), std::string::npos);
+}
+
 TEST_F(RankTest, SecondRunUsesTheDataInMemoryAndRewritesTheFiles) {
     UseGoldenInput("Codas.txt");
     Rank(t.State);
@@ -167,6 +194,15 @@ TEST_F(RankTest, NoToTheMultipleWinnerQuestionClosesTheFiles) {
     EXPECT_EQ(t.UI.Boxes[0].Buttons, MsgBoxButtons::YesNo);
     EXPECT_EQ(t.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
     EXPECT_EQ(t.UI.Boxes[0].Title, "");
+    EXPECT_EQ(
+        t.UI.Boxes[0].Text,
+        "Caution:  you've selected a ranking algorithm that can't deal with multiple winners, but your input "
+        "file contains some.  \n\nIf you continue, I will choose the highest-frequency candidate for each of "
+        "your inputs to serve as the sole \"winning candidate\" for purposes of learning, and ignore the "
+        "positive input frequencies of all other candidates.\n\nYou may find it more effective to chose the "
+        "Gradual Learning Algorithm or Maxent (on the \"Choose Ranking Algorithm\" menu), which can deal "
+        "with multiple winners.\n\nClick Yes to continue with ranking, No to return to the main Kestov "
+        "screen.");
     ExpectRunEndedCleanly();
     EXPECT_EQ(Draft(), "");
     EXPECT_EQ(Quality(), "");
@@ -338,6 +374,63 @@ TEST_F(RankTest, ReadOnlyResultFileEndsTheProgramWithItsName) {
                   t.State.File.OutputFolder +
                   " as a Read-Only file.  Try deleting this file (or right click, Properties, "
                   "decheck Read-Only) and rerunning Kestov.");
+}
+
+// A scripted interface whose first disabling of the compute buttons raises a given run-time error,
+// so that the run's handler meets it at the start of the run.
+struct FailingUserInterface : ScriptedUserInterface {
+    void EnableComputeButtons(bool enabled) override {
+        if (!enabled && ErrorToRaise != 0) {
+            const int number = ErrorToRaise;
+            ErrorToRaise = 0;
+            throw RunTimeError(number, DescriptionOfError(number));
+        }
+        ScriptedUserInterface::EnableComputeButtons(enabled);
+    }
+    int ErrorToRaise = 0;
+};
+
+TEST_F(RankTest, MessagesOfTheRunErrorsThatEndTheRun) {
+    struct Case {
+        int Number;
+        std::string Text;  // for any other error: the text after the support contact
+        MsgBoxIcon Icon;
+    };
+    const std::vector<Case> cases = {
+        {ErrorNumber::DiskNotReady,
+         "Error.  Windows reports to me that \"a disk is not ready.\"  Try inserting the relevant disk, or "
+         "looking for your file by clicking the Work With A Different File button.\n\nClick OK to "
+         "continue.",
+         MsgBoxIcon::Exclamation},
+        {ErrorNumber::FileNotFound,
+         "I can't find this input file.  Please look for it using the Work With Different File button.",
+         MsgBoxIcon::Exclamation},
+        {ErrorNumber::TypeMismatch, ", including a copy of your input file, and the error code 15092.",
+         MsgBoxIcon::Critical},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Number);
+        FailingUserInterface ui;
+        ui.ErrorToRaise = c.Number;
+        KestovState state(Platform{ui, t.Files, t.TheClock, t.TheRandom});
+        state.SafePlace = t.State.SafePlace;
+        LetWindowsDictateTheFile(state.File, t.Folder.Path() + "Tiny.txt", "", ui);
+        FillDataSet(state.Data, CodaDeletion());
+        state.File.InputFileDigested = true;
+        ui.Answer(MsgBoxResult::OK);
+        Rank(state);
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        if (c.Icon == MsgBoxIcon::Critical)
+            EXPECT_EQ(ui.Boxes[0].Text, "Program error, which the software calls " +
+                                            DescriptionOfError(c.Number) + ".  Please contact me at " +
+                                            state.SupportContact + c.Text);
+        else
+            EXPECT_EQ(ui.Boxes[0].Text, c.Text);
+        EXPECT_EQ(ui.Boxes[0].Icon, c.Icon);
+        EXPECT_EQ(ui.Boxes[0].Title, "");
+        EXPECT_FALSE(state.ResultsProduced);
+        EXPECT_TRUE(t.Files.OpenNumbers().empty());
+    }
 }
 
 // A scripted interface that lets the user act while a message box is up.
