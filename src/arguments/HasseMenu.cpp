@@ -7,13 +7,14 @@
 #include "arguments/HasseDrawing.h"
 #include "data/KestovState.h"
 #include "data/UseWindowsPrograms.h"
-#include "mainwindow/SoftwareLocations.h"
-#include "mainwindow/StartUp.h"
-#include "mainwindow/UserChoices.h"
-#include "mainwindow/ViewResults.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/RunTimeError.h"
+#include "results/RunResultFiles.h"
+#include "settings/ResultFilePaths.h"
+#include "settings/SoftwareLocations.h"
+#include "settings/UserChoices.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 

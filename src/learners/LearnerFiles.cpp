@@ -3,10 +3,10 @@
 
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
-#include "mainwindow/ViewResults.h"
 #include "platform/NumberFormat.h"
 #include "platform/RunTimeError.h"
 #include "results/ResultFiles.h"
+#include "settings/ResultFilePaths.h"
 
 namespace kestov {
 

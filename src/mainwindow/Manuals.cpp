@@ -5,12 +5,12 @@
 
 #include "data/KestovState.h"
 #include "data/UseWindowsPrograms.h"
-#include "mainwindow/SoftwareLocations.h"
 #include "mainwindow/StartUp.h"
 #include "platform/FileChannels.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/RunTimeError.h"
+#include "settings/SoftwareLocations.h"
 
 namespace kestov {
 

@@ -71,17 +71,6 @@ void TakeStartUpFile(KestovState& state, bool firstRun) {
     if (firstRun) GiveUserAFileToRun(state, !commandLineTaken);
 }
 
-void DeleteTmpFiles(const CurrentFile& file) {
-    if (file.InputFilePath.empty()) return;  // no current file: nothing of its own to delete
-    try {
-        for (const char* ending : {"DraftOutput.txt", "Hasse.txt", ".sav"}) {
-            const std::string path = file.OutputFolder + file.FileName + ending;
-            if (FileExists(path) && !DeleteFileIfPresent(path)) return;
-        }
-    } catch (const std::exception&) {
-    }
-}
-
 std::string BuildHTMLTableTag() {
     const std::string quote = "\"";
     return "<TABLE BORDER CELLSPACING=" + quote + "1" + quote + "CELLPADDING = " + quote + "; 1; " + quote +

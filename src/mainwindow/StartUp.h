@@ -7,16 +7,12 @@
 #include <string>
 
 #include "data/CurrentFile.h"
+#include "settings/ResultFilePaths.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
 struct KestovState;
-
-// The version and file names the start-up uses.
-inline constexpr const char* KestovVersion = "2.5";
-inline constexpr const char* UserChoicesFileName = "KestovRememberUserChoices.txt";
-inline constexpr const char* SampleSpreadsheetFileName = "TinyIllustrativeFile.xls";
-inline constexpr const char* SampleTextFileName = "TinyIllustrativeFile.txt";
 
 struct WindowRect {
     double Left = 0, Top = 0, Width = 0, Height = 0;
@@ -40,10 +36,6 @@ void GiveUserAFileToRun(KestovState& state, bool makeCurrent);
 // line replaces the settings' last file; on a first run the sample is installed, and it becomes the
 // current file only when the command line named no file that could be taken.
 void TakeStartUpFile(KestovState& state, bool firstRun);
-
-// Deletes the draft output file, the Hasse source file and the ".sav" file of the current file from
-// its output folder, in that order; a failure stops it silently.
-void DeleteTmpFiles(const CurrentFile& file);
 
 // The opening tag of every HTML table in the result files.
 std::string BuildHTMLTableTag();

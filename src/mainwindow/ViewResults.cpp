@@ -13,6 +13,7 @@
 #include "platform/RunTimeError.h"
 #include "platform/TextEncoding.h"
 #include "results/RunResultFiles.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
@@ -23,7 +24,7 @@ const std::string LF = "\n";
 // A viewing step showed its own message and ends View Results.
 struct ViewingStopped {};
 
-std::string LocationsFilePath() { return ProgramFolder() + "KestovAuxiliarySoftwareLocations.txt"; }
+std::string LocationsFilePath() { return ProgramFolder() + SoftwareLocationsFileName; }
 
 // Starts an outside program on one file, its path handed over as one argument. A program that cannot
 // be started counts as not found (error 53), as the callers' handlers expect.
@@ -119,30 +120,6 @@ void ShowInChosenViewer(KestovState& state, ResultsScreen& screen, int fileNumbe
 }
 
 }  // namespace
-
-std::string DraftOutputPath(const CurrentFile& file) { return file.OutputFolder + DraftOutputName(file); }
-std::string QualityOutputPath(const CurrentFile& file) { return file.OutputFolder + QualityOutputName(file); }
-std::string HTMLOutputPath(const CurrentFile& file) { return file.OutputFolder + HTMLOutputName(file); }
-std::string RankingLogPath(const CurrentFile& file) {
-    return file.OutputFolder + "HowIRanked" + file.FileName + ".txt";
-}
-std::string FullHistoryPath(const CurrentFile& file) {
-    return file.OutputFolder + file.FileName + "FullHistory.xls";
-}
-
-const std::vector<std::string>& LearnerFileOwners() {
-    static const std::vector<std::string> owners = {"GLA", "NoisyHarmonicGrammar", "MyMaxEnt"};
-    return owners;
-}
-
-bool IsLearnerFileOwner(const std::string& owner) {
-    const std::vector<std::string>& owners = LearnerFileOwners();
-    return std::find(owners.begin(), owners.end(), owner) != owners.end();
-}
-
-void EnableComputeButtonsUnlessRunning(KestovState& state) {
-    if (!state.RunInProgress) state.UI().EnableComputeButtons(true);
-}
 
 void ViewResults(KestovState& state, ResultsScreen& screen) {
     const CurrentFile& file = state.File;

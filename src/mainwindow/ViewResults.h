@@ -5,9 +5,10 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "data/CurrentFile.h"
+#include "settings/ResultFileOwners.h"
+#include "settings/ResultFilePaths.h"
 
 namespace kestov {
 
@@ -25,26 +26,8 @@ class ResultsScreen {
     virtual void ResetViewResultsFont() = 0;
 };
 
-// The files viewing shows, all in the current file's output folder.
-std::string DraftOutputPath(const CurrentFile& file);    // FileName + "DraftOutput.txt"
-std::string QualityOutputPath(const CurrentFile& file);  // FileName + "QualityOutput.txt"
-std::string HTMLOutputPath(const CurrentFile& file);     // "ResultsFor" + FileName + ".htm"
-std::string RankingLogPath(const CurrentFile& file);     // "HowIRanked" + FileName + ".txt"
-std::string FullHistoryPath(const CurrentFile& file);    // FileName + "FullHistory.xls"
-
-// The owner under which viewing opens its files, and the owners under which learner windows hold
-// the result files of a run until it ends; viewing closes neither a learner's files nor those of a
-// run still under way.
-inline constexpr const char* ViewingFileOwner = "ViewResults";
-const std::vector<std::string>& LearnerFileOwners();
-// True when `owner` is one of LearnerFileOwners().
-bool IsLearnerFileOwner(const std::string& owner);
-
 // The draft output file's line count above which the internal viewer refuses it.
 inline constexpr long InternalViewerLineLimit = 2000;
-
-// Enables both compute buttons, except while a run is under way (it re-enables them when it ends).
-void EnableComputeButtonsUnlessRunning(KestovState& state);
 
 // View Results: shows the results in the viewer that ViewerChoice names, then closes the files left
 // open by ended runs and resets its button's font.

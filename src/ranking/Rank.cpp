@@ -10,8 +10,6 @@
 #include "data/KestovState.h"
 #include "data/ReadInputFile.h"
 #include "data/TextHelpers.h"
-#include "mainwindow/UserChoices.h"
-#include "mainwindow/ViewResults.h"
 #include "platform/NumberFormat.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextEncoding.h"
@@ -28,14 +26,15 @@
 #include "results/PrintTableaux.h"
 #include "results/ResultFiles.h"
 #include "results/RunResultFiles.h"
+#include "settings/ResultFilePaths.h"
+#include "settings/UserChoices.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
 namespace {
 
 constexpr const char* StrictRunOwner = "Rank";
-constexpr const char* KestovVersion = "2.5";
-constexpr const char* ReleaseDate = "1/17/2017";
 
 // What the run's error handler needs to know: the name (without folder) of the file it was
 // working on, for the messages of errors 70 and 75.

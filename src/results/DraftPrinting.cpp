@@ -6,12 +6,13 @@
 #include <exception>
 
 #include "data/KestovState.h"
-#include "mainwindow/StartUp.h"
-#include "mainwindow/ViewResults.h"
 #include "platform/FileChannels.h"
 #include "platform/NumberFormat.h"
 #include "platform/Printer.h"
 #include "platform/RunTimeError.h"
+#include "settings/ResultFileOwners.h"
+#include "settings/ResultFilePaths.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 

@@ -7,9 +7,9 @@
 
 #include "data/KestovState.h"
 #include "data/TextHelpers.h"
-#include "mainwindow/StartUp.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextEncoding.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
@@ -26,8 +26,6 @@ const std::string Saved =
     "output "
     "file already created.)";
 
-bool IsCapitalHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-
 }  // namespace
 
 bool BadPercentage(UserInterface& ui, const std::string& MyText) {
@@ -39,15 +37,6 @@ bool BadPercentage(UserInterface& ui, const std::string& MyText) {
     if (value >= 1 && value <= 100) return false;
     ui.MsgBox(OutOfRange, MsgBoxButtons::OK, MsgBoxIcon::Exclamation, "");
     return true;
-}
-
-bool BadColorCode(const std::string& MyText) {
-    if (CharLength(TrimBlanks(MyText)) != 6) return true;
-    // The first six characters as typed: a leading blank is among them and makes the code bad.
-    if (MyText.size() < 6) return true;
-    for (int i = 0; i < 6; ++i)
-        if (!IsCapitalHexDigit(MyText[i])) return true;
-    return false;
 }
 
 std::string ColorCodeForGrayness(const std::string& MyGrayness) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "settings/ShadingColorCode.h"
+
 namespace kestov {
 
 struct CurrentFile;
@@ -17,10 +19,6 @@ inline constexpr const char* InitialGrayness = "50";
 // True, after its own message (exclamation icon, no title), when `MyText` is not a whole number
 // from 1 to 100; an empty or all-blank text counts as 0 and is refused as out of range.
 bool BadPercentage(UserInterface& ui, const std::string& MyText);
-
-// True when `MyText` is not six capital hexadecimal digits (trailing blanks allowed, leading ones
-// not); shows no message.
-bool BadColorCode(const std::string& MyText);
 
 // The grey colour code (red, green and blue equal, two capital hex digits each) for a grayness from
 // 1 (white, FFFFFF) to 100 (nearly black, 020202).

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "data/TextHelpers.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
 namespace {
 
-constexpr const char* KestovVersion = "2.5";
 
 bool IsBlankAfterTrimming(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "mainwindow/ViewResults.h"
 #include "platform/RunTimeError.h"
 #include "results/ResultFiles.h"
+#include "settings/ResultFileOwners.h"
 
 namespace kestov {
 
@@ -21,10 +21,6 @@ std::string ComparablePath(const std::string& path) {
 }
 
 }  // namespace
-
-std::string DraftOutputName(const CurrentFile& file) { return file.FileName + "DraftOutput.txt"; }
-std::string QualityOutputName(const CurrentFile& file) { return file.FileName + "QualityOutput.txt"; }
-std::string HTMLOutputName(const CurrentFile& file) { return "ResultsFor" + file.FileName + ".htm"; }
 
 bool ResultFilesHeldByLearner(KestovState& state) {
     const CurrentFile& file = state.File;
@@ -96,6 +92,10 @@ void CloseEveryFileButTheLearners(KestovState& state) {
     FileChannels& files = state.Files();
     for (int number : files.OpenNumbers())
         if (!IsLearnerFileOwner(files.OwnerOf(number))) files.Close(number);
+}
+
+void EnableComputeButtonsUnlessRunning(KestovState& state) {
+    if (!state.RunInProgress) state.UI().EnableComputeButtons(true);
 }
 
 }  // namespace kestov

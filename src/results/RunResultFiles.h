@@ -7,13 +7,9 @@
 
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
+#include "settings/ResultFilePaths.h"
 
 namespace kestov {
-
-// The names (without folder) of the draft, quality and HTML output files of `file`.
-std::string DraftOutputName(const CurrentFile& file);
-std::string QualityOutputName(const CurrentFile& file);
-std::string HTMLOutputName(const CurrentFile& file);
 
 // True when a learner window still holds one of the result files a run would open: opening them
 // again would take from the learner the files it is about to write its report into.
@@ -41,5 +37,8 @@ void CloseTheResultFiles(KestovState& state);
 
 // Closes every file still open, except those a learner window holds for a run of its own.
 void CloseEveryFileButTheLearners(KestovState& state);
+
+// Enables both compute buttons, except while a run is under way (it re-enables them when it ends).
+void EnableComputeButtonsUnlessRunning(KestovState& state);
 
 }  // namespace kestov

@@ -8,11 +8,11 @@
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
 #include "data/ReadInputFile.h"
-#include "mainwindow/UserChoices.h"
-#include "mainwindow/ViewResults.h"
 #include "platform/RunTimeError.h"
 #include "results/ResultFiles.h"
 #include "results/RunResultFiles.h"
+#include "settings/ResultFilePaths.h"
+#include "settings/UserChoices.h"
 #include "typology/FactorialTypology.h"
 
 namespace kestov {

@@ -18,14 +18,13 @@
 #include "results/PrintTable.h"
 #include "results/PrintTableaux.h"
 #include "results/ResultFiles.h"
+#include "settings/VersionAndFileNames.h"
 #include "typology/FactorialTypology.h"
 
 namespace kestov {
 
 namespace {
 
-constexpr const char* KestovVersion = "2.5";
-constexpr const char* ReleaseDate = "1/17/2017";
 
 // Rows of three cells (the first the heading) as an HTML table with a bold first row; nothing
 // when there is no HTML file.

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "mainwindow/Manuals.h"
-#include "mainwindow/SettingsFilesTestSupport.h"
 #include "platform/Launcher.h"
 #include "platform/RunTimeError.h"
+#include "support/SettingsFilesTestSupport.h"
 
 namespace kestov::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "mainwindow/RecentFiles.h"
-#include "mainwindow/SettingsFilesTestSupport.h"
+#include "support/SettingsFilesTestSupport.h"
 
 namespace kestov::testing {
 namespace {

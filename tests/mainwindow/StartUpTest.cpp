@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "data/KestovState.h"
-#include "mainwindow/SettingsFilesTestSupport.h"
 #include "mainwindow/StartUp.h"
 #include "platform/FileChannels.h"
+#include "support/SettingsFilesTestSupport.h"
 #include "support/TestState.h"
 
 namespace kestov {

@@ -5,10 +5,11 @@
 #include <algorithm>
 
 #include "data/KestovState.h"
-#include "mainwindow/SettingsFilesTestSupport.h"
 #include "mainwindow/ViewResults.h"
 #include "platform/FileChannels.h"
 #include "platform/Launcher.h"
+#include "results/RunResultFiles.h"
+#include "support/SettingsFilesTestSupport.h"
 #include "support/TestState.h"
 
 namespace kestov {

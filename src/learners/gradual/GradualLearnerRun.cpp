@@ -18,12 +18,12 @@
 #include "learners/gradual/LearnerResults.h"
 #include "learners/gradual/LearningSchedule.h"
 #include "learners/gradual/NoisyHarmonicGrammarLearningCore.h"
-#include "mainwindow/UserChoices.h"
-#include "mainwindow/ViewResults.h"
 #include "platform/NumberFormat.h"
 #include "platform/RunTimeError.h"
 #include "ranking/APrioriRankings.h"
 #include "results/ResultFiles.h"
+#include "settings/ResultFileOwners.h"
+#include "settings/UserChoices.h"
 
 namespace kestov {
 

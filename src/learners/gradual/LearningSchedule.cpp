@@ -12,6 +12,7 @@
 #include "platform/Launcher.h"
 #include "platform/NumberFormat.h"
 #include "platform/Paths.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
@@ -211,7 +212,7 @@ void mnuEditFileWithCustomLearningSchedule_Click(KestovState& state, GradualLear
         started = true;
     }
     if (!started) {
-        const std::string locations = ProgramFolder() + "KestovAuxiliarySoftwareLocations.txt";
+        const std::string locations = ProgramFolder() + SoftwareLocationsFileName;
         const MsgBoxResult answer = state.UI().MsgBox(
             "To edit your custom learning schedule, it would be most convenient to use Excel or some other "
             "spreadsheet program to edit your custom learning schedule file.  But I can't find your program. "

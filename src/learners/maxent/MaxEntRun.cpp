@@ -13,11 +13,11 @@
 #include "learners/LearnerHandOver.h"
 #include "learners/maxent/MaxEntLearning.h"
 #include "learners/maxent/MaxEntResults.h"
-#include "mainwindow/UserChoices.h"
-#include "mainwindow/ViewResults.h"
 #include "platform/NumberFormat.h"
 #include "platform/RunTimeError.h"
 #include "results/ResultFiles.h"
+#include "settings/ResultFileOwners.h"
+#include "settings/UserChoices.h"
 
 namespace kestov {
 

@@ -7,9 +7,9 @@
 #include "data/KestovState.h"
 #include "learners/maxent/MaxEntLearning.h"
 #include "learners/maxent/MaxEntRun.h"
-#include "mainwindow/UserChoices.h"
 #include "platform/NumberFormat.h"
 #include "platform/RunTimeError.h"
+#include "settings/UserChoices.h"
 
 namespace kestov {
 

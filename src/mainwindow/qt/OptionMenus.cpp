@@ -3,12 +3,12 @@
 #include <QAction>
 
 #include "data/UseWindowsPrograms.h"
-#include "mainwindow/UserChoices.h"
 #include "mainwindow/qt/Form1.h"
 #include "platform/FileChannels.h"
 #include "ranking/APrioriRankings.h"
 #include "results/qt/frmHTMLOptions.h"
 #include "results/qt/frmPrinting.h"
+#include "settings/UserChoices.h"
 
 namespace kestov {
 

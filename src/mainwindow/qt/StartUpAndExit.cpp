@@ -4,11 +4,11 @@
 
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/RecentFiles.h"
-#include "mainwindow/SoftwareLocations.h"
 #include "mainwindow/StartUp.h"
-#include "mainwindow/UserChoices.h"
 #include "mainwindow/qt/Form1.h"
 #include "mainwindow/qt/LearnerWindowHost.h"
+#include "settings/SoftwareLocations.h"
+#include "settings/UserChoices.h"
 
 namespace kestov {
 

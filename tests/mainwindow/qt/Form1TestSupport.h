@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/SettingsFilesTestSupport.h"
 #include "mainwindow/qt/Form1.h"
 #include "platform/Launcher.h"
 #include "support/QtTestApplication.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/SettingsFilesTestSupport.h"
 #include "support/TestState.h"
 
 namespace kestov::testing {

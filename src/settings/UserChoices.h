@@ -10,9 +10,6 @@ namespace kestov {
 struct KestovState;
 class FileChannels;
 
-// The default settings file's name in the program folder.
-inline constexpr const char* DefaultSettingsFileName = "DefaultSettings.ini";
-
 // The full path of the user choices file in the working folder. When no working folder has been
 // chosen yet, the per-user working folder becomes SafePlace first.
 std::string UserChoicesFilePath(KestovState& state);

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "mainwindow/SettingsFilesTestSupport.h"
-#include "mainwindow/SoftwareLocations.h"
+#include "settings/SoftwareLocations.h"
+#include "support/SettingsFilesTestSupport.h"
 
 namespace kestov::testing {
 namespace {

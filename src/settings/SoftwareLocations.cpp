@@ -1,5 +1,5 @@
 // Reading the auxiliary software locations file.
-#include "mainwindow/SoftwareLocations.h"
+#include "settings/SoftwareLocations.h"
 
 #include <exception>
 #include <string>
@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextEncoding.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 

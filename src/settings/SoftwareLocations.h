@@ -6,9 +6,6 @@ namespace kestov {
 
 struct KestovState;
 
-// The locations file's name in the program folder.
-inline constexpr const char* SoftwareLocationsFileName = "KestovAuxiliarySoftwareLocations.txt";
-
 // Reads the locations file into WordProcessorLocation, SpreadsheetProgramLocation,
 // PaintProgramLocation and DotLocation: each key line (trimmed, any letter case) is followed by its
 // value line, taken trimmed and whole; the last of a repeated key counts; other lines are ignored.

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/SettingsFilesTestSupport.h"
-#include "mainwindow/UserChoices.h"
 #include "platform/NumberFormat.h"
+#include "settings/UserChoices.h"
+#include "support/SettingsFilesTestSupport.h"
 
 namespace kestov::testing {
 namespace {

@@ -1,5 +1,5 @@
 // Writing, reading and restoring the user choices file: pairs of a key line and a value line.
-#include "mainwindow/UserChoices.h"
+#include "settings/UserChoices.h"
 
 #include <cmath>
 #include <exception>
@@ -13,14 +13,14 @@
 #include "platform/Paths.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextEncoding.h"
-#include "results/HTMLShading.h"
+#include "settings/ShadingColorCode.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
 namespace {
 
 // The user choices file's name in the working folder and, as seed copy, in the program folder.
-constexpr const char* ChoicesFileName = "KestovRememberUserChoices.txt";
 constexpr const char* RecentFilesListName = "KestovRecentlyOpenedFiles.txt";
 
 // The key lines, in the order the writer writes them.
@@ -372,7 +372,7 @@ std::string R3Text(const KestovState& state) {
 }
 
 std::string S1Text(const KestovState& state) {
-    return "Error.  I conjecture that the file " + WorkingFolderFile(state, ChoicesFileName) +
+    return "Error.  I conjecture that the file " + WorkingFolderFile(state, UserChoicesFileName) +
            " is already open (i.e. with some othe program).  Please close KestovRememberUserChoices.txt, then run "
            "Kestov again.";
 }
@@ -425,7 +425,7 @@ void WriteUserChoicesFile(KestovState& state) {
     const MainWindowOptions& o = state.Options;
     const UserSettings& s = state.Settings;
     const int f = files.FreeFile();
-    files.OpenForOutput(f, WorkingFolderFile(state, ChoicesFileName));
+    files.OpenForOutput(f, WorkingFolderFile(state, UserChoicesFileName));
     try {
         auto pair = [&](Row row, const std::string& value) {
             files.PrintLine(f, KeyLine[row]);
@@ -501,7 +501,7 @@ void WriteUserChoicesFile(KestovState& state) {
 
 std::string UserChoicesFilePath(KestovState& state) {
     if (state.SafePlace.empty()) state.SafePlace = PerUserFolderWithoutSeparator();
-    return WorkingFolderFile(state, ChoicesFileName);
+    return WorkingFolderFile(state, UserChoicesFileName);
 }
 
 void PrintAUserChoiceFileEntry(FileChannels& files, int fileNumber, const std::string& myLabel, bool myValue) {
@@ -514,7 +514,7 @@ void ReadKestovIni(KestovState& state) {
     const std::string path = UserChoicesFilePath(state);
 
     if (!FileExists(path)) {
-        const std::string seed = ProgramFolder() + ChoicesFileName;
+        const std::string seed = ProgramFolder() + UserChoicesFileName;
         if (!FileExists(seed)) {
             state.UI().MsgBox(R1Text(), MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             return;
