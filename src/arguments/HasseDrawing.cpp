@@ -40,8 +40,8 @@ enum class DotEnd { Drawn, Failed, StillRunning };
 // time-out. The old picture was removed before dot started, so a picture now is dot's own.
 DotEnd AwaitDot(KestovState& state, ProcessHandle drawing, const std::string& picture, double seconds) {
     UserInterface& ui = state.UI();
-    const std::optional<ProcessEnd> end = WaitForProgram(ProgramLauncher(), drawing, state.Outside.TheClock,
-                                                         seconds, [&ui] { ui.DoEvents(); }, true);
+    const std::optional<ProcessEnd> end = WaitForProgram(
+        ProgramLauncher(), drawing, state.Outside.TheClock, seconds, [&ui] { ui.DoEvents(); }, true);
     if (!end) return DotEnd::StillRunning;
     const bool succeeded = end->Signal == 0 && end->ExitCode == 0;
     return succeeded && PictureIsReady(picture) ? DotEnd::Drawn : DotEnd::Failed;

@@ -45,10 +45,11 @@ void ExplainMissingDotBeforeViewing(KestovState& state) {
 
 // The source file is missing: the user is told where it should be and how to get it again.
 void ExplainMissingSourceFile(KestovState& state, const std::string& source) {
-    state.UI().MsgBox("I can't find the text file " + Gap + source + Gap +
-                          "that underlies your Hasse diagram.  You may have to rank your constraints again in "
-                          "order to obtain this file.",
-                      MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+    state.UI().MsgBox(
+        "I can't find the text file " + Gap + source + Gap +
+            "that underlies your Hasse diagram.  You may have to rank your constraints again in "
+            "order to obtain this file.",
+        MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
 }
 
 // A replot waits this much longer for a dot still drawing when the drawing's own limit is up.

@@ -5,8 +5,8 @@
 
 #include "arguments/Fred.h"
 #include "arguments/FredTestSupport.h"
-#include "arguments/HasseSourceFile.h"
 #include "arguments/FusionalReduction.h"
+#include "arguments/HasseSourceFile.h"
 
 namespace kestov::testing {
 namespace {
