@@ -17,14 +17,13 @@ namespace kestov {
 
 namespace {
 
-constexpr const char* HasseFileOwner = "Fred";
-
-// Closes the Hasse source file when a run-time error leaves FindRankingArguments, so that the
-// file is not left open on its channel (the next run would then find it "already open" forever).
+// Throws the Hasse source file away when FindRankingArguments ends without completing it (no ERC
+// set, or a run-time error), so that it is not left open on its channel (the next run would then
+// find it "already open" forever) and the earlier source file is left whole.
 class HasseFileGuard {
   public:
     HasseFileGuard(KestovState& state, FredUnit& unit) : state_(state), unit_(unit) {}
-    ~HasseFileGuard() { CloseHasseSourceFile(state_, unit_); }
+    ~HasseFileGuard() { DiscardHasseSourceFile(state_, unit_); }
     HasseFileGuard(const HasseFileGuard&) = delete;
     HasseFileGuard& operator=(const HasseFileGuard&) = delete;
 
@@ -148,7 +147,8 @@ void FindRankingArguments(KestovState& state, FredUnit& unit, const DataSet& dat
     HasseFileGuard guard(state, unit);
     PrintFRedHeader(state, unit);
 
-    // Without a buildable ERC set the Hasse source file holds only its first line; it is not drawn.
+    // Without a buildable ERC set there is no graph: the Hasse source file is not written (the
+    // guard throws the begun one away) and nothing is drawn.
     if (!BuildOriginalErcSet(state, unit, data)) return;
 
     if (unit.ShowDetails) fred::Paragraph(state, unit, fred::TQH, "Recursive ranking search");
@@ -196,14 +196,7 @@ void PrintFRedHeader(KestovState& state, FredUnit& unit) {
         step([&] { fred::QualityLine(state, unit, "\\ke"); });
         step([&] { CreateAFolderForOutputFiles(state.File, state.UI(), state.SupportContact); });
         if (state.RunningFactorialTypology) return;
-        step([&] {
-            FileChannels& files = state.Files();
-            const int number = files.FreeFile();
-            files.OpenForOutput(number, HasseSourcePath(state), HasseFileOwner);
-            state.HasseFile = number;
-            unit.HasseFileOpen = true;
-        });
-        step([&] { state.Files().PrintLine(static_cast<int>(state.HasseFile), "digraph G {"); });
+        step([&] { OpenHasseSourceFile(state, unit); });
     } catch (const RunTimeError&) {
         // Any other failure ends the header step; the run goes on (without a Hasse diagram when
         // the source file could not be opened).

@@ -72,8 +72,9 @@ long ClassifyErc(const Erc& erc);
 std::string ConvertErcForDocFile(const Erc& erc);
 
 // The section header; outside a factorial typology it opens the Hasse source file on
-// state.HasseFile and writes its first line. A Hasse source file held open elsewhere is reported
-// and tried again after OK; any other failure ends the header quietly (no Hasse diagram then).
+// state.HasseFile and writes its first line (OpenHasseSourceFile: the earlier file stays until the
+// new one is complete). A Hasse source file held open elsewhere is reported and tried again after
+// OK; any other failure ends the header quietly (no Hasse diagram then).
 void PrintFRedHeader(KestovState& state, FredUnit& unit);
 
 // The Hasse source file of the current file: OutputFolder & FileName & "Hasse.txt".

@@ -2,6 +2,7 @@
 #include "arguments/HasseDrawing.h"
 
 #include <cmath>
+#include <optional>
 
 #include "arguments/Fred.h"
 #include "data/KestovState.h"
@@ -30,6 +31,20 @@ bool PictureIsReady(const std::string& path) { return FileExists(path) && FileLe
 void CannotPlot(KestovState& state) {
     state.UI().MsgBox(CannotPlotMessage, MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
     state.HassePictureAvailable = false;
+}
+
+// How dot's GIF drawing ended.
+enum class DotEnd { Drawn, Failed, StillRunning };
+
+// Waits, yielding, up to `seconds` for the drawing to end; dot is kept, still running, on a
+// time-out. The old picture was removed before dot started, so a picture now is dot's own.
+DotEnd AwaitDot(KestovState& state, ProcessHandle drawing, const std::string& picture, double seconds) {
+    UserInterface& ui = state.UI();
+    const std::optional<ProcessEnd> end = WaitForProgram(
+        ProgramLauncher(), drawing, state.Outside.TheClock, seconds, [&ui] { ui.DoEvents(); }, true);
+    if (!end) return DotEnd::StillRunning;
+    const bool succeeded = end->Signal == 0 && end->ExitCode == 0;
+    return succeeded && PictureIsReady(picture) ? DotEnd::Drawn : DotEnd::Failed;
 }
 
 }  // namespace
@@ -64,21 +79,7 @@ double ElapsedSeconds(double start, double now) {
     return now - start;
 }
 
-void AwaitHassePicture(KestovState& state, const std::string& picture, double seconds) {
-    const double start = WholeSeconds(state);
-    for (;;) {
-        if (PictureIsReady(picture)) {
-            state.HassePictureAvailable = true;
-            state.HasseInputFileEdited = false;
-            return;
-        }
-        if (SecondsSince(state, start) > seconds) break;
-        state.UI().DoEvents();
-    }
-    CannotPlot(state);
-}
-
-void RunATTDot(KestovState& state) {
+void RunATTDot(KestovState& state, double moreSeconds) {
     const std::string dot = DotProgram(state);
     if (dot.empty()) return;
     const std::string source = HasseSourcePath(state);
@@ -89,8 +90,10 @@ void RunATTDot(KestovState& state) {
         ui.DoEvents();
     }
 
-    // The old picture goes first, so that only a new one can end the wait below.
+    // The old pictures go first, so that only dot's new picture can count below.
     const std::string picture = HassePicturePath(state);
+    const std::string postScript = HassePostScriptPath(state);
+    DeleteFileIfPresent(postScript);
     if (FileExists(picture)) {
         DeleteFileIfPresent(picture);
         const double start = WholeSeconds(state);
@@ -103,13 +106,45 @@ void RunATTDot(KestovState& state) {
         }
     }
 
-    // dot runs on its own; only the GIF picture is awaited.
-    StartProgram(dot, {"-Tps", source, "-o", HassePostScriptPath(state)});
-    if (!StartProgram(dot, {"-Tgif", source, "-o", picture})) {
+    // The PostScript picture is asked for but not awaited; the GIF drawing is.
+    Launcher& launcher = ProgramLauncher();
+    const StartResult postScriptDrawing = launcher.Start(dot, {"-Tps", source, "-o", postScript});
+    if (postScriptDrawing.Started()) launcher.Release(postScriptDrawing.Handle);
+    const StartResult drawing = launcher.Start(dot, {"-Tgif", source, "-o", picture});
+    if (!drawing.Started()) {
         CannotPlot(state);
         return;
     }
-    AwaitHassePicture(state, picture, SecondsToDrawPicture);
+    DotEnd end = AwaitDot(state, drawing.Handle, picture, SecondsToDrawPicture);
+    if (end == DotEnd::StillRunning && moreSeconds > 0) {
+        CannotPlot(state);
+        end = AwaitDot(state, drawing.Handle, picture, moreSeconds);
+    }
+    switch (end) {
+        case DotEnd::Drawn:
+            state.HassePictureAvailable = true;
+            state.HasseInputFileEdited = false;
+            return;
+        case DotEnd::Failed:
+            // Whatever a failing dot wrote is no picture to show later.
+            DeleteFileIfPresent(picture);
+            break;
+        case DotEnd::StillRunning:
+            launcher.Release(drawing.Handle);
+            break;
+    }
+    CannotPlot(state);
+}
+
+void RemoveOldHassePictures(KestovState& state) {
+    state.HassePictureAvailable = false;
+    DeleteFileIfPresent(HassePicturePath(state));
+    DeleteFileIfPresent(HassePostScriptPath(state));
+}
+
+void ForgetHassePicture(KestovState& state) {
+    state.HassePictureAvailable = false;
+    state.HasseInputFileEdited = false;
 }
 
 void InsertHasseDiagramIntoOutputFile(KestovState& state, long DocFile, long HTMFile) {

@@ -25,18 +25,26 @@ std::string HasseInsertionMarkerPath(const KestovState& state);
 // across midnight keeps counting.
 double ElapsedSeconds(double start, double now);
 
-// Waits, yielding, until `picture` is a non-empty file (then HassePictureAvailable is set and
-// HasseInputFileEdited cleared) or more than `seconds` have passed since the whole second the wait
-// began (then the user is told "Sorry, I can't plot a Hasse diagram." and there is no picture).
-void AwaitHassePicture(KestovState& state, const std::string& picture, double seconds);
-
 // Has dot draw the Hasse source file. Does nothing when dot or the source file is missing.
-// Otherwise removes the old GIF picture (waiting up to 30 seconds for it to go), starts dot twice
-// with argument lists (PostScript, then GIF) without waiting for it, and waits up to 10 seconds,
-// yielding, for a non-empty GIF picture: HassePictureAvailable tells whether one came (and then
-// HasseInputFileEdited is cleared); otherwise the user is told "Sorry, I can't plot a Hasse diagram.".
-// Shows "Creating Hasse diagram..." unless AlgorithmName is "GLA".
-void RunATTDot(KestovState& state);
+// Otherwise removes the old pictures (waiting up to 30 seconds for the GIF picture to go), starts
+// dot twice with argument lists (PostScript, then GIF) and waits, yielding, up to 10 seconds for the
+// GIF drawing to end. The picture counts only when that dot ends with status 0 and has written a
+// non-empty GIF picture: then HassePictureAvailable is set and HasseInputFileEdited cleared.
+// Otherwise the user is told "Sorry, I can't plot a Hasse diagram." (at once when dot fails) and
+// HassePictureAvailable is cleared; a failing dot's part of a picture is removed. A dot still
+// running at the limit is awaited `moreSeconds` longer after the message (a replot gives it more
+// time), then left running. Shows "Creating Hasse diagram..." unless AlgorithmName is "GLA".
+void RunATTDot(KestovState& state, double moreSeconds = 0);
+
+// Before a run that is to draw its own picture: clears HassePictureAvailable and removes the GIF
+// and PostScript pictures that an earlier drawing left under the current file's name, so that an
+// earlier picture cannot pass for this run's.
+void RemoveOldHassePictures(KestovState& state);
+
+// The current file changed, or its data were read again: a picture on disk was drawn from other
+// data, and an edit of the source file was an edit of another file's. Clears HassePictureAvailable
+// and HasseInputFileEdited ("View Hasse diagram" then says that a picture on disk is an old one).
+void ForgetHassePicture(KestovState& state);
 
 // When the Hasse insertion marker exists: the "Hasse Diagram" heading and paragraph, and the
 // picture's place, in the quality output file (one keep-together block) and the HTML output file.

@@ -43,6 +43,18 @@ void ExplainMissingDotBeforeViewing(KestovState& state) {
         OpenWebPage(state, address);
 }
 
+// The source file is missing: the user is told where it should be and how to get it again.
+void ExplainMissingSourceFile(KestovState& state, const std::string& source) {
+    state.UI().MsgBox(
+        "I can't find the text file " + Gap + source + Gap +
+            "that underlies your Hasse diagram.  You may have to rank your constraints again in "
+            "order to obtain this file.",
+        MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+}
+
+// A replot waits this much longer for a dot still drawing when the drawing's own limit is up.
+constexpr double ReplotSecondsForASlowDot = 30;
+
 }  // namespace
 
 bool ViewHasseDiagram(KestovState& state) {
@@ -111,11 +123,7 @@ void EditHasseTextFile(KestovState& state) {
     };
     try {
         if (!FileExists(source)) {
-            ui.MsgBox(
-                "I can't find the text file " + Gap + source + Gap +
-                    "that underlies your Hasse diagram.  You may have to rank your constraints again in "
-                    "order to obtain this file.",
-                MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            ExplainMissingSourceFile(state, source);
             return;
         }
         if (LocationFound(state.WordProcessorLocation)) {
@@ -153,9 +161,14 @@ void ReplotHasse(KestovState& state) {
                 MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             return;
         }
-        RunATTDot(state);
-        // A replot waits longer for the picture than the drawing itself.
-        AwaitHassePicture(state, HassePicturePath(state), 30);
+        // Without its source file the old picture is not redrawn, and is no longer the current one.
+        const std::string source = HasseSourcePath(state);
+        if (!FileExists(source)) {
+            state.HassePictureAvailable = false;
+            ExplainMissingSourceFile(state, source);
+            return;
+        }
+        RunATTDot(state, ReplotSecondsForASlowDot);
     } catch (const RunTimeError&) {
         ui.MsgBox(
             "Program error.  For help contact " + state.SupportContact +

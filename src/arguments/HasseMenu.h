@@ -22,8 +22,9 @@ bool ViewHasseDiagram(KestovState& state);
 // edited; explains when the file or every program to edit it is missing.
 void EditHasseTextFile(KestovState& state);
 
-// "Replot Hasse diagram from altered source file": has dot draw the source file again and waits
-// up to 30 seconds for a non-empty picture; explains when dot is missing.
+// "Replot Hasse diagram from altered source file": has dot draw the source file again, giving a dot
+// still drawing at the drawing's limit 30 seconds more; explains when dot or the source file is
+// missing (the old picture is then no longer the current one).
 void ReplotHasse(KestovState& state);
 
 // What the viewer shows at load: the picture's path when dot is found and the picture exists;

@@ -1,9 +1,14 @@
 // Writing the Hasse source file from the ranking arguments.
 #include "arguments/HasseSourceFile.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "arguments/FusionalReduction.h"
 #include "arguments/HasseDrawing.h"
 #include "data/KestovState.h"
+#include "platform/FileChannels.h"
+#include "platform/RunTimeError.h"
 
 namespace kestov {
 
@@ -48,11 +53,56 @@ std::string HasseEdgeLine(long i, long j, bool solid) {
            (solid ? " [fontsize = 11]" : " [fontsize = 11,style=dotted,label=\"or\"]");
 }
 
-void CloseHasseSourceFile(KestovState& state, FredUnit& unit) {
+namespace {
+
+constexpr const char* HasseFileOwner = "Fred";
+
+// Where a run writes the Hasse source file until it is complete.
+std::string HasseSourceDraftPath(const KestovState& state) { return HasseSourcePath(state) + ".saving"; }
+
+// Closes the channel of the Hasse source file, if this run has it open.
+void CloseHasseChannel(KestovState& state, FredUnit& unit) {
     if (!unit.HasseFileOpen) return;
     unit.HasseFileOpen = false;
     FileChannels& files = state.Files();
-    if (files.IsOpen(static_cast<int>(state.HasseFile))) files.Close(static_cast<int>(state.HasseFile));
+    const int number = static_cast<int>(state.HasseFile);
+    if (files.IsOpen(number) && files.PathOf(number) == HasseSourceDraftPath(state)) files.Close(number);
+}
+
+// The complete source file takes the place of the earlier one.
+void CommitHasseSourceFile(KestovState& state, FredUnit& unit) {
+    CloseHasseChannel(state, unit);
+    std::error_code ec;
+    std::filesystem::rename(HasseSourceDraftPath(state), HasseSourcePath(state), ec);
+    if (ec) ThrowFileError(ec.value(), HasseSourcePath(state));
+}
+
+}  // namespace
+
+void OpenHasseSourceFile(KestovState& state, FredUnit& unit) {
+    DiscardHasseSourceFile(state, unit);
+    FileChannels& files = state.Files();
+    const std::string target = HasseSourcePath(state);
+    if (FileExists(target) || FolderExists(target)) {
+        const int probe = files.FreeFile();
+        files.OpenForAppend(probe, target);
+        files.Close(probe);
+    }
+    const int number = files.FreeFile();
+    files.OpenForOutput(number, HasseSourceDraftPath(state), HasseFileOwner);
+    state.HasseFile = number;
+    unit.HasseFileOpen = true;
+    files.PrintLine(number, "digraph G {");
+}
+
+void DiscardHasseSourceFile(KestovState& state, FredUnit& unit) {
+    if (!unit.HasseFileOpen) return;
+    try {
+        CloseHasseChannel(state, unit);
+    } catch (const RunTimeError&) {
+        // The draft goes all the same; a failure that brought the run here is the one to report.
+    }
+    DeleteFileIfPresent(HasseSourceDraftPath(state));
 }
 
 void MakeHasseDiagramFromErcs(KestovState& state, FredUnit& unit) {
@@ -70,7 +120,7 @@ void MakeHasseDiagramFromErcs(KestovState& state, FredUnit& unit) {
             if (matrix(i, j) != NoEdge)
                 files.PrintLine(hasse, HasseEdgeLine(i, j, matrix(i, j) == SolidEdge));
     files.PrintLine(hasse, "}");
-    CloseHasseSourceFile(state, unit);
+    CommitHasseSourceFile(state, unit);
 
     RunATTDot(state);
     InsertHasseDiagramIntoOutputFile(state, unit.DocFile, unit.HTMFile);

@@ -30,12 +30,19 @@ std::string HasseNodeLine(long k, const std::string& label);
 std::string HasseEdgeLine(long i, long j, bool solid);
 
 // Builds the matrix from unit.Basis; outside a factorial typology writes the node lines, the edge
-// lines and "}" to the Hasse source file that the header opened, closes it, has dot draw it and
-// inserts the Hasse section into the quality and HTML output files. When the header could not open
-// the source file, nothing is written or drawn.
+// lines and "}" to the Hasse source file that the header opened, closes it (only now does it
+// replace the earlier source file), has dot draw it and inserts the Hasse section into the quality
+// and HTML output files. When the header could not open the source file, nothing is written or drawn.
 void MakeHasseDiagramFromErcs(KestovState& state, FredUnit& unit);
 
-// Closes the Hasse source file when this run has it open.
-void CloseHasseSourceFile(KestovState& state, FredUnit& unit);
+// Opens the Hasse source file for this run on state.HasseFile and writes its first line. The file
+// is written beside the earlier one, which it replaces only when it is complete; a source file that
+// could not be replaced (held open for output on another channel, read-only, a folder) fails here,
+// with the error of opening it directly.
+void OpenHasseSourceFile(KestovState& state, FredUnit& unit);
+
+// Closes the Hasse source file when this run has it open and throws away what the run wrote: the
+// earlier source file, if any, stays as it was.
+void DiscardHasseSourceFile(KestovState& state, FredUnit& unit);
 
 }  // namespace kestov

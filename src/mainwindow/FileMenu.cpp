@@ -1,6 +1,7 @@
 // Editing the current input file and reading it again.
 #include "mainwindow/FileMenu.h"
 
+#include "arguments/HasseDrawing.h"
 #include "data/KestovState.h"
 #include "data/ReadInputFile.h"
 #include "data/UseWindowsPrograms.h"
@@ -107,6 +108,8 @@ void EditTheInputFileWithSpreadsheet(KestovState& state) {
 
 void ReloadCurrentInputFile(KestovState& state) {
     state.Files().CloseAll();
+    // The data read now may differ from those of the last Hasse diagram.
+    ForgetHassePicture(state);
     DigestTheInputFile(state);
     state.ResultsProduced = false;
 }

@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "arguments/HasseDrawing.h"
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
 #include "data/TextHelpers.h"
@@ -116,8 +117,10 @@ void UpdateOpenRecentMenu(KestovState& state) {
 void OpenRecentFile(KestovState& state, int k) {
     if (k < 1 || k > NumberOfEntries) return;
     LetWindowsDictateTheFile(state.File, state.RecentlyOpenedFile[k], state.CommandLine, state.UI());
-    // A newly chosen file starts with its own a priori rankings file left alone.
+    // A newly chosen file starts with its own a priori rankings file left alone, and with no
+    // Hasse diagram of the file before it.
     ForgetStrataForAPrioriRankingFile(state);
+    ForgetHassePicture(state);
     state.UI().SetCaption("cmdFacType", FactorialTypologyButtonCaption(state.File));
     state.UI().SetCaption("cmdRank", RankButtonCaption(state.File));
     state.UI().SetCaption("Form1", MainWindowCaption(state.File));

@@ -35,7 +35,8 @@ std::string OpenRecentCaption(int k, const std::string& entry);
 
 // The work of mnuOpenRecent1_Click .. mnuOpenRecent6_Click: entry `k` becomes the current file
 // (an empty entry takes the command line's file, or changes nothing), the captions that name the
-// current file are set, and the file moves to the head of the list.
+// current file are set, and the file moves to the head of the list. The new current file has no
+// current Hasse diagram.
 void OpenRecentFile(KestovState& state, int k);
 
 }  // namespace kestov

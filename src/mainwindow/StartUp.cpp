@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "arguments/HasseDrawing.h"
 #include "data/KestovState.h"
 #include "platform/FileChannels.h"
 #include "platform/Paths.h"
@@ -64,11 +65,14 @@ void GiveUserAFileToRun(KestovState& state, bool makeCurrent) {
 }
 
 void TakeStartUpFile(KestovState& state, bool firstRun) {
+    const std::string before = state.File.FullPath();
     LetWindowsDictateTheFile(state.File, "", state.CommandLine, state.UI());
     const std::string named = Unquoted(state.CommandLine);
     const bool commandLineTaken = !named.empty() && state.File.FullPath() == named;
     // A file the user named on the command line stays their choice on a first run too.
     if (firstRun) GiveUserAFileToRun(state, !commandLineTaken);
+    // Taken again later (after restoring the default settings), another file has no Hasse diagram yet.
+    if (state.File.FullPath() != before) ForgetHassePicture(state);
 }
 
 std::string BuildHTMLTableTag() {

@@ -34,7 +34,8 @@ void GiveUserAFileToRun(KestovState& state, bool makeCurrent);
 
 // Start-up's choice of the current file after the settings are read: the file named on the command
 // line replaces the settings' last file; on a first run the sample is installed, and it becomes the
-// current file only when the command line named no file that could be taken.
+// current file only when the command line named no file that could be taken. A file other than the
+// current one starts without a current Hasse diagram.
 void TakeStartUpFile(KestovState& state, bool firstRun);
 
 // The opening tag of every HTML table in the result files.

@@ -110,7 +110,8 @@ bool StartProgram(const std::string& location, const std::vector<std::string>& a
 }
 
 std::optional<ProcessEnd> WaitForProgram(Launcher& launcher, ProcessHandle handle, const Clock& clock,
-                                         double seconds, const std::function<void()>& yield) {
+                                         double seconds, const std::function<void()>& yield,
+                                         bool keepHandle) {
     constexpr double SecondsPerDay = 86400;
     const double start = std::round(clock.Timer());
     for (;;) {
@@ -118,7 +119,7 @@ std::optional<ProcessEnd> WaitForProgram(Launcher& launcher, ProcessHandle handl
         // The clock counts seconds since midnight; a wait across midnight goes on counting.
         if (now < start - 1) now += SecondsPerDay;
         if (now - start > seconds) {
-            launcher.Release(handle);
+            if (!keepHandle) launcher.Release(handle);
             return std::nullopt;
         }
         if (yield) yield();

@@ -85,8 +85,10 @@ bool StartProgram(const std::string& location, const std::vector<std::string>& a
 // Waits for a started program by polling: each pass yields once (`yield`, the event loop) and asks
 // without waiting whether it has ended. Stops when it has ended, or when more than `seconds` have
 // passed on `clock` since the start time (the clock's seconds rounded to a whole second); a program
-// still running then is released and left running. Returns how it ended, or nothing on time-out.
+// still running then is released and left running, unless `keepHandle` asks to keep its handle for
+// a further wait. Returns how it ended, or nothing on time-out.
 std::optional<ProcessEnd> WaitForProgram(Launcher& launcher, ProcessHandle handle, const Clock& clock,
-                                         double seconds, const std::function<void()>& yield);
+                                         double seconds, const std::function<void()>& yield,
+                                         bool keepHandle = false);
 
 }  // namespace kestov

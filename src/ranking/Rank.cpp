@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arguments/Fred.h"
+#include "arguments/HasseDrawing.h"
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
 #include "data/ReadInputFile.h"
@@ -202,6 +203,8 @@ void RunRanking(KestovState& state, RunContext& context) {
     state.RunInProgress = true;
     SaveUserChoices(state);
     CreateAFolderForOutputFiles(file, ui, state.SupportContact);
+    // A strict ranking draws its own Hasse diagram or none: no earlier picture may pass for its.
+    if (!state.Options.LearnerSelected()) RemoveOldHassePictures(state);
 
     // A fresh set of result files.
     const std::string owner = OwnerOfResultFiles(state.Options);

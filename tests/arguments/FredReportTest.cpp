@@ -6,6 +6,7 @@
 #include "arguments/Fred.h"
 #include "arguments/FredTestSupport.h"
 #include "arguments/FusionalReduction.h"
+#include "arguments/HasseSourceFile.h"
 
 namespace kestov::testing {
 namespace {
@@ -280,8 +281,9 @@ TEST_F(FredTest, HarmonicallyBoundedWinnerStopsTheSectionAfterItsWarning) {
                          "<p><p>Warning:  the constraints cannot be ranked because for input /ta/, the rival "
                          "candidate [&lt;ta&gt;] harmonically bounds the winning candidate [ta]."}));
     EXPECT_TRUE(Unit.ErcSet.empty());
-    // The Hasse source file holds its first line only, and is closed.
-    EXPECT_EQ(HasseSource(), FileLines({"digraph G {"}));
+    // No Hasse source file is written, and none is left open or half-written.
+    EXPECT_FALSE(FileExists(HasseSourcePath(State())));
+    EXPECT_FALSE(FileExists(HasseSourcePath(State()) + ".saving"));
     EXPECT_FALSE(Unit.HasseFileOpen);
     EXPECT_EQ(T.UI.ProgressTexts.back(), "Applying the FRed algorithm for ranking arguments...");
 }
@@ -307,7 +309,7 @@ TEST_F(FredTest, NoLoserPreferringConstraintMeansNoRankingIsNeeded) {
         Quality(),
         FileLines({"\\ks", "", "\\h1" + Heading, SkeletalPurpose, "\\ke",
                    "None of the constraints prefers a loser, so no ranking is possible or necessary."}));
-    EXPECT_EQ(HasseSource(), FileLines({"digraph G {"}));
+    EXPECT_FALSE(FileExists(HasseSourcePath(State())));
 
     // A later run opens the Hasse source file again without trouble.
     T.Files.OpenForOutput(DocFile, T.Folder.Path() + "quality.txt");
@@ -412,8 +414,9 @@ TEST(FredHeader, HasseSourceFileOpenElsewhereIsReportedAndRetried) {
                   "I suggest you try to find this file, close it, then click OK.");
     EXPECT_EQ(ui.Boxes[0].Icon, MsgBoxIcon::Exclamation);
     EXPECT_TRUE(unit.HasseFileOpen);
-    files.Close(static_cast<int>(state.HasseFile));
-    EXPECT_EQ(ReadBytes(path), "digraph G {\r\n");
+    // The file opened after OK is the one that replaces the source file when it is complete.
+    MakeHasseDiagramFromErcs(state, unit);
+    EXPECT_EQ(ReadBytes(path), "digraph G {\r\n}\r\n");
 }
 
 // The Hasse source file cannot be opened at all (its folder is a file): the run goes on without

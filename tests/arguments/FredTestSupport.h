@@ -28,6 +28,8 @@ class RecordingLauncher : public Launcher {
     std::function<void(const std::string&, const std::vector<std::string>&)> OnStart;
     bool FailStarts = false;
     int ExitCode = 0;
+    bool Running = false;  // the started programs never end
+    std::vector<ProcessHandle> Released;
 
     StartResult Start(const std::string& program, const std::vector<std::string>& arguments) override {
         Starts.push_back({program, arguments});
@@ -40,8 +42,11 @@ class RecordingLauncher : public Launcher {
         result.Handle = 77;
         return result;
     }
-    std::optional<ProcessEnd> Poll(ProcessHandle) override { return ProcessEnd{ExitCode, 0}; }
-    void Release(ProcessHandle) override {}
+    std::optional<ProcessEnd> Poll(ProcessHandle) override {
+        if (Running) return std::nullopt;
+        return ProcessEnd{ExitCode, 0};
+    }
+    void Release(ProcessHandle handle) override { Released.push_back(handle); }
 };
 
 class FredTest : public ::testing::Test {

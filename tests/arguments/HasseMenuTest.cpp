@@ -178,18 +178,42 @@ TEST_F(HasseMenuTest, ReplotDrawsTheEditedFileAgain) {
     EXPECT_TRUE(ViewHasseDiagram(State()));
 }
 
-TEST_F(HasseMenuTest, ReplotWhoseDotFailsSaysSoTwice) {
+// A dot that has ended without a picture is told once: no further wait can bring one.
+TEST_F(HasseMenuTest, ReplotWhoseDotDrawsNothingSaysSoOnce) {
     DotIsInstalled();
     WriteBytes(Source(), "digraph G {\r\n}\r\n");
     State().HassePictureAvailable = true;
-    DotWrites("");  // an empty picture is no picture, for the replot's own wait too
+    DotWrites("");  // an empty picture is no picture
     SecondsPassOnEveryYield();
     T.UI.Answer(MsgBoxResult::OK);
+    ReplotHasse(State());
+    ASSERT_EQ(T.UI.Boxes.size(), 1u);
+    EXPECT_EQ(T.UI.Boxes[0].Text, "Sorry, I can't plot a Hasse diagram.");
+    EXPECT_FALSE(State().HassePictureAvailable);
+}
+
+// A dot still drawing at the drawing's limit is told, awaited 30 seconds more, told again and
+// left running.
+TEST_F(HasseMenuTest, ReplotGivesASlowDotThirtySecondsMore) {
+    DotIsInstalled();
+    WriteBytes(Source(), "digraph G {\r\n}\r\n");
+    Launcher.Running = true;
+    SecondsPassOnEveryYield();
+    double told = 0;
     T.UI.Answer(MsgBoxResult::OK);
+    T.UI.Answer(MsgBoxResult::OK);
+    const double start = T.TheClock.Seconds;
+    T.UI.OnDoEvents = [&] {
+        T.TheClock.Seconds += 1;
+        if (T.UI.Boxes.size() == 1 && told == 0) told = T.TheClock.Seconds - start;
+    };
     ReplotHasse(State());
     ASSERT_EQ(T.UI.Boxes.size(), 2u);
     EXPECT_EQ(T.UI.Boxes[1].Text, "Sorry, I can't plot a Hasse diagram.");
+    EXPECT_NEAR(told, 12, 1);
+    EXPECT_NEAR(T.TheClock.Seconds - start, 12 + 31, 2);
     EXPECT_FALSE(State().HassePictureAvailable);
+    EXPECT_EQ(Launcher.Released.size(), 2u);  // the PostScript drawing at once, the GIF drawing at the end
 }
 
 TEST_F(HasseMenuTest, ReplotWithoutDotExplains) {

@@ -24,10 +24,7 @@ class HasseTest : public FredTest {
         Unit.Basis = basis;
         Unit.DocFile = DocFile;
         Unit.HTMFile = HTMFile;
-        State().HasseFile = T.Files.FreeFile();
-        T.Files.OpenForOutput(static_cast<int>(State().HasseFile), HasseSourcePath(State()));
-        T.Files.PrintLine(static_cast<int>(State().HasseFile), "digraph G {");
-        Unit.HasseFileOpen = true;
+        OpenHasseSourceFile(State(), Unit);
         MakeHasseDiagramFromErcs(State(), Unit);
         return HasseSource();
     }
@@ -154,14 +151,16 @@ TEST_F(HasseTest, MissingDotOrSourceChangesNothing) {
     EXPECT_TRUE(T.UI.ProgressTexts.empty());
 }
 
+// dot still drawing after ten seconds (its picture so far does not count, and dot is left
+// running), or ended with an empty picture (which is no picture, and is told at once).
 TEST_F(HasseTest, NoPictureWithinTenSecondsIsReported) {
-    for (const std::string& bytes : {std::string("none"), std::string("")}) {
+    for (const std::string& bytes : {std::string("GIF89a, the first part"), std::string("")}) {
+        const bool stillDrawing = !bytes.empty();
         State().DotLocation = FakeDotFolder();
         State().HassePictureAvailable = true;
-        if (bytes == "none")
-            Launcher.OnStart = nullptr;
-        else
-            DotWrites(bytes);  // an empty picture is no picture
+        Launcher.Running = stillDrawing;
+        Launcher.Released.clear();
+        DotWrites(bytes);
         SecondsPassOnEveryYield();
         T.UI.Answer(MsgBoxResult::OK);
         WriteHasse({"A", "B"}, {"WL"});
@@ -169,7 +168,13 @@ TEST_F(HasseTest, NoPictureWithinTenSecondsIsReported) {
         EXPECT_EQ(T.UI.Boxes[0].Text, "Sorry, I can't plot a Hasse diagram.");
         EXPECT_EQ(T.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
         EXPECT_FALSE(State().HassePictureAvailable);
-        EXPECT_LE(T.UI.DoEventsCalls, 13);
+        if (stillDrawing) {
+            EXPECT_GE(T.UI.DoEventsCalls, 11);
+            EXPECT_LE(T.UI.DoEventsCalls, 13);
+            EXPECT_EQ(Launcher.Released.size(), 2u);
+        } else {
+            EXPECT_LE(T.UI.DoEventsCalls, 2);
+        }
         T.UI.Boxes.clear();
         T.UI.DoEventsCalls = 0;
     }
@@ -177,6 +182,7 @@ TEST_F(HasseTest, NoPictureWithinTenSecondsIsReported) {
 
 TEST_F(HasseTest, WaitAcrossMidnightStillEnds) {
     State().DotLocation = FakeDotFolder();
+    Launcher.Running = true;
     T.TheClock.Seconds = 86399.6;
     SecondsPassOnEveryYield();
     T.UI.Answer(MsgBoxResult::OK);

@@ -123,10 +123,14 @@ void frmHasse::mnuClose_Click() { close(); }
 void frmHasse::mnuExit_Click() { ExitFromHasseViewer(state_); }
 
 void HasseViewerHost::mnuViewHasseDiagram_Click() {
-    if (!ViewHasseDiagram(state_)) return;
+    if (!ViewHasseDiagram(state_)) {
+        // There is nothing to show now: a viewer left open shows no current picture either.
+        CloseViewer();
+        return;
+    }
     if (!viewer_) viewer_ = std::make_unique<frmHasse>(state_);
-    // A closed viewer was unloaded: showing it again loads the picture afresh.
-    if (!viewer_->isVisible()) viewer_->Form_Load();
+    // The picture is loaded afresh every time, so a viewer left open shows the last drawing too.
+    viewer_->Form_Load();
     viewer_->show();
     viewer_->raise();
 }

@@ -57,7 +57,8 @@ public:
     explicit HasseViewerHost(KestovState& state) : state_(state) {}
 
     // "View Hasse diagram" (and the View menu's "View Hasse diagram of rankings"): the warnings,
-    // then the viewer, loaded afresh unless it is open already.
+    // then the viewer, loaded afresh even when it is open already; when there is nothing to show,
+    // an open viewer is closed.
     void mnuViewHasseDiagram_Click();
     // "Edit the source file underlying Hasse diagram": closes the viewer, then opens the file.
     void mnuEditHasseTextFile_Click();

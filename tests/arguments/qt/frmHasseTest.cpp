@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -153,6 +154,33 @@ TEST_F(HasseViewerTest, MenuShowsTheViewerAndEditingClosesIt) {
     EXPECT_TRUE(host.Viewer()->mnuShrink->isVisible());
     EXPECT_FALSE(host.Viewer()->imgHasse->hasScaledContents());
     host.CloseViewer();
+    EXPECT_FALSE(host.Viewer()->isVisible());
+}
+
+// A viewer left open while a new picture is drawn shows the new one at the next view, and closes
+// when a later view has nothing to show.
+TEST_F(HasseViewerTest, ViewerLeftOpenFollowsTheLastDrawing) {
+    HasseViewerHost host(T.State);
+    T.State.HassePictureAvailable = true;
+    WriteBytes(Picture(), TinyGif);
+    host.mnuViewHasseDiagram_Click();
+    ASSERT_TRUE(host.Viewer()->isVisible());
+    EXPECT_EQ(host.Viewer()->imgHasse->pixmap().size(), QSize(2, 1));
+
+    QImage wider(3, 1, QImage::Format_RGB32);
+    wider.fill(Qt::white);
+    ASSERT_TRUE(wider.save(QString::fromStdString(Picture()), "PNG"));  // read by its content
+    host.mnuViewHasseDiagram_Click();
+    EXPECT_TRUE(host.Viewer()->isVisible());
+    EXPECT_EQ(host.Viewer()->imgHasse->pixmap().size(), QSize(3, 1));
+
+    // A later ranking that drew no picture.
+    T.State.HassePictureAvailable = false;
+    std::filesystem::remove(Picture());
+    T.UI.Answer(MsgBoxResult::OK);
+    host.mnuViewHasseDiagram_Click();
+    ASSERT_EQ(T.UI.Boxes.size(), 1u);
+    EXPECT_EQ(T.UI.Boxes[0].Text.substr(0, 47), "You haven't run a suitable ranking algorithm ye");
     EXPECT_FALSE(host.Viewer()->isVisible());
 }
 

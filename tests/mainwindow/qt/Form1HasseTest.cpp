@@ -1,0 +1,69 @@
+// The main window's Hasse menu after real rankings drawn by the real dot: a ranking of the same
+// file that has no ranking argument leaves no picture of the earlier ranking to be viewed.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "arguments/HasseDrawing.h"
+#include "arguments/qt/frmHasse.h"
+#include "mainwindow/qt/Form1TestSupport.h"
+#include "platform/FileChannels.h"
+#include "platform/Launcher.h"
+
+namespace kestov {
+namespace {
+
+using testing::Form1Fixture;
+
+// The viewer window, once the main window has shown it.
+frmHasse* HasseViewer() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* viewer = qobject_cast<frmHasse*>(window)) return viewer;
+    return nullptr;
+}
+
+TEST(Form1Hasse, ARankingWithoutRankingArgumentsLeavesNoOldPictureToView) {
+    if (!FileExists("/usr/bin/dot")) GTEST_SKIP() << "GraphViz dot is not installed";
+    testing::TemporaryFolder data;
+    const std::string input = data.Path() + "Codas.txt";
+    // One ranking argument: NoCoda >> Max.
+    testing::WriteBytes(input, "\t\t\tNoCoda\tMax\r\n/pat/\tpa\t1\t\t1\r\n\tpat\t0\t1\t\r\n");
+    Form1Fixture f("\"" + input + "\"");
+    Form1& w = *f.Window;
+    w.Form_Load();
+    f.State().DotLocation = "/usr/bin/";
+    PosixLauncher programs;  // the real dot draws the picture
+    ScopedProgramLauncher realPrograms(programs);
+
+    w.chkArguerOn->setChecked(true);
+    w.cmdRank->click();
+    ASSERT_TRUE(f.Script.Boxes.empty());
+    ASSERT_TRUE(f.State().HassePictureAvailable);
+    w.mnuViewHasseDiagram->trigger();
+    frmHasse* viewer = HasseViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->HasPicture());
+
+    // The same file rewritten so that no constraint prefers a loser, read again and ranked.
+    testing::WriteBytes(input, "\t\t\tNoCoda\tMax\r\n/ta/\tta\t1\t\t\r\n\tt\t0\t\t1\r\n");
+    w.mnuReload->trigger();
+    w.cmdRank->click();
+    ASSERT_TRUE(f.Script.Boxes.empty());
+    EXPECT_FALSE(FileExists(HassePicturePath(f.State())));
+
+    f.Script.Answers.push_back(MsgBoxResult::OK);
+    w.mnuViewHasseDiagram->trigger();
+    ASSERT_EQ(f.Script.Boxes.size(), 1u);
+    EXPECT_EQ(f.Script.Boxes[0].Text,
+              "You haven't run a suitable ranking algorithm yet, so I can't show you a Hasse diagram.\n\nTo "
+              "get a Hasse diagram, either \n\n   Run the Gradual Learning Algorithm on your file, or\n   "
+              "Run any of the other ranking algorithms, checking Include Ranking Arguments first.");
+    EXPECT_FALSE(viewer->isVisible());
+}
+
+}  // namespace
+}  // namespace kestov
