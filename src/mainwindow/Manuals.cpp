@@ -48,7 +48,7 @@ void OfferPDFReaderDownload(KestovState& state) {
 
 std::string PDFManualPath() { return ProgramFolder() + "KestovManual_" + KestovVersion + ".pdf"; }
 
-std::string WordManualPath() { return ProgramFolder() + "KestovManual.doc"; }
+std::string WordManualPath() { return ProgramFolder() + "KestovManual.odt"; }
 
 void OpenHelpAsPDF(KestovState& state) {
     try {

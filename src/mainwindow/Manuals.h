@@ -1,5 +1,6 @@
-// The user's manual, shipped in the program folder as a PDF file and as a word-processor file: the
-// Help commands that show it with the PDF reader, or with the word processor.
+// The user's manual, shipped in the program folder as a PDF file and as an OpenDocument text file
+// for the word processor: the Help commands that show it with the PDF reader, or with the word
+// processor.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@ namespace kestov {
 
 struct KestovState;
 
-// The manuals' full paths in the program folder: "KestovManual_2.5.pdf" and "KestovManual.doc".
+// The manuals' full paths in the program folder: "KestovManual_2.5.pdf" and "KestovManual.odt".
 std::string PDFManualPath();
 std::string WordManualPath();
 

@@ -51,7 +51,7 @@ class RecordingLauncher : public Launcher {
 struct ManualsFixture : SettingsFilesFixture {
     ManualsFixture() : Installed(Launch) {}
     std::string PDF() const { return ProgramFolderPath + "KestovManual_2.5.pdf"; }
-    std::string Doc() const { return ProgramFolderPath + "KestovManual.doc"; }
+    std::string Doc() const { return ProgramFolderPath + "KestovManual.odt"; }
     const RecordedBox& OnlyBox() const {
         EXPECT_EQ(T.UI.Boxes.size(), 1u);
         return T.UI.Boxes.at(0);
