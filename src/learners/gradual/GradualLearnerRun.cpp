@@ -259,7 +259,7 @@ GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner,
             SaveUserChoices(state);
         }
         l.Display().ClearProgressWindow();
-        l.LearningTime = static_cast<float>(state.Outside.TheClock.Timer());
+        l.LearningStart = state.Outside.TheClock.MonotonicSeconds();
         l.Display().PrintToProgressWindow("Learning...");
 
         const bool ready =

@@ -377,6 +377,39 @@ TEST_F(GradualRunDriver, ClosingAWindowSparesTheFilesAnotherLearnerWindowHolds) 
     EXPECT_EQ((std::vector<int>{3, 4}), T.Files.OpenNumbers());
 }
 
+// The learning time is the time that passed, whatever the clock of the day says: at midday the
+// seconds since midnight are not exact in single precision, and a run may cross midnight.
+TEST_F(GradualRunDriver, LearningTimeIsTheElapsedTimeWhateverTheTimeOfDay) {
+    struct Case {
+        Kind kind;
+        double timeOfDay;        // seconds since midnight when Run is pressed
+        double dayClockAdvance;  // what the clock of the day moves on by during learning
+        double elapsed;          // the seconds that really pass
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {Kind::GLA, 43200.003, 0, 0, "Learning time:  0.000 minutes"},
+        {Kind::NoisyHarmonicGrammar, 43200.003, 0, 0, "Learning time:  0.000 minutes"},
+        {Kind::GLA, 86399.5, 90 - 86400, 90, "Learning time:  1.500 minutes"},
+        {Kind::GLA, 36000.25, 7200, 7200, "Learning time:  120.000 minutes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line + std::to_string(c.timeOfDay));
+        ComputeRanking(c.kind);
+        T.TheClock.Seconds = c.timeOfDay;
+        bool moved = false;
+        T.UI.OnDoEvents = [&] {
+            if (moved) return;
+            moved = true;
+            T.TheClock.Seconds += c.dayClockAdvance;
+            T.TheClock.Monotonic += c.elapsed;
+        };
+        EXPECT_EQ(GradualRunOutcome::Completed, WindowOf(c.kind).Run());
+        T.UI.OnDoEvents = nullptr;
+        EXPECT_NE(std::string::npos, Draft().find(std::string(c.line) + "\r\n")) << Draft();
+    }
+}
+
 TEST_F(GradualRunDriver, ExitEnablesTheComputeButtons) {
     T.UI.Events.clear();
     LearnerExit(T.State);
