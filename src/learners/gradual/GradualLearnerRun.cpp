@@ -46,18 +46,8 @@ void CloseIfOpen(KestovState& state, long& number) {
     number = 0;
 }
 
-// The result files of the window: the draft and quality files closed, the HTML file closed after
-// "</BODY>". A file that cannot take its last line is closed all the same.
 void CloseResultFilesOfTheRun(KestovState& state, GradualLearner& l) {
-    CloseIfOpen(state, l.TmpFile);
-    CloseIfOpen(state, l.DocFile);
-    if (IsOpen(state, l.HTMFile)) {
-        try {
-            state.Files().PrintLine(Channel(l.HTMFile), "</BODY>");
-        } catch (const RunTimeError&) {
-        }
-    }
-    CloseIfOpen(state, l.HTMFile);
+    CloseLearnerResultFiles(state, l.TmpFile, l.DocFile, l.HTMFile, FileOwnerOf(l));
 }
 
 // The side files a run that did not complete may leave open (the history files, the tabbed output
