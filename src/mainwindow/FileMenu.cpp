@@ -8,6 +8,7 @@
 #include "platform/FileChannels.h"
 #include "platform/Launcher.h"
 #include "platform/RunTimeError.h"
+#include "settings/ResultFileOwners.h"
 
 namespace kestov {
 
@@ -106,7 +107,7 @@ void EditTheInputFileWithSpreadsheet(KestovState& state) {
 }
 
 void ReloadCurrentInputFile(KestovState& state) {
-    state.Files().CloseAll();
+    CloseFilesOfEndedRuns(state);
     DigestTheInputFile(state);
     state.ResultsProduced = false;
 }
