@@ -295,7 +295,7 @@ void Form1::BuildMenus() {
         AddItem(mnuAPrioriRankings, "mnuConstrainAlgorithmsByAPrioriRankings",
                 "Rank constraints constrained by a priori rankings", true);
     mnuSaveAPrioriRankings = AddItem(mnuAPrioriRankings, "mnuSaveAPrioriRankings",
-                                     "Use strata obtained in ranking to construct a priori ranking file");
+                                     "Use strata obtained in ranking to construct a priori ranking file", true);
 
     mnuHasse = AddMenu("mnuHasse", "&Hasse");
     mnuViewHasseDiagram = AddItem(mnuHasse, "mnuViewHasseDiagram", "View Hasse diagram");
