@@ -78,7 +78,8 @@ bool ObtainValuesFromInterface(KestovState& state, MaxEntSession& s, const MaxEn
     // Limits the wrong way round would hold every weight at the upper one.
     if (Val(minimum) > Val(maximum))
         return refuse("Sorry, the minimum weight (" + minimum + ") is greater than the maximum weight (" +
-                      maximum + ").  Please correct the box labeled \"Minimum\" or the box labeled \"Maximum\"");
+                      maximum +
+                      ").  Please correct the box labeled \"Minimum\" or the box labeled \"Maximum\"");
     s.WeightMinimum = Val(minimum);
     s.WeightMaximum = Val(maximum);
     return true;

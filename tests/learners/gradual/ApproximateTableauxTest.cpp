@@ -139,9 +139,9 @@ TEST_F(ApproximateTableauxTest, TheWinnerRowHoldsTheCandidateTheLearnedValuesPre
     };
     // A violates C1, B (the observed winner) violates C2 and C3.
     const std::vector<Case> cases = {
-        {LearnerKind::NoisyHarmonicGrammar, {3, 2, 2}, "A (0.700)", "B (0.296)"},  // harmony 3 < 4
-        {LearnerKind::NoisyHarmonicGrammar, {3, 1, 1}, "B (0.296)", "A (0.700)"},  // harmony 2 < 3
-        {LearnerKind::NoisyHarmonicGrammar, {4, 2, 2}, "B (0.296)", "A (0.700)"},  // 4 = 4: B comes first
+        {LearnerKind::NoisyHarmonicGrammar, {3, 2, 2}, "A (0.700)", "B (0.296)"},   // harmony 3 < 4
+        {LearnerKind::NoisyHarmonicGrammar, {3, 1, 1}, "B (0.296)", "A (0.700)"},   // harmony 2 < 3
+        {LearnerKind::NoisyHarmonicGrammar, {4, 2, 2}, "B (0.296)", "A (0.700)"},   // 4 = 4: B comes first
         {LearnerKind::NoisyHarmonicGrammar, {3, 2, -2}, "B (0.296)", "A (0.700)"},  // harmony 0 < 3
         {LearnerKind::GLA, {3, 2, 2}, "B (0.296)", "A (0.700)"},                    // C1 is ranked highest
     };

@@ -113,7 +113,8 @@ TEST_F(FinalDetailsTest, WithoutTestTrialsTheLineSaysTheGrammarWasNotTested) {
         State().Settings.CyclesToTest = 0;
         l.GrammarTestError = 1.875;  // the squared targets, against generated proportions all 0
         PrintFinalDetails(State(), l);
-        const std::string line = "Average error per candidate:  not given, because the grammar was not tested";
+        const std::string line =
+            "Average error per candidate:  not given, because the grammar was not tested";
         const std::string quality = Quality(), draft = Draft(), html = Html();
         EXPECT_EQ(0u, quality.find(CrLf({"", "", "\\h1Testing the Grammar:  Details",
                                          "The grammar was tested for 0 cycles.", line,

@@ -495,7 +495,7 @@ TEST_F(GradualRunRefusals, DataWhoseFrequenciesAreAllZeroAreRefused) {
     for (Kind kind : {Kind::GLA, Kind::NoisyHarmonicGrammar}) {
         SCOPED_TRACE(static_cast<int>(kind));
         T.State.Data = BuildDataSet({"*Coda", "Max"}, {{"/pat/", {{"pa", 0, {0, 1}}, {"pat", 0, {1, 0}}}},
-                                                      {"/at/", {{"ta", 0, {0, 1}}, {"at", 0, {1, 0}}}}});
+                                                       {"/at/", {{"ta", 0, {0, 1}}, {"at", 0, {1, 0}}}}});
         ComputeRanking(kind);
         HeadlessLearnerWindow& w = WindowOf(kind);
         T.UI.Boxes.clear();

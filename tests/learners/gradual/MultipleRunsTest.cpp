@@ -144,7 +144,8 @@ TEST_F(MultipleRunsTest, TheSeriesIsRefusedDuringARunAndEndsWhenRankHandsNothing
 TEST_F(MultipleRunsTest, TheInputFrequencyAfterAMergeIsTheCandidatesOwn) {
     T.State.Data = BuildDataSet(
         {"*Coda", "Max", "Dep"},
-        {{"/iti/", {{"iti", 22, {0, 0, 0}}, {"it", 5, {1, 0, 0}}, {"iti2", 3, {0, 0, 0}}, {"i", 1, {0, 1, 0}}}}});
+        {{"/iti/",
+          {{"iti", 22, {0, 0, 0}}, {"it", 5, {1, 0, 0}}, {"iti2", 3, {0, 0, 0}}, {"i", 1, {0, 1, 0}}}}});
     T.UI.Answer(MsgBoxResult::Yes);  // merge the duplicates
     MultipleRuns(T.State, GLAWindow, 1);
     const std::vector<std::string> lines = LinesOf(Collated());
