@@ -32,6 +32,28 @@ void ReopenLearnerResultFiles(KestovState& state, long& TmpFile, long& DocFile, 
     PrintHTMLHeader(state, HTMFile);
 }
 
+void CloseLearnerResultFiles(KestovState& state, long& TmpFile, long& DocFile, long& HTMFile,
+                             const std::string& owner) {
+    FileChannels& files = state.Files();
+    auto ours = [&](long number) {
+        return number > 0 && files.IsOpen(static_cast<int>(number)) &&
+               files.OwnerOf(static_cast<int>(number)) == owner;
+    };
+    auto close = [&](long& number) {
+        if (ours(number)) files.Close(static_cast<int>(number));
+        number = 0;
+    };
+    close(TmpFile);
+    close(DocFile);
+    if (ours(HTMFile)) {
+        try {
+            files.PrintLine(static_cast<int>(HTMFile), "</BODY>");
+        } catch (const RunTimeError&) {
+        }
+    }
+    close(HTMFile);
+}
+
 long OpenLearnerSideFile(KestovState& state, const std::string& path, const std::string& owner) {
     FileChannels& files = state.Files();
     try {

@@ -1,6 +1,7 @@
 // Writing to a learner window's files: a report line to a file the window may not have, the fresh
-// result files of a later run, a side file opened under the window's owner name (a failure
-// reported, not fatal), and the block of one value per constraint that the side files hold.
+// result files of a later run and their closing at its end, a side file opened under the window's
+// owner name (a failure reported, not fatal), and the block of one value per constraint that the
+// side files hold.
 #pragma once
 
 #include <string>
@@ -25,6 +26,13 @@ long OpenLearnerSideFile(KestovState& state, const std::string& path, const std:
 // starts the section count again. The numbers are 0 until their file is open.
 void ReopenLearnerResultFiles(KestovState& state, long& TmpFile, long& DocFile, long& HTMFile,
                               const std::string& owner);
+
+// The end of a learner run: the three result files closed, the HTML file after its closing
+// "</BODY>" line, each only while it is still open under `owner` (a file number another window has
+// reused since is left alone); a file that cannot take its last line is closed all the same. The
+// numbers are 0 afterwards.
+void CloseLearnerResultFiles(KestovState& state, long& TmpFile, long& DocFile, long& HTMFile,
+                             const std::string& owner);
 
 // One line per constraint 1..NumberOfConstraints: its abbreviation, a tab, and its value as the
 // print operation writes it. Nothing for a file number of 0 or below.

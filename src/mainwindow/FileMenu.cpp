@@ -9,6 +9,7 @@
 #include "platform/FileChannels.h"
 #include "platform/Launcher.h"
 #include "platform/RunTimeError.h"
+#include "settings/ResultFileOwners.h"
 
 namespace kestov {
 
@@ -107,7 +108,7 @@ void EditTheInputFileWithSpreadsheet(KestovState& state) {
 }
 
 void ReloadCurrentInputFile(KestovState& state) {
-    state.Files().CloseAll();
+    CloseFilesOfEndedRuns(state);
     // The data read now may differ from those of the last Hasse diagram.
     ForgetHassePicture(state);
     DigestTheInputFile(state);

@@ -16,8 +16,10 @@ void EditCurrentInputFile(KestovState& state);
 // program) and shows the Reload item.
 void EditTheInputFileWithSpreadsheet(KestovState& state);
 
-// "Reload": closes every file, reads the current input file again and clears ResultsProduced; a
-// Hasse diagram on disk is an old one from then on. (The window first returns to its main screen.)
+// "Reload": closes every file of ended runs (the result files a learner window holds for its run,
+// and those of a run under way, are spared), reads the current input file again and clears
+// ResultsProduced; a Hasse diagram on disk is an old one from then on. (The window first returns to
+// its main screen.)
 void ReloadCurrentInputFile(KestovState& state);
 
 }  // namespace kestov

@@ -1,4 +1,4 @@
-// The system's clock in local time.
+// The system's clock in local time, and its steady clock for elapsed times.
 #include "platform/Clock.h"
 
 #include <chrono>
@@ -22,6 +22,10 @@ double SystemClock::Timer() const {
     double fraction = std::chrono::duration<double>(now.time_since_epoch()).count();
     fraction -= std::floor(fraction);
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+double SystemClock::MonotonicSeconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace kestov

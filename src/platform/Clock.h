@@ -1,4 +1,4 @@
-// The date and the time of day, replaceable in tests.
+// The date and the time of day, and a clock for elapsed times; replaceable in tests.
 #pragma once
 
 namespace kestov {
@@ -13,12 +13,16 @@ public:
     virtual DateTime Now() const = 0;
     // Seconds since midnight, with fractions (for time-outs and progress intervals).
     virtual double Timer() const = 0;
+    // Seconds on a clock that only runs forward, from an arbitrary start: the difference of two
+    // readings is the time elapsed between them, across midnight and changes of the system time.
+    virtual double MonotonicSeconds() const = 0;
 };
 
 class SystemClock : public Clock {
 public:
     DateTime Now() const override;
     double Timer() const override;
+    double MonotonicSeconds() const override;
 };
 
 }  // namespace kestov

@@ -23,16 +23,6 @@ constexpr double TopOfPageOnPaper = 900;  // twips at full size
 constexpr double LeftEdge = 800;          // twips, the same at every reduction
 const char* const DraftPrintingOwner = "DraftPrinting";
 
-// Closes every open file except those still being written: the result files of a run under way
-// and those a learner window holds until its run ends, which closing would cut off.
-void CloseFilesOfEndedRuns(KestovState& state) {
-    FileChannels& files = state.Files();
-    for (int number : files.OpenNumbers()) {
-        if (state.RunInProgress || IsLearnerFileOwner(files.OwnerOf(number))) continue;
-        files.Close(number);
-    }
-}
-
 void ShowPrintingFailure(KestovState& state, int errorNumber) {
     UserInterface& ui = state.UI();
     switch (errorNumber) {

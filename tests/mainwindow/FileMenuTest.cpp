@@ -124,5 +124,30 @@ TEST(ReloadCurrentInputFile, ReadsAgainAndClearsResultsProduced) {
     EXPECT_EQ(t.State.Data.NumberOfConstraints, 2);
 }
 
+// The result files a learner window holds for its run, and every file of a ranking or typology
+// run still under way, outlast a Reload; files of ended runs are closed.
+TEST(ReloadCurrentInputFile, SparesTheFilesOfRunsStillUnderWay) {
+    struct Case {
+        bool runInProgress;
+        std::vector<int> open;
+    } cases[] = {{false, {2, 3, 4}}, {true, {1, 2, 3, 4}}};
+    for (const Case& c : cases) {
+        testing::TestState t;
+        t.UseFile("TwoForms.txt");
+        testing::WriteBytes(t.State.File.FullPath(),
+                            testing::ReadBytes(std::string(KESTOV_FIXTURES) + "/mainwindow/TwoForms.txt"));
+        t.Files.OpenForOutput(1, t.Folder.Path() + "left open.txt");
+        t.Files.OpenForOutput(2, t.Folder.Path() + "gla.txt", "GLA");
+        t.Files.OpenForOutput(3, t.Folder.Path() + "nhg.txt", "NoisyHarmonicGrammar");
+        t.Files.OpenForOutput(4, t.Folder.Path() + "maxent.txt", "MyMaxEnt");
+        t.State.RunInProgress = c.runInProgress;
+        ReloadCurrentInputFile(t.State);
+        EXPECT_EQ(c.open, t.Files.OpenNumbers()) << c.runInProgress;
+        EXPECT_EQ(t.State.Data.NumberOfForms, 2);
+        // The spared files can still be written.
+        t.Files.PrintLine(2, "more of the run");
+    }
+}
+
 }  // namespace
 }  // namespace kestov

@@ -16,8 +16,10 @@ class FixedClock : public Clock {
 public:
     DateTime Now() const override { return When; }
     double Timer() const override { return Seconds; }
+    double MonotonicSeconds() const override { return Monotonic; }
     DateTime When{2017, 1, 17, 14, 5, 9};
     double Seconds = 50000;
+    double Monotonic = 1000;
 };
 
 class TemporaryFolder {

@@ -20,6 +20,31 @@ namespace kestov {
 
 namespace {
 
+// Harmonies closer than this count as equal, as they do when the Noisy HG learner compares them.
+constexpr double HarmonyTieWindow = 0.00001;
+
+// The candidate of form f that the weights prefer: the one of lowest harmony, the weighted sum of
+// its violations; a later candidate takes the place only when its harmony is lower by more than the
+// tie window, so among equal harmonies the lowest-numbered candidate stays.
+long LowestHarmonyCandidate(const GradualLearner& l, long f, const Array1<double>& weights) {
+    auto harmony = [&](long c) {
+        double sum = 0;
+        for (long k = 1; k <= l.NumberOfConstraints; ++k)
+            sum += static_cast<double>(l.RivalViolations(f, c, k)) * weights(k);
+        return sum;
+    };
+    long best = 0;
+    double lowest = harmony(0);
+    for (long c = 1; c <= l.NumberOfRivals(f); ++c) {
+        const double h = harmony(c);
+        if (lowest - h > HarmonyTieWindow) {
+            best = c;
+            lowest = h;
+        }
+    }
+    return best;
+}
+
 // A candidate's name with the proportion the grammar test generated it in, when it did at all.
 std::string CandidateLabel(const std::string& name, double proportion) {
     return proportion > 0 ? name + " (" + ThreeDecPlaces(proportion) + ")" : name;
@@ -94,7 +119,9 @@ ApproximateTableauData MakeApproximateTableaux(const GradualLearner& learner) {
     for (long i = 1; i <= N; ++i) order[static_cast<size_t>(i)] = a.SlotFiller(i);
     for (long f = 1; f <= F; ++f) {
         d.InputForm(f) = l.InputForm(f);
-        const long best = StrictDominationWinner(l, f, order);
+        // The GLA's ranking values decide by strict domination in their order; Noisy HG weights add up.
+        const long best =
+            l.IsGLA() ? StrictDominationWinner(l, f, order) : LowestHarmonyCandidate(l, f, values);
         d.Winner(f) = CandidateLabel(l.Rival(f, best), l.GeneratedProportion(f, best));
         // The frequencies stay with their candidates; the printed tableaux do not show them.
         d.WinnerFrequency(f) = l.Frequency(f, best);

@@ -1,9 +1,10 @@
 // The approximate tableaux of a learned grammar: every constraint in a stratum of its own by its
-// final value, strict domination in that order picking each input's winner, the candidates
-// labelled with the proportions the grammar test generated, the constraint heads labelled with the
-// probability of outranking the next one down (GLA) or with their weight (Noisy HG), all handed
-// to the shared tableau printer. The GLA window then prints the pairwise ranking probabilities
-// and the active constraints.
+// final value, each input's winner the candidate the learned values prefer (GLA: strict domination
+// in that order; Noisy HG: the lowest harmony under the weights), the candidates labelled with the
+// proportions the grammar test generated, the constraint heads labelled with the probability of
+// outranking the next one down (GLA) or with their weight (Noisy HG), all handed to the shared
+// tableau printer. The GLA window then prints the pairwise ranking probabilities and the active
+// constraints.
 #pragma once
 
 #include <string>
@@ -16,8 +17,8 @@ namespace kestov {
 
 struct KestovState;
 
-// What the tableau printer is given: the relabelled data set (generated winner in the winner's
-// place, the other candidates from slot 1 in their numbering order) and the strata.
+// What the tableau printer is given: the relabelled data set (the preferred candidate in the
+// winner's place, the other candidates from slot 1 in their numbering order) and the strata.
 struct ApproximateTableauData {
     Array1<long> SlotFiller;  // (rank) constraint numbers in descending order of final value
     Array1<long> Stratum;     // (constraint) its own stratum, 1 for the highest value

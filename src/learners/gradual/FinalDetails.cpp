@@ -39,10 +39,14 @@ void PrintTestDetails(KestovState& state, const GradualLearner& l) {
     PrintLevel1Header(state, Doc, Tmp, HTM, "Testing the Grammar:  Details");
     PrintParagraph(state, Doc, Tmp, HTM,
                    "The grammar was tested for " + Plain(state.Settings.CyclesToTest) + " cycles.");
+    // Without test trials nothing was generated, and an error against nothing is no figure to give.
+    const bool tested = state.Settings.CyclesToTest > 0;
     PrintParagraph(state, Doc, Tmp, HTM,
                    "Average error per candidate:  " +
-                       ThreeDecPlaces(l.GrammarTestError * 100 / static_cast<double>(l.NumberOfCandidatesTested)) +
-                       " percent");
+                       (tested ? ThreeDecPlaces(l.GrammarTestError * 100 /
+                                                static_cast<double>(l.NumberOfCandidatesTested)) +
+                                     " percent"
+                               : std::string("not given, because the grammar was not tested")));
     const float minutes = l.LearningTime / 60.0f;
     PrintParagraph(state, Doc, Tmp, HTM, "Learning time:  " + ThreeDecPlaces(minutes) + " minutes");
     LearnerLine(state, Doc);

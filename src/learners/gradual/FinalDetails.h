@@ -1,7 +1,8 @@
 // The last sections of a completed gradual learner run: the Hasse diagram (when one is to be
-// inserted), the details of the grammar test (test trials, average error, learning time), and the
-// parameter values of the run (initial values, learning schedule, total trials, presentation mode
-// and the GLA update rule or the Noisy HG noise options with their counts).
+// inserted), the details of the grammar test (test trials, average error or, without test trials,
+// that the grammar was not tested, learning time), and the parameter values of the run (initial
+// values, learning schedule, total trials, presentation mode and the GLA update rule or the Noisy
+// HG noise options with their counts).
 #pragma once
 
 #include "learners/gradual/GradualLearnerData.h"

@@ -15,8 +15,8 @@ namespace kestov {
 struct KestovState;
 
 // Learns by the schedule on learner.RankingValue. The caller has run the preparation, set
-// LearningInProgress and put the start clock into LearningTime; the core leaves the elapsed seconds
-// there. It ends early, at the next trial, when it finds LearningInProgress False.
+// LearningInProgress and put the start into LearningStart; the core leaves the elapsed seconds in
+// LearningTime. It ends early, at the next trial, when it finds LearningInProgress False.
 void GLACore(KestovState& state, GradualLearner& learner);
 
 // The number of constraints preferring the generated candidate (violations of MyLocalWinner minus

@@ -115,7 +115,10 @@ struct GradualLearner {
     bool FirstRunInWindow = false;
     bool APrioriRankingsInEffect = false;
     bool CustomLearningScheduleInEffect = false;
-    float LearningTime = 0;  // the start clock during learning, then the elapsed seconds
+    // The run's start on the clock that only runs forward, and the seconds learning took, which the
+    // learning core sets when it ends.
+    double LearningStart = 0;
+    float LearningTime = 0;
 
     GradualLearnerControls Controls;
 

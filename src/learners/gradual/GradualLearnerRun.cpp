@@ -9,6 +9,7 @@
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
 #include "learners/LearnerFiles.h"
+#include "learners/LearnerRefusals.h"
 #include "learners/gradual/ApproximateTableaux.h"
 #include "learners/gradual/FinalDetails.h"
 #include "learners/gradual/GLALearningCore.h"
@@ -45,18 +46,8 @@ void CloseIfOpen(KestovState& state, long& number) {
     number = 0;
 }
 
-// The result files of the window: the draft and quality files closed, the HTML file closed after
-// "</BODY>". A file that cannot take its last line is closed all the same.
 void CloseResultFilesOfTheRun(KestovState& state, GradualLearner& l) {
-    CloseIfOpen(state, l.TmpFile);
-    CloseIfOpen(state, l.DocFile);
-    if (IsOpen(state, l.HTMFile)) {
-        try {
-            state.Files().PrintLine(Channel(l.HTMFile), "</BODY>");
-        } catch (const RunTimeError&) {
-        }
-    }
-    CloseIfOpen(state, l.HTMFile);
+    CloseLearnerResultFiles(state, l.TmpFile, l.DocFile, l.HTMFile, FileOwnerOf(l));
 }
 
 // The side files a run that did not complete may leave open (the history files, the tabbed output
@@ -123,6 +114,35 @@ std::string ErrorMessage(const KestovState& state, int number, const std::string
 }
 
 }  // namespace
+
+std::string RefusalOfTheRun(const GradualLearner& learner) {
+    const GradualLearnerControls& c = learner.Controls;
+    struct Box {
+        const std::string& text;
+        const char* label;
+        bool read;
+    };
+    // In the window's order, top to bottom; the custom schedule leaves "(cust.)" in the first three.
+    const bool schedule = !learner.CustomLearningScheduleInEffect;
+    const Box boxes[] = {
+        {c.txtNumberOfCycles, "Number of times to go through forms", schedule},
+        {c.txtUpperPlasticity, "Initial plasticity", schedule},
+        {c.txtLowerPlasticity, "Final plasticity", schedule},
+        {c.txtTimesToTestGrammar, "Number of times to test grammar", true},
+    };
+    for (const Box& box : boxes) {
+        if (!box.read) continue;
+        std::string refusal = RefusalOfNumberBox(box.text, box.label, false);
+        if (!refusal.empty()) return refusal;
+    }
+    // The learner hears only candidates of a positive frequency.
+    for (long f = 1; f <= learner.NumberOfForms; ++f) {
+        if (learner.WinnerFrequency(f) > 0) return {};
+        for (long r = 1; r <= learner.NumberOfRivals(f); ++r)
+            if (learner.RivalFrequency(f, r) > 0) return {};
+    }
+    return ZeroTotalFrequencyMessage;
+}
 
 const char* FileOwnerOf(const GradualLearner& learner) {
     return learner.IsGLA() ? GLAFileOwner : NoisyHarmonicGrammarFileOwner;
@@ -244,6 +264,10 @@ GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner,
         l.LearningInProgress = false;
         return GradualRunOutcome::CancelRequested;
     }
+    if (const std::string refusal = RefusalOfTheRun(l); !refusal.empty()) {
+        ui.MsgBox(refusal, MsgBoxButtons::OK, l.IsGLA() ? MsgBoxIcon::Exclamation : MsgBoxIcon::None);
+        return GradualRunOutcome::Refused;
+    }
 
     try {
         if (l.IsGLA()) SaveUserChoices(state);
@@ -259,7 +283,7 @@ GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner,
             SaveUserChoices(state);
         }
         l.Display().ClearProgressWindow();
-        l.LearningTime = static_cast<float>(state.Outside.TheClock.Timer());
+        l.LearningStart = state.Outside.TheClock.MonotonicSeconds();
         l.Display().PrintToProgressWindow("Learning...");
 
         const bool ready =

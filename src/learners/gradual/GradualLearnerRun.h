@@ -93,8 +93,15 @@ void ObtainInformationFromMainWindow(KestovState& state, GradualLearner& learner
 // unchecks and hides "Include noise even in cells that have no violation"; checked, it shows it.
 void chkNoiseIsAddedAfterMultiplication_Click(GradualLearner& learner, GradualWindowControls& window);
 
+// What stops a run before it starts, as the message that says so; empty when the run may go ahead.
+// Every box the run reads must hold a number in full, of zero or more: the number of times to go
+// through forms and the two plasticities (unless the custom schedule gives them), and the number of
+// times to test the grammar. The data must give some candidate a frequency above zero.
+std::string RefusalOfTheRun(const GradualLearner& learner);
+
 enum class GradualRunOutcome {
     CancelRequested,    // the press was a Cancel of the run in progress: nothing else happened
+    Refused,            // a setting or the data cannot make a run: its message, nothing else happened
     PreparationFailed,  // the preparation stopped the run (its message shown); result files still open
     Completed,          // all sections written, files closed, control handed back: the window unloads
     Cancelled,          // learning stopped by a Cancel: files closed, the window stays open

@@ -8,6 +8,7 @@
 #include "data/KestovState.h"
 #include "data/TextHelpers.h"
 #include "learners/CandidateZero.h"
+#include "learners/LearnerRefusals.h"
 #include "learners/gradual/APrioriRankingsDuringLearning.h"
 #include "learners/gradual/CandidateAmalgamation.h"
 #include "learners/gradual/GradualLearnerData.h"
@@ -114,10 +115,8 @@ bool PrepareFromStartingValues(KestovState& state, GradualLearner& l, const std:
     if (l.APrioriRankingsInEffect) {
         const std::string& margin = l.Controls.txtValueThatImplementsAPrioriRankings;
         if (!IsADecimalNumber(margin)) {
-            state.UI().MsgBox(
-                "Please enter a valid number in the box labeled \"Constraints ranked a priori must "
-                "differ by\"",
-                MsgBoxButtons::OK, LearnerIcon(l));
+            state.UI().MsgBox(NotAValidNumberMessage("Constraints ranked a priori must differ by"),
+                              MsgBoxButtons::OK, LearnerIcon(l));
             return false;
         }
         l.APrioriMargin = Val(margin);

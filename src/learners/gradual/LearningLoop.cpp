@@ -129,7 +129,7 @@ void RunLearningStages(KestovState& state, GradualLearner& l, LearningCall& call
             reportCounter = 0;
         }
     }
-    l.LearningTime = SecondsSince(l.LearningTime, clock.Timer());
+    l.LearningTime = static_cast<float>(clock.MonotonicSeconds() - l.LearningStart);
 }
 
 }  // namespace kestov

@@ -20,7 +20,9 @@ void WriteCollatedRunBlock(KestovState& state, int fileNumber, long k, const Gra
                         "G\t" + run + "\t" + l.ConstraintName(i) + "\t" + PrintForm(l.RankingValue(i)));
     for (long f = 1; f <= l.NumberOfForms; ++f) {
         for (long c = 0; c <= l.NumberOfRivals(f); ++c) {
-            const double frequency = c == 0 ? l.WinnerFrequency(f) : l.RivalFrequency(f, c);
+            // The candidate's own slot: after a merge of duplicates the candidates have closed up and a
+            // merged one holds the sum of its members' frequencies.
+            const double frequency = l.Frequency(f, c);
             files.PrintLine(fileNumber, "O\t" + run + "\t" + PrintForm(static_cast<double>(f)) + "\t" +
                                             l.InputForm(f) + "\t" + PrintForm(static_cast<double>(c)) + "\t" +
                                             l.Rival(f, c) + "\t" + PrintForm(frequency) + "\t" +
@@ -55,7 +57,10 @@ void MultipleRuns(KestovState& state, GLASeriesWindow& window, const long& RunCo
         Rank(state);
         // Rank did not hand the data over to this window: there is no run to make.
         if (window.WindowControls().HandOverCount == handOvers) return;
-        if (window.RunGLA() != GradualRunOutcome::Completed) continue;
+        const GradualRunOutcome outcome = window.RunGLA();
+        // A setting or the data refuse every run alike: one message ends the series.
+        if (outcome == GradualRunOutcome::Refused) return;
+        if (outcome != GradualRunOutcome::Completed) continue;
 
         const int file = files.FreeFile();
         files.OpenForAppend(file, path);

@@ -28,12 +28,14 @@ std::string CollateRunsFilePath(const KestovState& state);
 
 // Writes run k's block to the open file: a "G" line per constraint (run number, name, final ranking
 // value), then an "O" line per form and candidate from 0 (run number, form, input, candidate
-// number, candidate, input frequency, generated proportion).
+// number, candidate, its frequency in the run's data (summed for merged duplicates), generated
+// proportion).
 void WriteCollatedRunBlock(KestovState& state, int fileNumber, long k, const GradualLearner& learner);
 
 // The series. Refused while a run of the window is in progress. A run that does not complete (a
 // failed preparation, a Cancel) writes no lines and the series goes on; a run for which Rank hands
-// nothing over to the window (another algorithm selected, or Rank refused) ends the series. FileName
+// nothing over to the window (another algorithm selected, or Rank refused), and a run refused for its
+// settings or data, end the series. FileName
 // is the unprefixed name again afterwards.
 void MultipleRuns(KestovState& state, GLASeriesWindow& window, const long& RunCount);
 

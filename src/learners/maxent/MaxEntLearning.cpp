@@ -7,6 +7,7 @@
 
 #include "data/KestovState.h"
 #include "learners/CandidateZero.h"
+#include "learners/LearnerRefusals.h"
 #include "learners/maxent/MaxEntResults.h"
 
 namespace kestov {
@@ -58,6 +59,7 @@ void ProbabilitiesOfForm(const std::vector<double>& H, std::vector<double>& p, s
 bool MaxEntPreliminaries(KestovState& state, MaxEntSession& s) {
     InstallWinnerAsRival(s);
     CalculateObservedProportions(state, s);
+    if (s.TotalFrequency == 0) return false;
     CalculateObservedViolations(s);
     InitialWeights(s);
     CalculateSlowingFactor(s);
@@ -76,15 +78,9 @@ void CalculateObservedProportions(KestovState& state, MaxEntSession& s) {
         for (long c = 0; c <= s.NumberOfRivals(f); ++c)
             s.ObservedRivalProportions(f, c) = total != 0 ? s.Frequency(f, c) / total : 0;
     }
-    if (s.TotalFrequency == 0) {
-        state.UI().MsgBox(
-            "Sorry, but the total frequency of forms in your data is zero, making learning impossible.  "
-            "Please "
-            "correct your input file before running the program, which will now exit.",
-            MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
-        state.Files().CloseAll();
-        state.UI().EndProgram();
-    }
+    // Nothing to learn from; the run is refused, and the program and its windows go on.
+    if (s.TotalFrequency == 0)
+        state.UI().MsgBox(ZeroTotalFrequencyMessage, MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
 }
 
 void CalculateObservedViolations(MaxEntSession& s) {

@@ -13,14 +13,15 @@ namespace kestov {
 
 struct KestovState;
 
-// The preparation steps below, in order; always True. Data whose total frequency is zero show
-// their message, close every open file and end the program.
+// The preparation steps below, in order. False, after its message, for data whose total frequency
+// is zero: there is nothing to learn from, and the run must not start.
 bool MaxEntPreliminaries(KestovState& state, MaxEntSession& s);
 
 // Frequency(f, 0), Rival(f, 0) and RivalViolations(f, 0, k) from the winner; Frequency(f, c) for
 // the rivals. From then on every form's candidates run from 0 (the winner) to NumberOfRivals(f).
 void InstallWinnerAsRival(MaxEntSession& s);
-// FormTotal, TotalFrequency and ObservedRivalProportions (0 for a form whose total is 0).
+// FormTotal, TotalFrequency and ObservedRivalProportions (0 for a form whose total is 0); a total
+// frequency of zero shows its message.
 void CalculateObservedProportions(KestovState& state, MaxEntSession& s);
 // O(k): the violations of k counted over every token of the data.
 void CalculateObservedViolations(MaxEntSession& s);

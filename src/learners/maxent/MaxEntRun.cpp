@@ -11,6 +11,7 @@
 #include "learners/LearnerFiles.h"
 #include "learners/LearnerFormatting.h"
 #include "learners/LearnerHandOver.h"
+#include "learners/LearnerRefusals.h"
 #include "learners/maxent/MaxEntLearning.h"
 #include "learners/maxent/MaxEntResults.h"
 #include "platform/NumberFormat.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr const char* VersionLine = "Kestov 2.5, release date 1/17/2017";
 
-// Closes one of the window's result files when it is still open under the window's name.
+// Closes one of the window's files when it is still open under the window's name.
 void CloseIfOurs(KestovState& state, long number) {
     FileChannels& files = state.Files();
     if (number > 0 && files.IsOpen(static_cast<int>(number)) &&
@@ -64,19 +65,22 @@ long WholeNumberFromBox(const std::string& text) {
 
 bool ObtainValuesFromInterface(KestovState& state, MaxEntSession& s, const MaxEntControls& controls) {
     state.Settings.NumberOfCycles = WholeNumberFromBox(controls.txtPrecisionText());
+    auto refuse = [&](const std::string& message) {
+        state.UI().MsgBox(message, MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+        return false;
+    };
     const std::string minimum = TrimBlanks(controls.txtWeightMinimumText());
-    if (minimum.empty()) {
-        state.UI().MsgBox("Please specify a minimum weight.  A typically-used value is zero.",
-                          MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
-        return false;
-    }
-    s.WeightMinimum = Val(minimum);
+    if (minimum.empty()) return refuse("Please specify a minimum weight.  A typically-used value is zero.");
+    if (!IsNumericText(minimum)) return refuse(NotAValidNumberMessage("Minimum"));
     const std::string maximum = TrimBlanks(controls.txtWeightMaximumText());
-    if (maximum.empty()) {
-        state.UI().MsgBox("Please specify a maximum weight.  A typically-used value is 50.",
-                          MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
-        return false;
-    }
+    if (maximum.empty()) return refuse("Please specify a maximum weight.  A typically-used value is 50.");
+    if (!IsNumericText(maximum)) return refuse(NotAValidNumberMessage("Maximum"));
+    // Limits the wrong way round would hold every weight at the upper one.
+    if (Val(minimum) > Val(maximum))
+        return refuse("Sorry, the minimum weight (" + minimum + ") is greater than the maximum weight (" +
+                      maximum +
+                      ").  Please correct the box labeled \"Minimum\" or the box labeled \"Maximum\"");
+    s.WeightMinimum = Val(minimum);
     s.WeightMaximum = Val(maximum);
     return true;
 }
@@ -146,28 +150,32 @@ void CloseMaxEntFiles(KestovState& state) {
 }
 
 MaxEntRunOutcome MaxEntRunPress(KestovState& state, MaxEntSession& s, MaxEntControls& controls) {
-    if (!ObtainValuesFromInterface(state, s, controls)) return MaxEntRunOutcome::NothingDone;
-    SaveUserChoices(state);
+    // A press during learning is its Cancel, whatever the boxes hold: the learning loop sees it at
+    // its next cycle.
     if (s.LearningInProgress) {
-        // A Cancel: the learning loop sees it at its next cycle.
         s.LearningInProgress = false;
         return MaxEntRunOutcome::CancelRequested;
     }
+    if (!ObtainValuesFromInterface(state, s, controls)) return MaxEntRunOutcome::NothingDone;
+    // The preparation needs only the data and the limits, so data with nothing to learn from are
+    // refused before the run starts.
+    ReDimWorkingArrays(s);
+    if (!MaxEntPreliminaries(state, s)) return MaxEntRunOutcome::NothingDone;
+    SaveUserChoices(state);
 
     bool failed = false;
     try {
-        ReDimWorkingArrays(s);
         controls.SetRunCaption("Cancel");
         s.LearningInProgress = true;
         if (!s.FirstRunInWindow) ReopenResultFiles(state, s);
         controls.ClearProgressWindow();
         controls.PrintToProgressWindow("Learning...");
-        MaxEntPreliminaries(state, s);
         PrintAHeader(state, s, "Maximum Entropy");
         MaxEntCore(state, s, controls);
         if (s.LearningInProgress) {
             PrintMaxentResults(state, s, controls, s.Weight, "Weights");
             PrintTableaux(state, s, controls);
+            CloseLearnerResultFiles(state, s.TmpFile, s.DocFile, s.HTMFile, MaxEntFileOwner);
             CloseMaxEntFiles(state);
         }
     } catch (const RunTimeError& error) {
@@ -180,9 +188,7 @@ MaxEntRunOutcome MaxEntRunPress(KestovState& state, MaxEntSession& s, MaxEntCont
                               ", including a copy of your input file.",
                           MsgBoxButtons::OK, MsgBoxIcon::Critical);
     }
-    CloseIfOurs(state, s.TmpFile);
-    CloseIfOurs(state, s.DocFile);
-    CloseIfOurs(state, s.HTMFile);
+    CloseLearnerResultFiles(state, s.TmpFile, s.DocFile, s.HTMFile, MaxEntFileOwner);
     if (failed) {
         CloseIfOurs(state, s.TabbedOutputFile);
         CloseIfOurs(state, s.MostRecentWeightsFile);

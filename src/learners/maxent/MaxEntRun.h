@@ -28,7 +28,8 @@ void CopyDataSetIntoWindow(MaxEntSession& s, const long& NumberOfForms, const Ar
 std::string NDecimalPlaces(const MaxEntControls& controls, double ALong);
 
 // Reads the number of cycles into the shared setting NumberOfCycles and the two weight limits;
-// False, after its message, when a limit box is blank.
+// False, after its message naming the box, when a limit box is blank or does not hold a number, or
+// when the minimum is greater than the maximum (the limits are then left as they were).
 bool ObtainValuesFromInterface(KestovState& state, MaxEntSession& s, const MaxEntControls& controls);
 
 // The number of cycles (or samples) the box gives: its number rounded to a whole number, 0 for a
@@ -49,14 +50,16 @@ void ReopenResultFiles(KestovState& state, MaxEntSession& s);
 void CloseMaxEntFiles(KestovState& state);
 
 enum class MaxEntRunOutcome {
-    NothingDone,      // a limit box was blank: its message, nothing else
+    NothingDone,      // the limits or the data refused the run: its message, nothing else
     CancelRequested,  // the press was a Cancel of the learning in progress
     Completed,        // results written, files closed, control handed back: the window unloads
     Cancelled,        // learning stopped by a Cancel: files closed, the window stays open
     Failed            // a run-time error stopped the run: its message, files closed, window open
 };
 
-// The Run button (cmdRun_Click) apart from the unloading that follows a completed run.
+// The Run button (cmdRun_Click) apart from the unloading that follows a completed run. A press during
+// learning is its Cancel, whatever the boxes hold; otherwise the limits and the data are checked
+// before anything else happens.
 MaxEntRunOutcome MaxEntRunPress(KestovState& state, MaxEntSession& s, MaxEntControls& controls);
 
 // The Exit button's hand-back (cmdExit_Click): the compute buttons are enabled again.

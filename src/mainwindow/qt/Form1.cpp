@@ -294,8 +294,9 @@ void Form1::BuildMenus() {
     mnuConstrainAlgorithmsByAPrioriRankings =
         AddItem(mnuAPrioriRankings, "mnuConstrainAlgorithmsByAPrioriRankings",
                 "Rank constraints constrained by a priori rankings", true);
-    mnuSaveAPrioriRankings = AddItem(mnuAPrioriRankings, "mnuSaveAPrioriRankings",
-                                     "Use strata obtained in ranking to construct a priori ranking file");
+    mnuSaveAPrioriRankings =
+        AddItem(mnuAPrioriRankings, "mnuSaveAPrioriRankings",
+                "Use strata obtained in ranking to construct a priori ranking file", true);
 
     mnuHasse = AddMenu("mnuHasse", "&Hasse");
     mnuViewHasseDiagram = AddItem(mnuHasse, "mnuViewHasseDiagram", "View Hasse diagram");

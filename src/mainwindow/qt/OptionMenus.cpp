@@ -98,7 +98,8 @@ void Form1::mnuTemplateForAprioriRankings_Click() {
     SyncMenusFromState();
 }
 
-void Form1::mnuSaveAPrioriRankings_Click() { state_.UseStrataForAPrioriRankingFile = true; }
+// The core turns the setting over and sets the check mark from it, whatever the trigger did to it.
+void Form1::mnuSaveAPrioriRankings_Click() { kestov::mnuSaveAPrioriRankings_Click(state_); }
 
 void Form1::mnuPrintMenuPrepareForPrinting_Click() { mnuPrepareForPrinting_Click(); }
 

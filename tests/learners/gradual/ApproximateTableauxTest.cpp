@@ -1,5 +1,6 @@
 // The approximate tableaux of a learned grammar: constraint order and strata by final value, the
-// labels of constraints and candidates, the strict-domination winner, and what reaches the files.
+// labels of constraints and candidates, the winner the learned values prefer, and what reaches the
+// files.
 #include <gtest/gtest.h>
 
 #include "data/CurrentFile.h"
@@ -125,6 +126,42 @@ TEST_F(ApproximateTableauxTest, GeneratedWinnerAndCandidateRows) {
     EXPECT_EQ(d.Rival(2, 1), "tha (0.500)");
     EXPECT_EQ(d.Rival(2, 2), "a (0.500)");
     EXPECT_EQ(d.InputForm(2), "ta");
+}
+
+// The winner row holds the candidate the learned grammar prefers: in the GLA window the one strict
+// domination picks in the order of the ranking values, in the Noisy HG window the one of lowest
+// harmony (the weighted sum of its violations), the lower-numbered one among equal harmonies.
+TEST_F(ApproximateTableauxTest, TheWinnerRowHoldsTheCandidateTheLearnedValuesPrefer) {
+    struct Case {
+        LearnerKind kind;
+        std::vector<double> values;
+        std::string winner, firstRival;
+    };
+    // A violates C1, B (the observed winner) violates C2 and C3.
+    const std::vector<Case> cases = {
+        {LearnerKind::NoisyHarmonicGrammar, {3, 2, 2}, "A (0.700)", "B (0.296)"},   // harmony 3 < 4
+        {LearnerKind::NoisyHarmonicGrammar, {3, 1, 1}, "B (0.296)", "A (0.700)"},   // harmony 2 < 3
+        {LearnerKind::NoisyHarmonicGrammar, {4, 2, 2}, "B (0.296)", "A (0.700)"},   // 4 = 4: B comes first
+        {LearnerKind::NoisyHarmonicGrammar, {3, 2, -2}, "B (0.296)", "A (0.700)"},  // harmony 0 < 3
+        {LearnerKind::GLA, {3, 2, 2}, "B (0.296)", "A (0.700)"},                    // C1 is ranked highest
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " " + std::to_string(c.values[1]));
+        GradualLearner& l = MakeNamed(
+            c.kind, {{"One", "C1"}, {"Two", "C2"}, {"Three", "C3"}},
+            {Form("in", {Cand("B", 3, {0, 1, 1}), Cand("A", 7, {1, 0, 0}), Cand("Z", 0, {1, 1, 1})})});
+        SetValues(l.Values(), c.values);
+        l.GeneratedProportion(1, 0) = 0.296;
+        l.GeneratedProportion(1, 1) = 0.7;
+        l.GeneratedProportion(1, 2) = 0.004;
+        if (c.kind == LearnerKind::GLA) LookUpProbabilities(l);
+        const DataSet d = MakeApproximateTableaux(l).Tableaux;
+        EXPECT_EQ(d.Winner(1), c.winner);
+        EXPECT_EQ(d.Rival(1, 1), c.firstRival);
+        EXPECT_EQ(d.Rival(1, 2), "Z (0.004)");
+        // The winner row carries the winner's own violations.
+        EXPECT_EQ(d.WinnerViolations(1, 1), c.winner[0] == 'A' ? 1 : 0);
+    }
 }
 
 class ApproximateTableauxPrintingTest : public ApproximateTableauxTest {

@@ -105,6 +105,27 @@ TEST_F(FinalDetailsTest, GLAWithDefaultInitialValuesAndOneStage) {
                           CrLf({"<p><p>There were a total of 1000 learning trials."}));
 }
 
+// With no test trials there is no average error to give: the line says so in all three files.
+TEST_F(FinalDetailsTest, WithoutTestTrialsTheLineSaysTheGrammarWasNotTested) {
+    for (LearnerKind kind : {LearnerKind::GLA, LearnerKind::NoisyHarmonicGrammar}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        GradualLearner& l = Run(kind);
+        State().Settings.CyclesToTest = 0;
+        l.GrammarTestError = 1.875;  // the squared targets, against generated proportions all 0
+        PrintFinalDetails(State(), l);
+        const std::string line =
+            "Average error per candidate:  not given, because the grammar was not tested";
+        const std::string quality = Quality(), draft = Draft(), html = Html();
+        EXPECT_EQ(0u, quality.find(CrLf({"", "", "\\h1Testing the Grammar:  Details",
+                                         "The grammar was tested for 0 cycles.", line,
+                                         "Learning time:  1.500 minutes", ""})));
+        EXPECT_NE(std::string::npos, draft.find(CrLf({"", line, ""})));
+        EXPECT_NE(std::string::npos, html.find(CrLf({"<p><p>" + line})));
+        for (const std::string* text : {&quality, &draft, &html})
+            EXPECT_EQ(std::string::npos, text->find("percent"));
+    }
+}
+
 // Initial values from a file: the table lists every constraint by descending initial value with
 // its final value; the two menu items add their sentences.
 TEST_F(FinalDetailsTest, GLAWithInitialValuesExactProportionsAndMagri) {

@@ -177,10 +177,10 @@ TEST_F(GLACoreTest, CancelKeepsTheLearnedValuesAndTheElapsedTime) {
     GradualLearner& l = Step({1, 0, 0, 0}, {0, 1, 0, 0});
     OneStage(l, 100, 0.5);
     State().Settings.ReportingFrequency = 5;
-    l.LearningTime = static_cast<float>(T.TheClock.Seconds);
+    l.LearningStart = T.TheClock.Monotonic;
     T.UI.OnDoEvents = [&] {
         l.LearningInProgress = false;
-        T.TheClock.Seconds += 7;
+        T.TheClock.Monotonic += 7;
     };
     GLACore(State(), l);
     EXPECT_EQ(l.LearningTokens(1, 0), 5);
@@ -212,8 +212,11 @@ TEST_F(GLACoreTest, RunAcrossMidnightKeepsCountingTime) {
     OneStage(l, 10, 0.5);
     State().Settings.ReportingFrequency = 5;
     T.TheClock.Seconds = 86399;
-    l.LearningTime = 86399;
-    T.UI.OnDoEvents = [&] { T.TheClock.Seconds = 2.5; };  // past midnight
+    l.LearningStart = T.TheClock.Monotonic;
+    T.UI.OnDoEvents = [&] {
+        T.TheClock.Seconds = 2.5;  // past midnight
+        T.TheClock.Monotonic = l.LearningStart + 3.5;
+    };
     GLACore(State(), l);
     EXPECT_EQ(Window.Reports, (std::vector<long>{0, 5}));
     EXPECT_FLOAT_EQ(l.LearningTime, 3.5);

@@ -377,6 +377,144 @@ TEST_F(GradualRunDriver, ClosingAWindowSparesTheFilesAnotherLearnerWindowHolds) 
     EXPECT_EQ((std::vector<int>{3, 4}), T.Files.OpenNumbers());
 }
 
+// The learning time is the time that passed, whatever the clock of the day says: at midday the
+// seconds since midnight are not exact in single precision, and a run may cross midnight.
+TEST_F(GradualRunDriver, LearningTimeIsTheElapsedTimeWhateverTheTimeOfDay) {
+    struct Case {
+        Kind kind;
+        double timeOfDay;        // seconds since midnight when Run is pressed
+        double dayClockAdvance;  // what the clock of the day moves on by during learning
+        double elapsed;          // the seconds that really pass
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {Kind::GLA, 43200.003, 0, 0, "Learning time:  0.000 minutes"},
+        {Kind::NoisyHarmonicGrammar, 43200.003, 0, 0, "Learning time:  0.000 minutes"},
+        {Kind::GLA, 86399.5, 90 - 86400, 90, "Learning time:  1.500 minutes"},
+        {Kind::GLA, 36000.25, 7200, 7200, "Learning time:  120.000 minutes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line + std::to_string(c.timeOfDay));
+        ComputeRanking(c.kind);
+        T.TheClock.Seconds = c.timeOfDay;
+        bool moved = false;
+        T.UI.OnDoEvents = [&] {
+            if (moved) return;
+            moved = true;
+            T.TheClock.Seconds += c.dayClockAdvance;
+            T.TheClock.Monotonic += c.elapsed;
+        };
+        EXPECT_EQ(GradualRunOutcome::Completed, WindowOf(c.kind).Run());
+        T.UI.OnDoEvents = nullptr;
+        EXPECT_NE(std::string::npos, Draft().find(std::string(c.line) + "\r\n")) << Draft();
+    }
+}
+
+// Settings the run would read that cannot make a run, and data without a heard candidate, are
+// refused before the run: a message naming the box (or saying what the data lack), and nothing else.
+class GradualRunRefusals : public GradualWindowTest {};
+
+TEST_F(GradualRunRefusals, BadSettingsAreRefusedWithAMessageNamingTheBox) {
+    const std::string notANumber = "Please enter a valid number in the box labeled ";
+    const std::string negative = "Please enter a number of zero or more in the box labeled ";
+    const std::string cycles = "\"Number of times to go through forms\"";
+    const std::string initial = "\"Initial plasticity\"";
+    const std::string final = "\"Final plasticity\"";
+    const std::string test = "\"Number of times to test grammar\"";
+    std::string GradualLearnerControls::*const Cycles = &GradualLearnerControls::txtNumberOfCycles;
+    std::string GradualLearnerControls::*const Upper = &GradualLearnerControls::txtUpperPlasticity;
+    std::string GradualLearnerControls::*const Lower = &GradualLearnerControls::txtLowerPlasticity;
+    std::string GradualLearnerControls::*const Test = &GradualLearnerControls::txtTimesToTestGrammar;
+    struct Case {
+        Kind kind;
+        std::string GradualLearnerControls::*box;
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {Kind::GLA, Cycles, "-2", negative + cycles},
+        {Kind::NoisyHarmonicGrammar, Cycles, "-1000", negative + cycles},
+        {Kind::GLA, Cycles, "abc", notANumber + cycles},
+        {Kind::NoisyHarmonicGrammar, Cycles, "", notANumber + cycles},
+        {Kind::GLA, Cycles, "12abc", notANumber + cycles},
+        {Kind::GLA, Upper, "-2", negative + initial},
+        {Kind::NoisyHarmonicGrammar, Upper, "two", notANumber + initial},
+        {Kind::GLA, Lower, "-0.002", negative + final},
+        {Kind::NoisyHarmonicGrammar, Lower, " ", notANumber + final},
+        {Kind::GLA, Test, "-1", negative + test},
+        {Kind::NoisyHarmonicGrammar, Test, "-5000", negative + test},
+        {Kind::GLA, Test, "many", notANumber + test},
+        {Kind::NoisyHarmonicGrammar, Test, "1,000", notANumber + test},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message + " <- " + c.text);
+        ComputeRanking(c.kind);
+        HeadlessLearnerWindow& w = WindowOf(c.kind);
+        w.L.Controls.*c.box = c.text;
+        T.UI.Boxes.clear();
+        T.UI.Events.clear();
+        T.UI.Answer(MsgBoxResult::OK);
+        EXPECT_EQ(RefusalOfTheRun(w.L), c.message);
+        EXPECT_EQ(GradualRunOutcome::Refused, w.Run());
+        ASSERT_EQ(1u, T.UI.Boxes.size());
+        EXPECT_EQ(c.message, T.UI.Boxes[0].Text);
+        EXPECT_EQ(c.kind == Kind::GLA ? MsgBoxIcon::Exclamation : MsgBoxIcon::None, T.UI.Boxes[0].Icon);
+        // Nothing else: no run started, nothing written, the window as it was.
+        EXPECT_TRUE(T.UI.Events.empty());
+        EXPECT_FALSE(w.L.LearningInProgress);
+        EXPECT_TRUE(w.L.FirstRunInWindow);
+        EXPECT_EQ(c.kind == Kind::GLA ? "&Run GLA" : "&Run Noisy HG", w.W.cmdRun);
+        EXPECT_EQ(c.text, w.L.Controls.*c.box);
+        EXPECT_EQ(3, OpenFileCount());
+        EXPECT_EQ("", Draft());
+        // Once the box holds a usable number the run goes ahead on the same files.
+        w.L.Controls.*c.box = "10";
+        EXPECT_EQ(GradualRunOutcome::Completed, w.Run());
+    }
+}
+
+TEST_F(GradualRunRefusals, UsableSettingsAreAccepted) {
+    ComputeRanking(Kind::GLA);
+    GradualLearner& l = GLAWindow.L;
+    const std::vector<std::string> usable = {"0", " 250 ", "1000.5", "0.002", ".5", "1e3", "+7"};
+    for (const std::string& text : usable) {
+        l.Controls.txtNumberOfCycles = l.Controls.txtUpperPlasticity = l.Controls.txtLowerPlasticity =
+            l.Controls.txtTimesToTestGrammar = text;
+        EXPECT_EQ("", RefusalOfTheRun(l)) << text;
+    }
+    // With the custom schedule the three schedule boxes show "(cust.)" and are not read.
+    ShowCustomLearningScheduleInEffect(l);
+    l.Controls.txtTimesToTestGrammar = "100";
+    EXPECT_EQ("", RefusalOfTheRun(l));
+    l.Controls.txtTimesToTestGrammar = "-100";
+    EXPECT_EQ("Please enter a number of zero or more in the box labeled \"Number of times to test grammar\"",
+              RefusalOfTheRun(l));
+}
+
+TEST_F(GradualRunRefusals, DataWhoseFrequenciesAreAllZeroAreRefused) {
+    for (Kind kind : {Kind::GLA, Kind::NoisyHarmonicGrammar}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        T.State.Data = BuildDataSet({"*Coda", "Max"}, {{"/pat/", {{"pa", 0, {0, 1}}, {"pat", 0, {1, 0}}}},
+                                                       {"/at/", {{"ta", 0, {0, 1}}, {"at", 0, {1, 0}}}}});
+        ComputeRanking(kind);
+        HeadlessLearnerWindow& w = WindowOf(kind);
+        T.UI.Boxes.clear();
+        T.UI.Events.clear();
+        T.UI.Answer(MsgBoxResult::OK);
+        EXPECT_EQ(GradualRunOutcome::Refused, w.Run());
+        ASSERT_EQ(1u, T.UI.Boxes.size());
+        EXPECT_EQ(
+            "Sorry, but the total frequency of forms in your data is zero, making learning impossible.  "
+            "Please correct your input file before running the learner again.",
+            T.UI.Boxes[0].Text);
+        EXPECT_TRUE(T.UI.Events.empty());
+        EXPECT_EQ(0, w.Unloads);
+        EXPECT_EQ(3, OpenFileCount());
+        EXPECT_EQ("", Draft());
+        CloseGradualLearnerFiles(T.State, w.L);
+    }
+}
+
 TEST_F(GradualRunDriver, ExitEnablesTheComputeButtons) {
     T.UI.Events.clear();
     LearnerExit(T.State);

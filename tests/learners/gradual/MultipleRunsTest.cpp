@@ -138,5 +138,41 @@ TEST_F(MultipleRunsTest, TheSeriesIsRefusedDuringARunAndEndsWhenRankHandsNothing
     EXPECT_FALSE(FileExists(T.Folder.Path() + "FilesFor2Coda"));
 }
 
+// After duplicate candidates are merged, each candidate's input frequency is the one of its own
+// slot: a merged candidate's summed frequency, and a later candidate's own frequency, as the run's
+// tabbed output file gives them.
+TEST_F(MultipleRunsTest, TheInputFrequencyAfterAMergeIsTheCandidatesOwn) {
+    T.State.Data = BuildDataSet(
+        {"*Coda", "Max", "Dep"},
+        {{"/iti/",
+          {{"iti", 22, {0, 0, 0}}, {"it", 5, {1, 0, 0}}, {"iti2", 3, {0, 0, 0}}, {"i", 1, {0, 1, 0}}}}});
+    T.UI.Answer(MsgBoxResult::Yes);  // merge the duplicates
+    MultipleRuns(T.State, GLAWindow, 1);
+    const std::vector<std::string> lines = LinesOf(Collated());
+    ASSERT_EQ(6u, lines.size());
+    const GradualLearner& l = GLAWindow.L;
+    EXPECT_EQ("O\t1\t 1 \t/iti/\t 0 \titi & iti2\t 25 \t" + PrintForm(l.GeneratedProportion(1, 0)), lines[3]);
+    EXPECT_EQ("O\t1\t 1 \t/iti/\t 1 \tit\t 5 \t" + PrintForm(l.GeneratedProportion(1, 1)), lines[4]);
+    EXPECT_EQ("O\t1\t 1 \t/iti/\t 2 \ti\t 1 \t" + PrintForm(l.GeneratedProportion(1, 2)), lines[5]);
+    // The run's own tabbed output file gives the same frequencies.
+    const std::string tabbed = ReadBytes(T.Folder.Path() + "FilesFor1Coda/1CodaTabbedOutput.txt");
+    EXPECT_NE(std::string::npos, tabbed.find("\t 2 \ti\t 1 \t")) << tabbed;
+    EXPECT_NE(std::string::npos, tabbed.find("\titi & iti2\t 25 \t")) << tabbed;
+}
+
+// A setting that refuses the run refuses the whole series: one message, not one per run.
+TEST_F(MultipleRunsTest, ARefusedRunEndsTheSeriesWithOneMessage) {
+    // Every run's hand-over shows the setting in the window's box.
+    T.State.Settings.InitialPlasticity = -2;
+    T.UI.Answer(MsgBoxResult::OK);
+    MultipleRuns(T.State, GLAWindow, 10);
+    ASSERT_EQ(1u, T.UI.Boxes.size());
+    EXPECT_EQ("Please enter a number of zero or more in the box labeled \"Initial plasticity\"",
+              T.UI.Boxes[0].Text);
+    EXPECT_EQ("", Collated());
+    EXPECT_EQ("Coda", T.State.File.FileName);
+    EXPECT_FALSE(FileExists(T.Folder.Path() + "FilesFor2Coda"));
+}
+
 }  // namespace
 }  // namespace kestov::testing::gradualwindows

@@ -256,18 +256,14 @@ TEST(MaxEntLearning, NoExpectedViolationsSendsTheWeightToTheLowerLimit) {
     EXPECT_TRUE(std::isfinite(s.Weight(2)));
 }
 
-TEST(MaxEntLearning, ZeroTotalFrequencyEndsTheProgramWithItsMessage) {
+TEST(MaxEntLearning, PreliminariesOfDataWithZeroTotalFrequencyFailWithTheirMessage) {
     MaxEntFixture fx(MakeDataSet({"A"}, {{"/a/", {{"a", 0, {0}}, {"b", 0, {1}}}}}));
     fx.T.UI.Answer(MsgBoxResult::OK);
     ReDimWorkingArrays(fx.Session);
-    EXPECT_THROW(MaxEntPreliminaries(fx.T.State, fx.Session), ProgramEnded);
+    EXPECT_FALSE(MaxEntPreliminaries(fx.T.State, fx.Session));
     ASSERT_EQ(1u, fx.T.UI.Boxes.size());
-    EXPECT_EQ(
-        "Sorry, but the total frequency of forms in your data is zero, making learning impossible.  Please "
-        "correct your input file before running the program, which will now exit.",
-        fx.T.UI.Boxes[0].Text);
-    EXPECT_EQ(MsgBoxIcon::Exclamation, fx.T.UI.Boxes[0].Icon);
-    EXPECT_TRUE(fx.T.Files.OpenNumbers().empty());
+    EXPECT_EQ(0u, fx.T.UI.Boxes[0].Text.find("Sorry, but the total frequency of forms in your data is zero"));
+    EXPECT_EQ(3u, fx.T.Files.OpenNumbers().size());
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ TEST(MaxEntRun, CompletedRunWritesEveryFileByteForByte) {
     ExpectGolden("Syllables.DraftOutput.txt", fx.Draft());
     ExpectGolden("Syllables.QualityOutput.txt", fx.Quality());
     ExpectGolden("Syllables.htm", fx.Html());
+    // The HTML file is closed like every run's: "</BODY>" once, as its last line.
+    EXPECT_EQ(fx.Html().size() - 9, fx.Html().rfind("</BODY>\r\n"));
+    EXPECT_EQ(fx.Html().find("</BODY>"), fx.Html().rfind("</BODY>"));
     ExpectGolden("Syllables.TabbedOutput.txt", fx.Output("SampleTabbedOutput.txt"));
     ExpectGolden("Syllables.MostRecentWeights.txt", fx.Output("SampleMostRecentWeights.txt"));
 
@@ -110,7 +113,8 @@ TEST(MaxEntRun, SortedOrderByTheExchangeRule) {
     EXPECT_EQ((std::vector<long>{1, 2, 3}), (std::vector<long>{order(1), order(2), order(3)}));
 }
 
-TEST(MaxEntRun, BlankLimitBoxShowsItsMessageAndStartsNothing) {
+// Limits that cannot hold weights are refused before the run, with a message naming the box.
+TEST(MaxEntRun, BadLimitsAreRefusedWithAMessageNamingTheBox) {
     struct Case {
         const char* Minimum;
         const char* Maximum;
@@ -118,8 +122,19 @@ TEST(MaxEntRun, BlankLimitBoxShowsItsMessageAndStartsNothing) {
     } cases[] = {
         {" ", "50", "Please specify a minimum weight.  A typically-used value is zero."},
         {"0", "", "Please specify a maximum weight.  A typically-used value is 50."},
+        {"abc", "50", "Please enter a valid number in the box labeled \"Minimum\""},
+        {"0", "xyz", "Please enter a valid number in the box labeled \"Maximum\""},
+        {"0", "5,0", "Please enter a valid number in the box labeled \"Maximum\""},
+        {"1o", "50", "Please enter a valid number in the box labeled \"Minimum\""},
+        {"5", "1",
+         "Sorry, the minimum weight (5) is greater than the maximum weight (1).  Please correct the box "
+         "labeled \"Minimum\" or the box labeled \"Maximum\""},
+        {"-1", "-2",
+         "Sorry, the minimum weight (-1) is greater than the maximum weight (-2).  Please correct the box "
+         "labeled \"Minimum\" or the box labeled \"Maximum\""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message);
         MaxEntFixture fx(Syllables());
         fx.Controls.WeightMinimum = c.Minimum;
         fx.Controls.WeightMaximum = c.Maximum;
@@ -131,21 +146,68 @@ TEST(MaxEntRun, BlankLimitBoxShowsItsMessageAndStartsNothing) {
         EXPECT_TRUE(fx.Controls.RunCaptions.empty());
         EXPECT_TRUE(fx.Session.FirstRunInWindow);
         EXPECT_EQ(3u, fx.T.Files.OpenNumbers().size());
+        EXPECT_EQ("", fx.Draft());
     }
 }
 
-TEST(MaxEntRun, CancelWithABlankLimitBoxIsNotTakenAndLearningGoesOn) {
-    MaxEntFixture fx(Syllables());
-    fx.Controls.Precision = "300";
-    fx.T.UI.OnDoEvents = [&] {
-        if (fx.T.UI.DoEventsCalls != 1) return;
-        fx.Controls.WeightMaximum = "";
-        fx.T.UI.Answer(MsgBoxResult::OK);
-        EXPECT_EQ(MaxEntRunOutcome::NothingDone, MaxEntRunPress(fx.T.State, fx.Session, fx.Controls));
-        fx.Controls.WeightMaximum = "50";
-    };
-    EXPECT_EQ(MaxEntRunOutcome::Completed, MaxEntRunPress(fx.T.State, fx.Session, fx.Controls));
-    EXPECT_EQ(3, fx.T.UI.DoEventsCalls);
+TEST(MaxEntRun, UsableLimitsAreTaken) {
+    struct Case {
+        const char* Minimum;
+        const char* Maximum;
+        double Low, High;
+    } cases[] = {{"0", "50", 0, 50}, {" -2 ", "3.5", -2, 3.5}, {"1", "1", 1, 1}, {".5", "1e2", 0.5, 100}};
+    for (const Case& c : cases) {
+        MaxEntFixture fx(Syllables());
+        fx.Controls.WeightMinimum = c.Minimum;
+        fx.Controls.WeightMaximum = c.Maximum;
+        EXPECT_TRUE(ObtainValuesFromInterface(fx.T.State, fx.Session, fx.Controls)) << c.Minimum;
+        EXPECT_EQ(c.Low, fx.Session.WeightMinimum);
+        EXPECT_EQ(c.High, fx.Session.WeightMaximum);
+    }
+}
+
+// A Cancel press is a Cancel whatever the boxes hold: no message, and learning stops at its next
+// yield.
+TEST(MaxEntRun, CancelIsTakenWhateverTheBoxesHold) {
+    struct Case {
+        const char* Minimum;
+        const char* Maximum;
+    } cases[] = {{"", "50"}, {"0", " "}, {"abc", "50"}, {"5", "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Minimum) + "|" + c.Maximum);
+        MaxEntFixture fx(Syllables());
+        fx.Controls.Precision = "300";
+        fx.T.UI.OnDoEvents = [&] {
+            fx.Controls.WeightMinimum = c.Minimum;
+            fx.Controls.WeightMaximum = c.Maximum;
+            EXPECT_EQ(MaxEntRunOutcome::CancelRequested, MaxEntRunPress(fx.T.State, fx.Session, fx.Controls));
+        };
+        EXPECT_EQ(MaxEntRunOutcome::Cancelled, MaxEntRunPress(fx.T.State, fx.Session, fx.Controls));
+        EXPECT_EQ(1, fx.T.UI.DoEventsCalls);
+        EXPECT_TRUE(fx.T.UI.Boxes.empty());
+        EXPECT_EQ(std::vector<std::string>{"Learning Cancelled."}, fx.Controls.Progress);
+        EXPECT_TRUE(fx.T.Files.OpenNumbers().empty());
+    }
+}
+
+// Data whose frequencies add up to zero give nothing to learn from: the run is refused with its
+// message, and the program, the window and its result files stay.
+TEST(MaxEntRun, ZeroTotalFrequencyIsRefusedAndTheProgramGoesOn) {
+    MaxEntFixture fx(MakeDataSet({"A"}, {{"/a/", {{"a", 0, {0}}, {"b", 0, {1}}}}}));
+    fx.T.UI.Answer(MsgBoxResult::OK);
+    EXPECT_EQ(MaxEntRunOutcome::NothingDone, MaxEntRunPress(fx.T.State, fx.Session, fx.Controls));
+    ASSERT_EQ(1u, fx.T.UI.Boxes.size());
+    EXPECT_EQ(
+        "Sorry, but the total frequency of forms in your data is zero, making learning impossible.  Please "
+        "correct your input file before running the learner again.",
+        fx.T.UI.Boxes[0].Text);
+    EXPECT_EQ(MsgBoxIcon::Exclamation, fx.T.UI.Boxes[0].Icon);
+    EXPECT_FALSE(Contains(fx.T.UI.Events, "EndProgram"));
+    EXPECT_TRUE(fx.Controls.RunCaptions.empty());
+    EXPECT_FALSE(fx.Session.LearningInProgress);
+    EXPECT_TRUE(fx.Session.FirstRunInWindow);
+    EXPECT_EQ(3u, fx.T.Files.OpenNumbers().size());
+    EXPECT_EQ("", fx.Draft());
 }
 
 TEST(MaxEntRun, RunCancelRunWritesCompleteFilesOfTheSecondRun) {
@@ -165,6 +227,7 @@ TEST(MaxEntRun, RunCancelRunWritesCompleteFilesOfTheSecondRun) {
     EXPECT_NE(std::string::npos, cancelledDraft.find("Result of Applying Maximum Entropy to Sample.txt"));
     EXPECT_EQ(std::string::npos, cancelledDraft.find("Constraints and weights"));
     EXPECT_FALSE(std::filesystem::exists(fx.T.State.File.OutputFolder + "SampleTabbedOutput.txt"));
+    EXPECT_EQ(fx.Html().size() - 9, fx.Html().rfind("</BODY>\r\n"));
 
     fx.T.UI.OnDoEvents = nullptr;
     EXPECT_EQ(MaxEntRunOutcome::Completed, MaxEntRunPress(fx.T.State, fx.Session, fx.Controls));

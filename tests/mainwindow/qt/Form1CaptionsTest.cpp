@@ -66,7 +66,7 @@ const ItemCase kMenuItems[] = {
      true},
     {"mnuConstrainAlgorithmsByAPrioriRankings", "Rank constraints constrained by a priori rankings", Mark::Off,
      true, true},
-    {"mnuSaveAPrioriRankings", "Use strata obtained in ranking to construct a priori ranking file", Mark::None,
+    {"mnuSaveAPrioriRankings", "Use strata obtained in ranking to construct a priori ranking file", Mark::Off,
      true, true},
     {"mnuOptions", "&Options", Mark::None, true, true},
     {"mnuSaveAsTxtSortedByRank", "On ranking, save copy of input file, &sorted by rank", Mark::Off, true, true},

@@ -327,8 +327,23 @@ TEST(Form1Menus, SmallCapsSetsAndClearsTheTags) {
     w.mnuSmallCaps->trigger();
     EXPECT_EQ(f.State().SmallCapsTag1, "");
     EXPECT_EQ(f.State().SmallCapsTag2, "");
-    w.mnuSaveAPrioriRankings->trigger();
-    EXPECT_TRUE(f.State().UseStrataForAPrioriRankingFile);
+}
+
+// "Use strata obtained in ranking to construct a priori ranking file": each choice turns the check
+// mark over, and the setting with it; a newly chosen input file starts with it off.
+TEST(Form1Menus, StrataForAPrioriRankingsTurnOverWithTheirCheckMark) {
+    Form1Fixture f;
+    Form1& w = *f.Window;
+    QAction* item = w.mnuSaveAPrioriRankings;
+    ASSERT_TRUE(item->isCheckable());
+    for (bool expected : {true, false, true}) {
+        item->trigger();
+        EXPECT_EQ(expected, item->isChecked());
+        EXPECT_EQ(expected, f.State().UseStrataForAPrioriRankingFile);
+    }
+    ForgetStrataForAPrioriRankingFile(f.State());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(f.State().UseStrataForAPrioriRankingFile);
 }
 
 TEST(Form1Menus, APrioriRankingsNeedTheirFile) {

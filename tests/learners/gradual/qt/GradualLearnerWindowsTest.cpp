@@ -198,6 +198,31 @@ TEST(GradualLearnerWindows, ARunToCompletionClosesTheFilesHandsBackAndClosesTheW
     }
 }
 
+// A negative plasticity typed into the window is refused at the Run press: its message, and the
+// window stays as it was, ready for a corrected run.
+TEST(GradualLearnerWindows, ABadBoxIsRefusedAndTheWindowStaysReady) {
+    WindowsFixture fx;
+    fx.ComputeRanking(LearnerKind::GLA);
+    GLA& g = fx.Gla;
+    g.txtUpperPlasticity->setText("-2");
+    emit g.txtUpperPlasticity->textEdited("-2");
+    fx.T.UI.Answer(MsgBoxResult::OK);
+    g.cmdRun->click();
+    ASSERT_EQ(1u, fx.T.UI.Boxes.size());
+    EXPECT_EQ("Please enter a number of zero or more in the box labeled \"Initial plasticity\"",
+              fx.T.UI.Boxes[0].Text);
+    EXPECT_TRUE(g.isVisible());
+    EXPECT_EQ("&Run GLA", g.cmdRun->text());
+    EXPECT_EQ("-2", g.txtUpperPlasticity->text());
+    EXPECT_EQ(3u, fx.T.Files.OpenNumbers().size());
+
+    g.txtUpperPlasticity->setText("2");
+    emit g.txtUpperPlasticity->textEdited("2");
+    g.cmdRun->click();
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_EQ("I'm done.", fx.T.UI.ProgressTexts.back());
+}
+
 TEST(GradualLearnerWindows, CancelLeavesTheWindowReadyForAnotherRun) {
     WindowsFixture fx;
     fx.ComputeRanking(LearnerKind::NoisyHarmonicGrammar);

@@ -153,6 +153,32 @@ TEST(MyMaxEntWindow, CancelDuringLearningKeepsTheWindowOpenAndTheNextRunReopensT
               fx.Output("SampleDraftOutput.txt").find("Result of Applying Maximum Entropy to Sample.txt"));
 }
 
+// Cancel pressed while a limit box is blank: the run is cancelled, and no limit message appears.
+TEST(MyMaxEntWindow, CancelWithABlankLimitBoxCancelsTheRun) {
+    for (int box = 0; box < 2; ++box) {
+        WindowFixture fx;
+        fx.T.State.Settings.NumberOfCycles = 1000;
+        fx.ComputeRanking();
+        MyMaxEnt& w = fx.Window;
+        QLineEdit* limit = box == 0 ? w.txtWeightMinimum : w.txtWeightMaximum;
+        int yields = 0;
+        fx.T.UI.OnDoEvents = [&] {
+            ++yields;
+            limit->clear();
+            w.cmdRun->click();
+        };
+        w.cmdRun->click();
+        EXPECT_EQ(1, yields);
+        EXPECT_TRUE(fx.T.UI.Boxes.empty());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ("&Run Maxent", w.cmdRun->text());
+        EXPECT_EQ("Learning Cancelled.", fx.ProgressText());
+        EXPECT_TRUE(fx.T.Files.OpenNumbers().empty());
+        EXPECT_FALSE(fx.T.State.ResultsProduced);
+        EXPECT_EQ(std::string::npos, fx.Output("SampleDraftOutput.txt").find("Constraints and weights"));
+    }
+}
+
 TEST(MyMaxEntWindow, ExitEnablesTheComputeButtonsAndClosesTheFiles) {
     WindowFixture fx;
     fx.ComputeRanking();

@@ -1,0 +1,23 @@
+// The learners' refusals of a run and their messages.
+#include "learners/LearnerRefusals.h"
+
+#include "platform/NumberFormat.h"
+
+namespace kestov {
+
+const char* const ZeroTotalFrequencyMessage =
+    "Sorry, but the total frequency of forms in your data is zero, making learning impossible.  Please "
+    "correct your input file before running the learner again.";
+
+std::string NotAValidNumberMessage(const std::string& label) {
+    return "Please enter a valid number in the box labeled \"" + label + "\"";
+}
+
+std::string RefusalOfNumberBox(const std::string& text, const std::string& label, bool negativeAllowed) {
+    if (!IsNumericText(text)) return NotAValidNumberMessage(label);
+    if (!negativeAllowed && Val(text) < 0)
+        return "Please enter a number of zero or more in the box labeled \"" + label + "\"";
+    return {};
+}
+
+}  // namespace kestov

@@ -1,0 +1,21 @@
+// What the learners' Run buttons refuse before a run starts, and the messages that say why: a box
+// that does not hold a number, a negative number where only zero or more make sense, and data that
+// give nothing to learn from. Each message text stands here once; a message names the box by the
+// label the window shows beside it.
+#pragma once
+
+#include <string>
+
+namespace kestov {
+
+// "Please enter a valid number in the box labeled " and the label in double quotes.
+std::string NotAValidNumberMessage(const std::string& label);
+
+// The message for a box whose text is not a number in full (blank included), or, unless
+// `negativeAllowed`, a negative number; empty when the box holds a usable number.
+std::string RefusalOfNumberBox(const std::string& text, const std::string& label, bool negativeAllowed);
+
+// Data whose frequencies add up to zero: no candidate is ever heard, so nothing can be learned.
+extern const char* const ZeroTotalFrequencyMessage;
+
+}  // namespace kestov
