@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +27,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtUserInterface.h"
 #include "platform/qt/WindowPlacement.h"
+#include "platform/qt/WrappingPushButton.h"
 
 namespace kestov {
 
@@ -42,26 +41,6 @@ Widget* Make(QWidget* parent, const char* name, const char* caption,
     byName[name] = widget;
     return widget;
 }
-
-// A command button whose caption wraps onto several lines when it is wider than the button.
-class WrappingPushButton : public QPushButton {
-  public:
-    WrappingPushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QString caption = option.text;
-        option.text.clear();
-        painter.drawControl(QStyle::CE_PushButton, option);
-        painter.setPen(
-            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-        painter.drawText(rect().adjusted(4, 4, -4, -4),
-                         Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
-    }
-};
 
 }  // namespace
 
