@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <filesystem>
@@ -14,9 +15,9 @@
 #include "arguments/FredTestSupport.h"
 #include "arguments/HasseDrawing.h"
 #include "arguments/qt/frmHasse.h"
-#include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/qt/Form1TestSupport.h"
 #include "platform/Launcher.h"
+#include "platform/qt/WindowPlacement.h"
 #include "support/TestState.h"
 
 namespace kestov::testing {
@@ -56,9 +57,11 @@ TEST_F(HasseViewerTest, ShowsThePictureAtItsOwnSizeAgainstTheRightEdge) {
     ASSERT_TRUE(window.HasPicture());
     EXPECT_EQ(window.imgHasse->pixmap().size(), QSize(2, 1));
     EXPECT_FALSE(window.imgHasse->hasScaledContents());
-    const double dpiX = window.logicalDpiX();
-    EXPECT_EQ(window.imgHasse->x(), TwipsToPixels(200, dpiX));
-    EXPECT_EQ(window.width(), TwipsToPixels(PixelsToTwips(2, dpiX) + 500, dpiX));
+    const TwipScale scale = TwipScaleOf(&window);
+    EXPECT_EQ(window.imgHasse->x(), scale.PixelsX(200));
+    // The picture and 500 twips, but never narrower than the menu bar with all its items.
+    const int atLeast = window.menuBar()->sizeHint().width();
+    EXPECT_EQ(window.width(), std::max(atLeast, scale.PixelsX(scale.TwipsX(2) + 500)));
     EXPECT_NEAR(window.x() + window.width(), window.screen()->geometry().width(), 2);
     EXPECT_EQ(window.y(), 0);
     EXPECT_FALSE(window.mnuOriginalSize->isVisible());
@@ -73,7 +76,7 @@ TEST_F(HasseViewerTest, ShowsThePictureAtItsOwnSizeAgainstTheRightEdge) {
     EXPECT_FALSE(window.imgHasse->hasScaledContents());
     EXPECT_FALSE(window.mnuOriginalSize->isVisible());
     EXPECT_TRUE(window.mnuShrink->isVisible());
-    EXPECT_EQ(window.width(), TwipsToPixels(PixelsToTwips(2, dpiX) + 500, dpiX));
+    EXPECT_EQ(window.width(), std::max(atLeast, scale.PixelsX(scale.TwipsX(2) + 500)));
 }
 
 TEST_F(HasseViewerTest, OpensEmptyWhenThereIsNoPicture) {
@@ -85,7 +88,7 @@ TEST_F(HasseViewerTest, OpensEmptyWhenThereIsNoPicture) {
     EXPECT_TRUE(window.imgHasse->pixmap().isNull());
     ASSERT_EQ(T.UI.Boxes.size(), 1u);
     EXPECT_NE(T.UI.Boxes[0].Text.find("you must check the Include Ranking Arguments box"), std::string::npos);
-    EXPECT_EQ(window.width(), TwipsToPixels(4680, window.logicalDpiX()));
+    EXPECT_EQ(window.width(), TwipScaleOf(&window).PixelsX(4680));
 }
 
 TEST_F(HasseViewerTest, UnreadablePictureNamesTheFilesToExamine) {
