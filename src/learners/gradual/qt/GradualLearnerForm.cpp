@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "arguments/HasseDrawing.h"
 #include "data/KestovState.h"
@@ -96,6 +97,7 @@ void GradualLearnerForm::BuildControls() {
         auto* l = new QLabel(QString::fromUtf8(caption), centralArea);
         l->setObjectName(name);
         l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
     };
     auto check = [this](const char* name, const char* caption, bool GradualLearnerControls::*field) {
@@ -284,6 +286,8 @@ void GradualLearnerForm::PlaceControls() {
     auto row = [&](QLineEdit* box, QLabel* label, double top) {
         place(box, boxLeft, top, boxWidth, boxHeight);
         place(label, labelLeft, top, labelWidth, 495);
+        // The label's first line stands level with the text of its box.
+        label->setContentsMargins(0, std::max(0, (box->height() - label->fontMetrics().height()) / 2), 0, 0);
     };
     row(txtNumberOfCycles, Label1, 240);
     row(txtUpperPlasticity, lblInitMark, t.UpperPlasticity);
