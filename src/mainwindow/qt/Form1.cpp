@@ -601,10 +601,9 @@ void Form1::PlaceFixedLabel() {
     constexpr double Left = 240, Top = 5520, Width = 10455, Height = 495;
     const TwipScale scale = Scale();
     const int left = scale.PixelsX(Left);
-    // It keeps its place while the window holds it: in a narrower window it ends as far from the
-    // right edge as it starts from the left, and where the View Results button would cover its line
-    // it stands just above the button.
-    const int labelWidth = std::min(scale.PixelsX(Width), width() - 2 * left);
+    // It keeps its place while the window holds it: in a narrower window it ends at the window's
+    // right edge, and where the View Results button would cover its line it stands just above it.
+    const int labelWidth = std::min(scale.PixelsX(Width), width() - left);
     const int top = std::min(scale.PixelsY(Top), cmdViewResults->y() - Label2->fontMetrics().height());
     if (labelWidth > 0 && top >= 0) Label2->setGeometry(left, top, labelWidth, scale.PixelsY(Height));
 }

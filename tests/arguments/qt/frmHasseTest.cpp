@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
@@ -77,6 +78,31 @@ TEST_F(HasseViewerTest, ShowsThePictureAtItsOwnSizeAgainstTheRightEdge) {
     EXPECT_FALSE(window.mnuOriginalSize->isVisible());
     EXPECT_TRUE(window.mnuShrink->isVisible());
     EXPECT_EQ(window.width(), std::max(atLeast, scale.PixelsX(scale.TwipsX(2) + 500)));
+}
+
+// A picture wider than the menu bar needs: the window is the picture and 500 twips wide, 800 twips
+// taller, against the right edge of the screen; a small one keeps the menu bar's width there too.
+TEST_F(HasseViewerTest, TheWindowFollowsThePictureButKeepsItsMenuBarWhole) {
+    for (const QSize picture : {QSize(400, 30), QSize(20, 10)}) {
+        SCOPED_TRACE(picture.width());
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        ASSERT_TRUE(image.save(QString::fromStdString(Picture()), "PNG"));  // read by its contents
+        frmHasse window(T.State);
+        window.Form_Load();
+        window.show();
+        ASSERT_TRUE(window.HasPicture());
+        const TwipScale scale = TwipScaleOf(&window);
+        const int byRule = scale.PixelsX(scale.TwipsX(picture.width()) + 500);
+        const int menuBar = window.menuBar()->sizeHint().width();
+        EXPECT_EQ(window.width(), std::max(byRule, menuBar));
+        EXPECT_EQ(window.height(), scale.PixelsY(scale.TwipsY(picture.height()) + 800));
+        EXPECT_EQ(window.imgHasse->geometry(), QRect(QPoint(scale.PixelsX(200), 0), picture));
+        EXPECT_NEAR(window.x() + window.width(), window.screen()->geometry().width(), 2);
+        for (QAction* item : window.menuBar()->actions())
+            EXPECT_TRUE(window.menuBar()->rect().contains(window.menuBar()->actionGeometry(item)))
+                << item->text().toStdString();
+    }
 }
 
 TEST_F(HasseViewerTest, OpensEmptyWhenThereIsNoPicture) {

@@ -295,6 +295,23 @@ TEST(Form1Layout, TheWindowFollowsTheRuleOnResize) {
     EXPECT_TRUE(f.Script.Boxes.empty());
 }
 
+// The fixed label keeps its place where the window holds it, and stays in sight where it does not.
+TEST(Form1Layout, TheFixedLabelKeepsItsPlaceAndStaysInSight) {
+    Form1Fixture f;
+    f.Window->Form_Load();
+    Form1& w = *f.Window;
+    const TwipScale s = w.Scale();
+    w.SetWindowSizeTwips(StoredWindowWidth, StoredWindowHeight);
+    EXPECT_EQ(w.Label2->geometry(), QRect(s.PixelsX(240), s.PixelsY(5520), s.PixelsX(10455), s.PixelsY(495)));
+    // Narrower than the label: it ends at the window's right edge.
+    w.SetWindowSizeTwips(0.65 * ReferenceWindowWidth, StoredWindowHeight);
+    EXPECT_EQ(w.Label2->x(), s.PixelsX(240));
+    EXPECT_EQ(w.Label2->geometry().right() + 1, w.width());
+    // Shorter: View Results moves up, and the label's line stands just above it.
+    w.SetWindowSizeTwips(StoredWindowWidth, 0.8 * StoredWindowHeight);
+    EXPECT_EQ(w.Label2->y() + w.Label2->fontMetrics().height(), w.cmdViewResults->y());
+}
+
 TEST(Form1Menus, FactorialTypologyItemsMoveTogether) {
     Form1Fixture f;
     Form1& w = *f.Window;
