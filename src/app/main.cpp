@@ -2,8 +2,10 @@
 // command line, if any.
 #include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <string>
 
+#include "app/Screenshots.h"
 #include "mainwindow/qt/Form1.h"
 
 int main(int argc, char* argv[]) {
@@ -14,5 +16,7 @@ int main(int argc, char* argv[]) {
     window.Form_Load();
     window.show();
     window.cmdRank->setFocus();
+    if (const QString folder = kestov::ScreenshotFolder(); !folder.isEmpty())
+        QTimer::singleShot(0, &window, [&window, folder] { kestov::TakeScreenshots(window, folder); });
     return app.exec();
 }

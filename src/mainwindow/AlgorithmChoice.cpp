@@ -68,21 +68,23 @@ std::string AlgorithmExplanation(AlgorithmOption option) {
                    "Smolensky, else No to return to the main Kestov screen.";
         case AlgorithmOption::FaithfulnessLow:
             return "Low-Faithfulness Constraint Demotion attempts to form a maximally restrictive grammar by "
-                   "ranking "
-                   "Faithfulness constraints as low as possible.  Reference:" +
+                   "ranking Faithfulness constraints as low as possible.  Reference:  Hayes, Bruce (2004) "
+                   "Phonological acquisition in Optimality Theory: the early stages, in Kager, René, "
+                   "Joe Pater and Wim Zonneveld (eds.) Constraints in Phonological Acquisition, Cambridge "
+                   "University Press, 158-203." +
                    LF + LF + kArchive + "." + LF + LF + kVisitClosing;
         case AlgorithmOption::CDZentorOlbrin:
             return "Biased Constraint Demotion attempts to form a maximally restrictive grammar by ranking "
-                   "Faithfulness constraints as low as possible.  Reference:" +
+                   "Faithfulness constraints as low as possible.  Reference:  Prince, Alan and Bruce Tesar "
+                   "(2004) Learning phonotactic distributions, in Kager, René, Joe Pater and Wim Zonneveld "
+                   "(eds.) Constraints in Phonological Acquisition, Cambridge University Press, 245-291." +
                    LF + LF + kArchive + "." + LF + LF + kVisitClosing;
         case AlgorithmOption::GLA:
             return "The Gradual Learning Algorithm learns stochastic grammars in which ranking is expressed "
-                   "by "
-                   "assigning each constraint a value along a scale.  It can be used for analyzing free "
-                   "variation and "
-                   "for matching corpus frequencies.  Reference:  Boersma, Paul and Bruce Hayes (2001) "
-                   "Empirical tests "
-                   "of the Gradual Learning Algorithm, Linguistic Inquiry 32: 45-86, downloadable from " +
+                   "by assigning each constraint a value along a scale.  It can be used for analyzing free "
+                   "variation and for matching corpus frequencies.  Reference:  Boersma, Paul (1997) How we "
+                   "learn variation, optionality, and probability, Proceedings of the Institute of Phonetic "
+                   "Sciences of the University of Amsterdam 21: 43-58, downloadable from " +
                    LF + LF + kArchive + "." + LF + LF + kVisitClosing;
         case AlgorithmOption::MaximumEntropy:
             return "The Maximum Entropy model is a non-OT model that assigns a weight to every constraint, "
@@ -90,8 +92,7 @@ std::string AlgorithmExplanation(AlgorithmOption option) {
                    "a probability for each candidate.  Reference:  Goldwater, Sharon and Mark Johnson (2003) "
                    "Learning OT "
                    "constraint rankings using a maximum entropy model, Proceedings of the Stockholm Workshop "
-                   "on "
-                   "Variation within Optimality Theory, " +
+                   "on Variation within Optimality Theory, 111-120, " +
                    kArchive + LF + LF +
                    "If you're connected to the Web, click Yes to read a tutorial article by Sharon Goldwater "
                    "and Mark "
@@ -101,9 +102,8 @@ std::string AlgorithmExplanation(AlgorithmOption option) {
                    "outputs a "
                    "probability for each candidate.  Reference:  Boersma, Paul and Joe Pater (2016) "
                    "Convergence "
-                   "properties of a gradual learning algorithm for Harmonic Grammar, in Harmonic Grammar and "
-                   "Harmonic "
-                   "Serialism, Equinox, " +
+                   "properties of a gradual learning algorithm for Harmonic Grammar, in McCarthy, John J. "
+                   "and Joe Pater (eds.) Harmonic Grammar and Harmonic Serialism, Equinox, 389-434, " +
                    kArchive + LF + LF +
                    "If you're connected to the Web, click Yes to read this article, else No to return to the "
                    "main "

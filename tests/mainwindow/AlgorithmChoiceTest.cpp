@@ -65,7 +65,9 @@ TEST(AlgorithmExplanation, FixedDescriptionsAndClosingQuestions) {
     EXPECT_EQ(
         lfcd,
         "Low-Faithfulness Constraint Demotion attempts to form a maximally restrictive grammar by ranking "
-        "Faithfulness constraints as low as possible.  Reference:\n\n" +
+        "Faithfulness constraints as low as possible.  Reference:  Hayes, Bruce (2004) Phonological "
+        "acquisition in Optimality Theory: the early stages, in Kager, René, Joe Pater and Wim Zonneveld "
+        "(eds.) Constraints in Phonological Acquisition, Cambridge University Press, 158-203.\n\n" +
             AlgorithmReferenceAddress(A::FaithfulnessLow) +
             ".\n\nIf you're connected to the Web, click Yes to visit this link, else No to return to the "
             "main "
@@ -94,6 +96,43 @@ TEST(AlgorithmExplanation, FixedDescriptionsAndClosingQuestions) {
     EXPECT_EQ(AlgorithmExplanation(A::MaximumEntropy).rfind("The Maximum Entropy model is a non-OT model", 0),
               0u);
     EXPECT_EQ(AlgorithmExplanation(A::CDZentorOlbrin).rfind("Biased Constraint Demotion attempts", 0), 0u);
+}
+
+// Each box cites the paper that introduced its algorithm, in the paragraph of its description.
+TEST(AlgorithmExplanation, EachBoxCitesThePaperThatIntroducedTheAlgorithm) {
+    const struct {
+        A option;
+        const char* citation;
+    } cases[] = {
+        {A::ConstraintDemotion,
+         "References:  Tesar, Bruce and Paul Smolensky (1998) Learnability in Optimality Theory, Linguistic "
+         "Inquiry 29: 229-268, and (2000) Learnability in Optimality Theory, MIT Press"},
+        {A::FaithfulnessLow,
+         "Reference:  Hayes, Bruce (2004) Phonological acquisition in Optimality Theory: the early stages, in "
+         "Kager, René, Joe Pater and Wim Zonneveld (eds.) Constraints in Phonological Acquisition, Cambridge "
+         "University Press, 158-203."},
+        {A::CDZentorOlbrin,
+         "Reference:  Prince, Alan and Bruce Tesar (2004) Learning phonotactic distributions, in Kager, René, "
+         "Joe Pater and Wim Zonneveld (eds.) Constraints in Phonological Acquisition, Cambridge University "
+         "Press, 245-291."},
+        {A::GLA,
+         "Reference:  Boersma, Paul (1997) How we learn variation, optionality, and probability, Proceedings "
+         "of the Institute of Phonetic Sciences of the University of Amsterdam 21: 43-58, downloadable from "},
+        {A::MaximumEntropy,
+         "Reference:  Goldwater, Sharon and Mark Johnson (2003) Learning OT constraint rankings using a "
+         "maximum entropy model, Proceedings of the Stockholm Workshop on Variation within Optimality "
+         "Theory, 111-120, "},
+        {A::NoisyHarmonicGrammar,
+         "Reference:  Boersma, Paul and Joe Pater (2016) Convergence properties of a gradual learning "
+         "algorithm for Harmonic Grammar, in McCarthy, John J. and Joe Pater (eds.) Harmonic Grammar and "
+         "Harmonic Serialism, Equinox, 389-434, "},
+    };
+    for (const auto& c : cases) {
+        const std::string text = AlgorithmExplanation(c.option);
+        const size_t at = text.find(c.citation);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_LT(at, text.find('\n')) << text;  // in the first paragraph, before the address
+    }
 }
 
 class CountingLauncher : public Launcher {

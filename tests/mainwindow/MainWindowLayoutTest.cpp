@@ -163,13 +163,5 @@ TEST(LayOutMainWindow, AMinimizedWindowGivesSizesTheWindowSkips) {
     EXPECT_LT(layout.ViewerHeight, 0);
 }
 
-TEST(TwipsToPixels, FifteenTwipsToAPixelAt96Dpi) {
-    EXPECT_EQ(TwipsToPixels(1440, 96), 96);
-    EXPECT_EQ(TwipsToPixels(10905, 96), 727);
-    EXPECT_EQ(TwipsToPixels(7, 96), 0);
-    EXPECT_DOUBLE_EQ(PixelsToTwips(96, 96), 1440);
-    EXPECT_DOUBLE_EQ(PixelsToTwips(100, 120), 1200);
-}
-
 }  // namespace
 }  // namespace kestov

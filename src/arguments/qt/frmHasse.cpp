@@ -11,7 +11,6 @@
 
 #include "arguments/HasseMenu.h"
 #include "data/KestovState.h"
-#include "platform/Twips.h"
 #include "platform/qt/WindowPlacement.h"
 
 namespace kestov {
@@ -50,6 +49,8 @@ frmHasse::frmHasse(KestovState& state, QWidget* parent) : QMainWindow(parent), s
     connect(mnuClose, &QAction::triggered, this, [this] { mnuClose_Click(); });
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
 
+    // However small the picture, the window is wide enough to show every item of its menu bar.
+    setMinimumWidth(menuBar()->sizeHint().width());
     resize(TwipsToPixelSize(this, DesignWidth, DesignHeight));
 }
 
@@ -59,8 +60,11 @@ double frmHasse::ScreenHeightTwips() const { return kestov::ScreenHeightTwips(th
 
 void frmHasse::ApplyGeometry(double windowLeft, double windowTop, double windowWidth, double windowHeight,
                              double imageLeft, double imageTop, double imageWidth, double imageHeight) {
-    resize(TwipsToPixelSize(this, windowWidth, windowHeight));
-    move(TwipsToPixels(windowLeft, logicalDpiX()), TwipsToPixels(windowTop, logicalDpiY()));
+    const TwipScale scale = TwipScaleOf(this);
+    const QSize size = TwipsToPixelSize(this, windowWidth, windowHeight);
+    resize(size);
+    // A window kept wider than the picture needs for its menu bar keeps its right edge in place.
+    move(scale.PixelsX(windowLeft) - (width() - size.width()), scale.PixelsY(windowTop));
     PlaceInTwips(imgHasse, this, imageLeft, imageTop, imageWidth, imageHeight);
 }
 
@@ -86,17 +90,17 @@ void frmHasse::Form_Load() {
     imgHasse->setScaledContents(false);
     imgHasse->setPixmap(QPixmap::fromImage(image));
     hasPicture_ = true;
+    const TwipScale scale = TwipScaleOf(this);
     const HasseViewerGeometry g =
-        OriginalSizeGeometry(PixelsToTwips(image.width(), logicalDpiX()),
-                             PixelsToTwips(image.height(), logicalDpiY()), ScreenWidthTwips());
+        OriginalSizeGeometry(scale.TwipsX(image.width()), scale.TwipsY(image.height()), ScreenWidthTwips());
     ApplyGeometry(g.WindowLeft, g.WindowTop, g.WindowWidth, g.WindowHeight, g.ImageLeft, g.ImageTop,
                   g.ImageWidth, g.ImageHeight);
 }
 
 void frmHasse::mnuShrink_Click() {
-    const HasseViewerGeometry g =
-        FitToScreenGeometry(PixelsToTwips(width(), logicalDpiX()), PixelsToTwips(height(), logicalDpiY()),
-                            ScreenWidthTwips(), ScreenHeightTwips());
+    const TwipScale scale = TwipScaleOf(this);
+    const HasseViewerGeometry g = FitToScreenGeometry(scale.TwipsX(width()), scale.TwipsY(height()),
+                                                      ScreenWidthTwips(), ScreenHeightTwips());
     imgHasse->setScaledContents(true);
     ApplyGeometry(g.WindowLeft, g.WindowTop, g.WindowWidth, g.WindowHeight, g.ImageLeft, g.ImageTop,
                   std::max(g.ImageWidth, 0.0), std::max(g.ImageHeight, 0.0));
@@ -107,9 +111,9 @@ void frmHasse::mnuShrink_Click() {
 void frmHasse::mnuOriginalSize_Click() {
     imgHasse->setScaledContents(false);
     const QPixmap picture = imgHasse->pixmap();
-    const HasseViewerGeometry g =
-        OriginalSizeGeometry(PixelsToTwips(picture.width(), logicalDpiX()),
-                             PixelsToTwips(picture.height(), logicalDpiY()), ScreenWidthTwips());
+    const TwipScale scale = TwipScaleOf(this);
+    const HasseViewerGeometry g = OriginalSizeGeometry(scale.TwipsX(picture.width()),
+                                                       scale.TwipsY(picture.height()), ScreenWidthTwips());
     ApplyGeometry(g.WindowLeft, g.WindowTop, g.WindowWidth, g.WindowHeight, g.ImageLeft, g.ImageTop,
                   g.ImageWidth, g.ImageHeight);
     mnuOriginalSize->setVisible(false);

@@ -44,8 +44,7 @@ void Form1::chkArguerOn_Click() {
     const bool checked = chkArguerOn->isChecked();
     for (QCheckBox* box : {chkDetailedArguments, chkMiniTableaux, chkMostInformativeBasis})
         box->setVisible(checked);
-    const int height =
-        TwipsToPixels(ArgumentsFrameHeightAfterClick(WindowHeightTwips(), checked), logicalDpiY());
+    const int height = Scale().PixelsY(ArgumentsFrameHeightAfterClick(WindowHeightTwips(), checked));
     if (height > 0) frmArguments->resize(frmArguments->width(), height);
 }
 

@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +27,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtUserInterface.h"
 #include "platform/qt/WindowPlacement.h"
+#include "platform/qt/WrappingPushButton.h"
 
 namespace kestov {
 
@@ -42,26 +41,6 @@ Widget* Make(QWidget* parent, const char* name, const char* caption,
     byName[name] = widget;
     return widget;
 }
-
-// A command button whose caption wraps onto several lines when it is wider than the button.
-class WrappingPushButton : public QPushButton {
-  public:
-    WrappingPushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QString caption = option.text;
-        option.text.clear();
-        painter.drawControl(QStyle::CE_PushButton, option);
-        painter.setPen(
-            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-        painter.drawText(rect().adjusted(4, 4, -4, -4),
-                         Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
-    }
-};
 
 }  // namespace
 
@@ -88,10 +67,16 @@ void Form1::BuildControls() {
     centralArea = new QWidget(this);
     centralArea->setObjectName("centralArea");
     setCentralWidget(centralArea);
-    // The layout's widths were made for a narrow sans-serif face: a condensed one keeps captions whole.
+    // The window font: the layout's fonts at full size are 8 points, of a narrow sans-serif face
+    // where the system has one. Its measures decide the window's twips scale; the option buttons
+    // and "What is it?" buttons are the one-line controls, 195 twips high.
     QFont narrow = centralArea->font();
     narrow.setStretch(QFont::Condensed);
+    narrow.setPointSizeF(8);
     centralArea->setFont(narrow);
+    SetOneLineControlTwips(this, 195);
+    // The menu bar in the same font keeps all its menus on the bar down to the narrowest layout.
+    menuBar()->setFont(narrow);
     auto& n = widgetsByName_;
 
     Shape2 = new QFrame(centralArea);
@@ -162,7 +147,9 @@ void Form1::BuildControls() {
 
     Label2 =
         Make<QLabel>(centralArea, "Label2",
-                     "To work with a different file, drag it onto the program itself (Kestov2.5.exe)", n);
+                     "To work with another file, start kestov with its path, or pick a recent file under "
+                     "File > Open recent",
+                     n);
     // Its text stands at the top of its box, above the View Results button that overlaps the box.
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
@@ -183,8 +170,7 @@ void Form1::BuildControls() {
     txtViewOutput->setFont(courier);
     txtViewOutput->setVisible(false);
 
-    // Fixed label, placed once: the layout rule does not move it.
-    PlaceInTwips(Label2, this, 240, 5520, 10455, 495);
+    // The fixed label, which the layout rule does not move, is placed with every resize (PlaceFixedLabel).
     Label2->lower();
     Shape2->lower();
 
@@ -530,27 +516,40 @@ void Form1::MakeDefaultButton(QPushButton* button) {
 
 // ---- Sizes and layout ----
 
+TwipScale Form1::Scale() const { return TwipScaleOf(this); }
+
+QSize Form1::OuterPixelSize() const {
+    const int frameW = std::max(0, frameGeometry().width() - geometry().width());
+    const int frameH = std::max(0, frameGeometry().height() - geometry().height());
+    return QSize(width() + frameW, height() + frameH);
+}
+
+// A size in twips comes back as it was set while the window keeps the pixels it gave: several
+// sizes in twips round to one in pixels, and the layout rule is exact at the sizes the program sets.
 double Form1::WindowWidthTwips() const {
-    const int frame = frameGeometry().width() - geometry().width();
-    return PixelsToTwips(width() + std::max(0, frame), logicalDpiX());
+    const QSize outer = OuterPixelSize();
+    return outer == sizeSet_.Pixels ? sizeSet_.Width : Scale().TwipsX(outer.width());
 }
 
 double Form1::WindowHeightTwips() const {
-    const int frame = frameGeometry().height() - geometry().height();
-    return PixelsToTwips(height() + std::max(0, frame), logicalDpiY());
+    const QSize outer = OuterPixelSize();
+    return outer == sizeSet_.Pixels ? sizeSet_.Height : Scale().TwipsY(outer.height());
 }
 
 void Form1::SetWindowSizeTwips(double widthTwips, double heightTwips) {
     const int frameW = std::max(0, frameGeometry().width() - geometry().width());
     const int frameH = std::max(0, frameGeometry().height() - geometry().height());
-    const int w = std::max(1, TwipsToPixels(widthTwips, logicalDpiX()) - frameW);
-    const int h = std::max(1, TwipsToPixels(heightTwips, logicalDpiY()) - frameH);
+    const TwipScale scale = Scale();
+    const int w = std::max(1, scale.PixelsX(widthTwips) - frameW);
+    const int h = std::max(1, scale.PixelsY(heightTwips) - frameH);
+    sizeSet_ = {widthTwips, heightTwips, QSize(w + frameW, h + frameH)};
     resize(w, h);
     Form_Resize();  // also before the window is first shown
 }
 
 void Form1::MoveWindowTwips(double left, double top) {
-    move(TwipsToPixels(left, logicalDpiX()), TwipsToPixels(top, logicalDpiY()));
+    const TwipScale scale = Scale();
+    move(scale.PixelsX(left), scale.PixelsY(top));
 }
 
 double Form1::ScreenWidthTwips() const { return kestov::ScreenWidthTwips(this); }
@@ -563,7 +562,7 @@ void Form1::resizeEvent(QResizeEvent* event) {
 }
 
 void Form1::Form_Resize() {
-    const double dpiX = logicalDpiX(), dpiY = logicalDpiY();
+    const TwipScale scale = Scale();
     const CheckValue arguerOn = chkArguerOn->isChecked() ? CheckValue::Checked : CheckValue::Unchecked;
     const MainWindowLayout layout =
         LayOutMainWindow(WindowWidthTwips(), WindowHeightTwips(), arguerOn, !txtViewOutput->isHidden());
@@ -572,11 +571,10 @@ void Form1::Form_Resize() {
         if (found == widgetsByName_.end()) continue;
         QWidget* widget = found->second;
         // A size that turns out too small (a minimized or tiny window) is skipped, not reported.
-        const int w = TwipsToPixels(placement.Width, dpiX);
-        const int h = placement.KeepsHeight ? widget->height() : TwipsToPixels(placement.Height, dpiY);
+        const int w = scale.PixelsX(placement.Width);
+        const int h = placement.KeepsHeight ? widget->height() : scale.PixelsY(placement.Height);
         if (w > 0 && h > 0)
-            widget->setGeometry(TwipsToPixels(placement.Left, dpiX), TwipsToPixels(placement.Top, dpiY), w,
-                                h);
+            widget->setGeometry(scale.PixelsX(placement.Left), scale.PixelsY(placement.Top), w, h);
         if (placement.FontSize > 0) {
             QFont font = widget->font();
             font.setPointSizeF(placement.FontSize);
@@ -593,11 +591,22 @@ void Form1::Form_Resize() {
     for (QPushButton* b : {cmdIdentifyCD, cmdIdentifyGLA, cmdIdentifyLFCD, cmdIdentifyBCD,
                            cmdIdentifyMaximumEntropy, cmdIdentifyNHG})
         b->setVisible(layout.WhatIsItButtonsVisible);
-    const int viewerW = TwipsToPixels(layout.ViewerWidth, dpiX),
-              viewerH = TwipsToPixels(layout.ViewerHeight, dpiY);
+    const int viewerW = scale.PixelsX(layout.ViewerWidth), viewerH = scale.PixelsY(layout.ViewerHeight);
     if (viewerW > 0 && viewerH > 0) txtViewOutput->resize(viewerW, viewerH);
+    PlaceFixedLabel();
     // Every resize gives the default-button role back to Compute ranking.
     MakeDefaultButton(cmdRank);
+}
+
+void Form1::PlaceFixedLabel() {
+    constexpr double Left = 240, Top = 5520, Width = 10455, Height = 495;
+    const TwipScale scale = Scale();
+    const int left = scale.PixelsX(Left);
+    // It keeps its place while the window holds it: in a narrower window it ends at the window's
+    // right edge, and where the View Results button would cover its line it stands just above it.
+    const int labelWidth = std::min(scale.PixelsX(Width), width() - left);
+    const int top = std::min(scale.PixelsY(Top), cmdViewResults->y() - Label2->fontMetrics().height());
+    if (labelWidth > 0 && top >= 0) Label2->setGeometry(left, top, labelWidth, scale.PixelsY(Height));
 }
 
 // ---- Keyboard: the default button and the cancel button ----

@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/FileChannels.h"
 #include "platform/Random.h"
+#include "platform/Twips.h"
 #include "platform/UserInterface.h"
 
 class QAction;
@@ -152,6 +153,8 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     // The button that Return presses (Compute ranking, or View Results after a run).
     QPushButton* DefaultButton() const { return defaultButton_; }
 
+    // The window's twips scale, which the 8-point window font decides.
+    TwipScale Scale() const;
     // Window sizes in twips (the outer size, which the layout rule works on).
     double WindowWidthTwips() const;
     double WindowHeightTwips() const;
@@ -214,6 +217,8 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     void BuildMenus();
     void ConnectControls();
     void ApplyDesignState();
+    void PlaceFixedLabel();
+    QSize OuterPixelSize() const;
     QAction* AddItem(QMenu* menu, const char* name, const char* caption, bool checkable = false);
     QMenu* AddMenu(const char* name, const char* caption);
 
@@ -251,13 +256,18 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     Random random_;
     KestovState state_;
 
-    std::unique_ptr<HasseViewerHost> hasse_;  // the Hasse menu and its viewer window
+    std::unique_ptr<HasseViewerHost> hasse_;       // the Hasse menu and its viewer window
     std::unique_ptr<LearnerWindowHost> learners_;  // the learner windows a ranking run hands over to
     MessageBoxFunction messageBox_;
     EndFunction end_;
     QPushButton* defaultButton_ = nullptr;
     AlgorithmOption currentAlgorithm_ = AlgorithmOption::MaximumEntropy;
     bool exiting_ = false;
+    // The size in twips last set, and the outer size in pixels it gave.
+    struct SizeSet {
+        double Width = 0, Height = 0;
+        QSize Pixels;
+    } sizeSet_;
 };
 
 }  // namespace kestov

@@ -63,10 +63,10 @@ void Form1::PrepareTheScreenToShowAFile() {
     showNormal();
     MoveWindowTwips(0, 0);
     SetWindowSizeTwips(ScreenWidthTwips() - 100, ScreenHeightTwips() - 400);
-    const double dpiX = logicalDpiX(), dpiY = logicalDpiY();
-    const int height = TwipsToPixels(WindowHeightTwips() - 900, dpiY);
-    const int width = TwipsToPixels(WindowWidthTwips() - 200, dpiX);
-    if (height > 0 && width > 0) txtViewOutput->setGeometry(TwipsToPixels(100, dpiX), 0, width, height);
+    const TwipScale scale = Scale();
+    const int height = scale.PixelsY(WindowHeightTwips() - 900);
+    const int width = scale.PixelsX(WindowWidthTwips() - 200);
+    if (height > 0 && width > 0) txtViewOutput->setGeometry(scale.PixelsX(100), 0, width, height);
     txtViewOutput->setVisible(true);
     txtViewOutput->raise();
     for (QWidget* control : std::initializer_list<QWidget*>{frmArguments, Frame2, Frame3, cmdRank, cmdFacType,

@@ -23,22 +23,26 @@ const std::string LF = "\n";
 const std::string Version = KestovVersion;
 const std::string WebAddress = "https://kestov.example.org/";
 
+// The description's first sentence says what Kestov is; the second names who made it.
 const std::string Description =
-    std::string(" ") + "in Optimality Theory." + "  " +
-    "Kestov was written by the Kestov developers, with the help of the people named "
-    "under Acknowledgments.";
+    std::string(
+        "Kestov is a workbench for constraint ranking, ranking arguments, factorial typology and the "
+        "learning of stochastic and weighted grammars") +
+    " " + "in Optimality Theory." + "  " +
+    "Kestov was written by the Kestov developers, building on the free software named under "
+    "Acknowledgments.";
 const std::string CitationRequest =
     "If you use Kestov " + Version + " in verifying a published analysis, you may cite it as follows:";
 const std::string Citation =
     "The Kestov developers (2013) \"Kestov " + Version + ",\" software package, " + WebAddress + ".";
 
-// Each is a contributor and what Kestov owes them.
+// Each is what Kestov stands on and what it does for Kestov.
 const char* const Acknowledgements[5][2] = {
-    {"the phonology reading group", "testing the constraint rankers"},
-    {"the typology seminar", "checking the factorial typologies"},
-    {"the learning workshop", "trying out the gradual learners"},
-    {"the maximum entropy users", "reports on the weighting of constraints"},
-    {"the course assistants", "proofreading the manual"},
+    {"the Qt toolkit", "the windows, menus and printing"},
+    {"Graphviz", "drawing the Hasse diagrams"},
+    {"LibreOffice", "reading spreadsheet workbooks"},
+    {"GoogleTest and Google Benchmark", "the tests and the speed measurements"},
+    {"Praat and R", "the file formats that the exports follow"},
 };
 
 // The 32 x 32 icon of the about box, drawn rather than stored as an image file.

@@ -1,41 +1,94 @@
-// Placing windows and their controls on the screen in twips.
+// Placing windows and their controls on the screen in twips, at the scale each window's font gives.
 #include "platform/qt/WindowPlacement.h"
 
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QRect>
 #include <QScreen>
-
-#include "platform/Twips.h"
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 namespace kestov {
 
 namespace {
 
+constexpr const char* OneLineControlTwipsProperty = "kestovOneLineControlTwips";
+
 const QScreen* ScreenOf(const QWidget* window) {
     return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
 }
 
+// The widget whose font the window's controls are drawn in.
+const QWidget* ClientArea(const QWidget* window) {
+    if (const auto* main = qobject_cast<const QMainWindow*>(window); main && main->centralWidget())
+        return main->centralWidget();
+    return window;
+}
+
+double AverageLetterWidth(const QFont& font) {
+    static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    return QFontMetricsF(font).horizontalAdvance(letters) / letters.size();
+}
+
+// The height the style draws a one-line command button, check box and option button in `font`:
+// the tallest of the three.
+int OneLineControlHeight(const QFont& font, const QStyle* style) {
+    const QFontMetrics metrics(font);
+    QStyleOptionButton option;
+    option.fontMetrics = metrics;
+    option.text = "Xg";
+    const QSize text = metrics.size(Qt::TextShowMnemonic, option.text);
+    int height = 0;
+    for (QStyle::ContentsType type : {QStyle::CT_PushButton, QStyle::CT_CheckBox, QStyle::CT_RadioButton})
+        height = std::max(height, style->sizeFromContents(type, &option, text, nullptr).height());
+    return height;
+}
+
 }  // namespace
+
+TwipScale TwipScaleOf(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    const QWidget* client = ClientArea(window);
+    const QVariant designed = window->property(OneLineControlTwipsProperty);
+    const double oneLineControlTwips = designed.isValid() ? designed.toDouble() : DesignOneLineControlTwips;
+    return ScaleForFont(AverageLetterWidth(client->font()),
+                        OneLineControlHeight(client->font(), client->style()), oneLineControlTwips);
+}
+
+void SetOneLineControlTwips(QWidget* window, double twips) {
+    window->setProperty(OneLineControlTwipsProperty, twips);
+}
 
 void PlaceInTwips(QWidget* widget, const QWidget* measure, double left, double top, double width,
                   double height) {
-    const double dpiX = measure->logicalDpiX(), dpiY = measure->logicalDpiY();
-    widget->setGeometry(TwipsToPixels(left, dpiX), TwipsToPixels(top, dpiY), TwipsToPixels(width, dpiX),
-                        TwipsToPixels(height, dpiY));
+    const TwipScale scale = TwipScaleOf(measure);
+    widget->setGeometry(scale.PixelsX(left), scale.PixelsY(top), scale.PixelsX(width), scale.PixelsY(height));
 }
 
 QSize TwipsToPixelSize(const QWidget* measure, double width, double height) {
-    return QSize(TwipsToPixels(width, measure->logicalDpiX()), TwipsToPixels(height, measure->logicalDpiY()));
+    const TwipScale scale = TwipScaleOf(measure);
+    return QSize(scale.PixelsX(width), scale.PixelsY(height));
+}
+
+QSize WindowSizeForClientTwips(const QWidget* window, double width, double height) {
+    QSize size = TwipsToPixelSize(window, width, height);
+    if (const auto* main = qobject_cast<const QMainWindow*>(window))
+        if (const QWidget* bar = main->menuWidget(); bar && !bar->isHidden())
+            size.rheight() += bar->sizeHint().height();
+    return size;
 }
 
 double ScreenWidthTwips(const QWidget* window) {
     const QScreen* s = ScreenOf(window);
-    return s ? PixelsToTwips(s->geometry().width(), window->logicalDpiX()) : 15360;
+    return TwipScaleOf(window).TwipsX(s ? s->geometry().width() : 1024);
 }
 
 double ScreenHeightTwips(const QWidget* window) {
     const QScreen* s = ScreenOf(window);
-    return s ? PixelsToTwips(s->geometry().height(), window->logicalDpiY()) : 11520;
+    return TwipScaleOf(window).TwipsY(s ? s->geometry().height() : 768);
 }
 
 void CentreOnPrimaryScreen(QWidget* window, QSize size) {

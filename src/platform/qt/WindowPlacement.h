@@ -1,5 +1,6 @@
-// Placing windows and their controls on the screen in twips: a control's rectangle, a window's size,
-// the screen's size, centring on the screen, and the one window of a kind that is open at a time.
+// Placing windows and their controls on the screen in twips: the scale a window's font gives, a
+// control's rectangle, a window's size, the screen's size, centring on the screen, and the one
+// window of a kind that is open at a time.
 #pragma once
 
 #include <QPointer>
@@ -7,9 +8,21 @@
 #include <QWidget>
 #include <utility>
 
+#include "platform/Twips.h"
+
 namespace kestov {
 
-// Sets `widget`'s rectangle from twips, converted at the logical DPI of `measure` (the window laid out).
+// The twips scale of the window `widget` stands in, from the font of the window's client area (the
+// central widget of a main window, else the window itself) and the window's style: the average
+// letter of the font and the height the style gives a one-line command button, check box or option
+// button in it (see ScaleForFont), against the height the window's design gives its one-line controls.
+TwipScale TwipScaleOf(const QWidget* widget);
+
+// Tells the height in twips of the one-line controls of `window`'s design, where it packs them
+// tighter than DesignOneLineControlTwips.
+void SetOneLineControlTwips(QWidget* window, double twips);
+
+// Sets `widget`'s rectangle from twips, at the scale of the window `measure` stands in.
 void PlaceInTwips(QWidget* widget, const QWidget* measure, double left, double top, double width,
                   double height);
 
@@ -22,11 +35,14 @@ W* Place(W* widget, const char* name, QWidget* container, double left, double to
     return widget;
 }
 
-// A size in twips as pixels at the logical DPI of `measure`.
+// A size in twips as pixels at the scale of the window `measure` stands in.
 QSize TwipsToPixelSize(const QWidget* measure, double width, double height);
 
-// The width and height in twips of the screen `window` is on (the primary screen before it has one);
-// 15360 x 11520 twips (1024 x 768 pixels at 96 DPI) when there is no screen at all.
+// The pixel size of `window` whose client area is `width` by `height` twips: a menu bar comes on top.
+QSize WindowSizeForClientTwips(const QWidget* window, double width, double height);
+
+// The width and height in twips of the screen `window` is on (the primary screen before it has one),
+// at the window's scale; 1024 x 768 pixels when there is no screen at all.
 double ScreenWidthTwips(const QWidget* window);
 double ScreenHeightTwips(const QWidget* window);
 

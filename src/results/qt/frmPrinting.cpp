@@ -28,11 +28,13 @@ frmPrinting::frmPrinting(KestovState& state, QWidget* parent)
     setObjectName("frmPrinting");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Kestov - Options for Draft Printing");
-    setFixedSize(TwipsToPixelSize(this, 4725, 4875));
-    // The window's controls are laid out for an 8-point font; the reduction's explanation fills its label.
+    // The window's controls are laid out for an 8-point font; the reduction's explanation fills its
+    // label. Its option buttons, 255 twips high, are its one-line controls.
     QFont smallFont = font();
     smallFont.setPointSizeF(8);
     setFont(smallFont);
+    SetOneLineControlTwips(this, 255);
+    setFixedSize(TwipsToPixelSize(this, 4725, 4875));
 
     frmReduction = Place(new QGroupBox("Reduction", this), "frmReduction", this, 120, 240, 4455, 975);
     lblReduction =

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <filesystem>
@@ -15,9 +16,9 @@
 #include "arguments/FredTestSupport.h"
 #include "arguments/HasseDrawing.h"
 #include "arguments/qt/frmHasse.h"
-#include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/qt/Form1TestSupport.h"
 #include "platform/Launcher.h"
+#include "platform/qt/WindowPlacement.h"
 #include "support/TestState.h"
 
 namespace kestov::testing {
@@ -57,9 +58,11 @@ TEST_F(HasseViewerTest, ShowsThePictureAtItsOwnSizeAgainstTheRightEdge) {
     ASSERT_TRUE(window.HasPicture());
     EXPECT_EQ(window.imgHasse->pixmap().size(), QSize(2, 1));
     EXPECT_FALSE(window.imgHasse->hasScaledContents());
-    const double dpiX = window.logicalDpiX();
-    EXPECT_EQ(window.imgHasse->x(), TwipsToPixels(200, dpiX));
-    EXPECT_EQ(window.width(), TwipsToPixels(PixelsToTwips(2, dpiX) + 500, dpiX));
+    const TwipScale scale = TwipScaleOf(&window);
+    EXPECT_EQ(window.imgHasse->x(), scale.PixelsX(200));
+    // The picture and 500 twips, but never narrower than the menu bar with all its items.
+    const int atLeast = window.menuBar()->sizeHint().width();
+    EXPECT_EQ(window.width(), std::max(atLeast, scale.PixelsX(scale.TwipsX(2) + 500)));
     EXPECT_NEAR(window.x() + window.width(), window.screen()->geometry().width(), 2);
     EXPECT_EQ(window.y(), 0);
     EXPECT_FALSE(window.mnuOriginalSize->isVisible());
@@ -74,7 +77,32 @@ TEST_F(HasseViewerTest, ShowsThePictureAtItsOwnSizeAgainstTheRightEdge) {
     EXPECT_FALSE(window.imgHasse->hasScaledContents());
     EXPECT_FALSE(window.mnuOriginalSize->isVisible());
     EXPECT_TRUE(window.mnuShrink->isVisible());
-    EXPECT_EQ(window.width(), TwipsToPixels(PixelsToTwips(2, dpiX) + 500, dpiX));
+    EXPECT_EQ(window.width(), std::max(atLeast, scale.PixelsX(scale.TwipsX(2) + 500)));
+}
+
+// A picture wider than the menu bar needs: the window is the picture and 500 twips wide, 800 twips
+// taller, against the right edge of the screen; a small one keeps the menu bar's width there too.
+TEST_F(HasseViewerTest, TheWindowFollowsThePictureButKeepsItsMenuBarWhole) {
+    for (const QSize picture : {QSize(400, 30), QSize(20, 10)}) {
+        SCOPED_TRACE(picture.width());
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        ASSERT_TRUE(image.save(QString::fromStdString(Picture()), "PNG"));  // read by its contents
+        frmHasse window(T.State);
+        window.Form_Load();
+        window.show();
+        ASSERT_TRUE(window.HasPicture());
+        const TwipScale scale = TwipScaleOf(&window);
+        const int byRule = scale.PixelsX(scale.TwipsX(picture.width()) + 500);
+        const int menuBar = window.menuBar()->sizeHint().width();
+        EXPECT_EQ(window.width(), std::max(byRule, menuBar));
+        EXPECT_EQ(window.height(), scale.PixelsY(scale.TwipsY(picture.height()) + 800));
+        EXPECT_EQ(window.imgHasse->geometry(), QRect(QPoint(scale.PixelsX(200), 0), picture));
+        EXPECT_NEAR(window.x() + window.width(), window.screen()->geometry().width(), 2);
+        for (QAction* item : window.menuBar()->actions())
+            EXPECT_TRUE(window.menuBar()->rect().contains(window.menuBar()->actionGeometry(item)))
+                << item->text().toStdString();
+    }
 }
 
 TEST_F(HasseViewerTest, OpensEmptyWhenThereIsNoPicture) {
@@ -86,7 +114,7 @@ TEST_F(HasseViewerTest, OpensEmptyWhenThereIsNoPicture) {
     EXPECT_TRUE(window.imgHasse->pixmap().isNull());
     ASSERT_EQ(T.UI.Boxes.size(), 1u);
     EXPECT_NE(T.UI.Boxes[0].Text.find("you must check the Include Ranking Arguments box"), std::string::npos);
-    EXPECT_EQ(window.width(), TwipsToPixels(4680, window.logicalDpiX()));
+    EXPECT_EQ(window.width(), TwipScaleOf(&window).PixelsX(4680));
 }
 
 TEST_F(HasseViewerTest, UnreadablePictureNamesTheFilesToExamine) {

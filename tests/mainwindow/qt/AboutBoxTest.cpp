@@ -37,7 +37,11 @@ TEST(AboutBox, CaptionAndTextInTheirOrder) {
     frmAboutKestov* w = frmAboutKestov::Main(f.T.State);
     EXPECT_EQ(w->windowTitle(), "Kestov 2.5");
     const std::string text = w->Label1->text().toStdString();
-    EXPECT_EQ(text.rfind(" in Optimality Theory.  ", 0), 0u) << text;
+    // A whole first sentence says what Kestov is, and a second who wrote it.
+    EXPECT_EQ(text.rfind("Kestov is a workbench for ", 0), 0u) << text;
+    const size_t first = text.find(" in Optimality Theory.  Kestov was written by ");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find('.'), first + std::string(" in Optimality Theory").size()) << text;
     const std::string request =
         "\n\nIf you use Kestov 2.5 in verifying a published analysis, you may cite it as follows:\n\n";
     const size_t at = text.find(request);
@@ -82,6 +86,10 @@ TEST(AboutBox, AcknowledgementsListFiveContributors) {
         EXPECT_NE(line.find(" for "), std::string::npos) << line;
     }
     EXPECT_EQ(count, 5);
+    // They thank what Kestov is built on and the peers its exports are made for.
+    for (const char* name :
+         {"the Qt toolkit", "Graphviz", "LibreOffice", "GoogleTest and Google Benchmark", "Praat and R"})
+        EXPECT_NE(box.Text.find(std::string("\n   ") + name + " for "), std::string::npos) << name;
 }
 
 TEST(AboutBox, CloseAndAClickOnThePictureBothUnloadIt) {

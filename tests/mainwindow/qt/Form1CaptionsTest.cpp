@@ -188,7 +188,8 @@ const ControlCase kControls[] = {
      nullptr},
     {"cmdDifferentFile", "Work with &Different File", Mark::None, false,
      "Select a different input file to analyze"},
-    {"Label2", "To work with a different file, drag it onto the program itself (Kestov2.5.exe)", Mark::None,
+    {"Label2", "To work with another file, start kestov with its path, or pick a recent file under File > "
+     "Open recent", Mark::None,
      true, nullptr},
     {"cmdExit", "E&xit", Mark::None, true, "Exit this program"},
 };

@@ -217,21 +217,21 @@ TEST(Form1Arguments, TheFrameFollowsIncludeRankingArguments) {
     Form1Fixture f;
     f.Window->Form_Load();
     Form1& w = *f.Window;
-    const double dpi = w.logicalDpiY();
+    const TwipScale scale = w.Scale();
     w.chkArguerOn->click();  // off
     EXPECT_FALSE(f.State().Options.chkArguerOn);
     for (QCheckBox* box : {w.chkDetailedArguments, w.chkMiniTableaux, w.chkMostInformativeBasis})
         EXPECT_TRUE(box->isHidden());
     EXPECT_EQ(w.frmArguments->height(),
-              TwipsToPixels(ArgumentsFrameHeightAfterClick(w.WindowHeightTwips(), false), dpi));
+              scale.PixelsY(ArgumentsFrameHeightAfterClick(w.WindowHeightTwips(), false)));
     w.chkArguerOn->click();  // on
     for (QCheckBox* box : {w.chkDetailedArguments, w.chkMiniTableaux, w.chkMostInformativeBasis})
         EXPECT_FALSE(box->isHidden());
     EXPECT_EQ(w.frmArguments->height(),
-              TwipsToPixels(ArgumentsFrameHeightAfterClick(w.WindowHeightTwips(), true), dpi));
+              scale.PixelsY(ArgumentsFrameHeightAfterClick(w.WindowHeightTwips(), true)));
     // The next resize gives the layout rule's height for a checked box.
     w.SetWindowSizeTwips(ReferenceWindowWidth, ReferenceWindowHeight);
-    EXPECT_EQ(w.frmArguments->height(), TwipsToPixels(1800, dpi));
+    EXPECT_EQ(w.frmArguments->height(), scale.PixelsY(1800));
 }
 
 TEST(Form1WhatIsIt, EachButtonExplainsAndYesOpensTheReference) {
@@ -272,12 +272,11 @@ TEST(Form1Layout, TheWindowFollowsTheRuleOnResize) {
     Form1Fixture f;
     f.Window->Form_Load();
     Form1& w = *f.Window;
-    const double dpiX = w.logicalDpiX(), dpiY = w.logicalDpiY();
+    const TwipScale s = w.Scale();
     w.SetWindowSizeTwips(ReferenceWindowWidth, ReferenceWindowHeight);
-    EXPECT_EQ(w.cmdRank->geometry(), QRect(TwipsToPixels(360, dpiX), TwipsToPixels(360, dpiY),
-                                           TwipsToPixels(3735, dpiX), TwipsToPixels(1455, dpiY)));
+    EXPECT_EQ(w.cmdRank->geometry(), QRect(s.PixelsX(360), s.PixelsY(360), s.PixelsX(3735), s.PixelsY(1455)));
     EXPECT_EQ(w.optGLA->parentWidget(), w.Frame3);
-    EXPECT_EQ(w.optGLA->geometry().topLeft(), QPoint(TwipsToPixels(120, dpiX), TwipsToPixels(720, dpiY)));
+    EXPECT_EQ(w.optGLA->geometry().topLeft(), QPoint(s.PixelsX(120), s.PixelsY(720)));
     EXPECT_EQ(w.Frame3->title(), "Choose Ranking Algorithm");
     EXPECT_EQ(w.optFaithfulnessLow->text(), "Low Faithfulness CD");
     EXPECT_DOUBLE_EQ(w.lblProgressWindow->font().pointSizeF(), 12);
@@ -294,6 +293,23 @@ TEST(Form1Layout, TheWindowFollowsTheRuleOnResize) {
     // A tiny window is laid out without complaint.
     w.SetWindowSizeTwips(30, 30);
     EXPECT_TRUE(f.Script.Boxes.empty());
+}
+
+// The fixed label keeps its place where the window holds it, and stays in sight where it does not.
+TEST(Form1Layout, TheFixedLabelKeepsItsPlaceAndStaysInSight) {
+    Form1Fixture f;
+    f.Window->Form_Load();
+    Form1& w = *f.Window;
+    const TwipScale s = w.Scale();
+    w.SetWindowSizeTwips(StoredWindowWidth, StoredWindowHeight);
+    EXPECT_EQ(w.Label2->geometry(), QRect(s.PixelsX(240), s.PixelsY(5520), s.PixelsX(10455), s.PixelsY(495)));
+    // Narrower than the label: it ends at the window's right edge.
+    w.SetWindowSizeTwips(0.65 * ReferenceWindowWidth, StoredWindowHeight);
+    EXPECT_EQ(w.Label2->x(), s.PixelsX(240));
+    EXPECT_EQ(w.Label2->geometry().right() + 1, w.width());
+    // Shorter: View Results moves up, and the label's line stands just above it.
+    w.SetWindowSizeTwips(StoredWindowWidth, 0.8 * StoredWindowHeight);
+    EXPECT_EQ(w.Label2->y() + w.Label2->fontMetrics().height(), w.cmdViewResults->y());
 }
 
 TEST(Form1Menus, FactorialTypologyItemsMoveTogether) {

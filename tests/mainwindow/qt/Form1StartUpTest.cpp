@@ -186,7 +186,8 @@ TEST(Form1Design, EveryControlAndMenuItemInItsDesignState) {
     EXPECT_EQ(w.findChild<QLabel*>("lblProgressWindow")->text(),
               "(This window will show progress while the program runs.)");
     EXPECT_EQ(w.findChild<QLabel*>("Label2")->text(),
-              "To work with a different file, drag it onto the program itself (Kestov2.5.exe)");
+              "To work with another file, start kestov with its path, or pick a recent file under File > "
+              "Open recent");
     EXPECT_NE(w.findChild<QFrame*>("Shape2"), nullptr);
     EXPECT_NE(w.findChild<QGroupBox*>("Frame2"), nullptr);
     EXPECT_FALSE(w.cmdDifferentFile->isVisibleTo(&w));

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "mainwindow/MainWindowLayout.h"
+#include "platform/qt/WindowPlacement.h"
 #include "results/qt/frmHTMLOptions.h"
 #include "support/QtTestApplication.h"
 #include "support/TestState.h"
@@ -124,9 +124,9 @@ TEST(HTMLShadingWindow, ControlsCarryTheirNamesAndPlaces) {
     for (const char* name :
          {"Label1", "Label2", "txtGrayness", "txtHTMLColorCode", "cmdSaveAndExit", "cmdExitOnly"})
         EXPECT_NE(w->findChild<QWidget*>(name), nullptr) << name;
-    const double dpiX = w->logicalDpiX(), dpiY = w->logicalDpiY();
-    EXPECT_EQ(w->txtHTMLColorCode->geometry(), QRect(TwipsToPixels(3240, dpiX), TwipsToPixels(1920, dpiY),
-                                                     TwipsToPixels(975, dpiX), TwipsToPixels(375, dpiY)));
+    const TwipScale s = TwipScaleOf(w);
+    EXPECT_EQ(w->txtHTMLColorCode->geometry(),
+              QRect(s.PixelsX(3240), s.PixelsY(1920), s.PixelsX(975), s.PixelsY(375)));
     EXPECT_EQ(w->cmdExitOnly->text(), "E&xit without saving");
     EXPECT_EQ(
         w->Label2->text().toStdString(),

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "arguments/HasseDrawing.h"
 #include "data/KestovState.h"
@@ -28,7 +29,6 @@
 #include "mainwindow/Manuals.h"
 #include "mainwindow/qt/frmAboutKestov.h"
 #include "platform/RunTimeError.h"
-#include "platform/Twips.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WindowPlacement.h"
 
@@ -97,6 +97,7 @@ void GradualLearnerForm::BuildControls() {
         auto* l = new QLabel(QString::fromUtf8(caption), centralArea);
         l->setObjectName(name);
         l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
     };
     auto check = [this](const char* name, const char* caption, bool GradualLearnerControls::*field) {
@@ -280,11 +281,13 @@ void GradualLearnerForm::PlaceControls() {
     auto place = [this](QWidget* widget, double left, double top, double width, double height) {
         if (widget) PlaceInTwips(widget, this, left, top, width, height);
     };
-    resize(TwipsToPixelSize(this, windowWidthTwips_, windowHeightTwips_));
+    resize(WindowSizeForClientTwips(this, windowWidthTwips_, windowHeightTwips_));
     const double boxLeft = 3720, boxWidth = 975, boxHeight = 285, labelLeft = 240, labelWidth = 3360;
     auto row = [&](QLineEdit* box, QLabel* label, double top) {
         place(box, boxLeft, top, boxWidth, boxHeight);
         place(label, labelLeft, top, labelWidth, 495);
+        // The label's first line stands level with the text of its box.
+        label->setContentsMargins(0, std::max(0, (box->height() - label->fontMetrics().height()) / 2), 0, 0);
     };
     row(txtNumberOfCycles, Label1, 240);
     row(txtUpperPlasticity, lblInitMark, t.UpperPlasticity);
@@ -401,13 +404,13 @@ void GradualLearnerForm::ApplyHandOver(const HandedOverData& data) {
 void GradualLearnerForm::Form_Load() {
     loaded_ = true;
     pctProgressWindow->clear();
-    CentreOnPrimaryScreen(this, TwipsToPixelSize(this, windowWidthTwips_, windowHeightTwips_));
+    CentreOnPrimaryScreen(this, WindowSizeForClientTwips(this, windowWidthTwips_, windowHeightTwips_));
 }
 
 void GradualLearnerForm::Form_Resize() {
-    const double dx = logicalDpiX(), dy = logicalDpiY();
-    const ProgressBoxSize size = ProgressBoxSizeFor(PixelsToTwips(width(), dx), PixelsToTwips(height(), dy),
-                                                    ProgressLeft, ProgressTop);
+    const TwipScale scale = TwipScaleOf(this);
+    const ProgressBoxSize size =
+        ProgressBoxSizeFor(scale.TwipsX(width()), scale.TwipsY(height()), ProgressLeft, ProgressTop);
     PlaceInTwips(pctProgressWindow, this, ProgressLeft, ProgressTop, size.Width, size.Height);
 }
 

@@ -11,6 +11,7 @@
 #include "data/KestovState.h"
 #include "learners/gradual/qt/GradualLearnerForm.h"
 #include "platform/qt/WindowPlacement.h"
+#include "platform/qt/WrappingPushButton.h"
 
 namespace kestov {
 
@@ -37,6 +38,12 @@ frmInitialRankings::frmInitialRankings()
         b->setObjectName(name);
         return b;
     };
+    // The Revert captions take two lines in their buttons.
+    auto wrappingButton = [this](const char* name, const char* caption) -> QPushButton* {
+        auto* b = new WrappingPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(name);
+        return b;
+    };
     auto box = [this](const char* name) {
         auto* b = new QLineEdit("100", this);
         b->setObjectName(name);
@@ -47,8 +54,8 @@ frmInitialRankings::frmInitialRankings()
     Label2 = label("Label2", "Faithfulness constraints");
     txtMark = box("txtMark");
     txtFaith = box("txtFaith");
-    cmdRevertMark = button("cmdRevertMark", "Revert to default for &markedness");
-    cmdRevertFaith = button("cmdRevertFaith", "Revert to default for &faithfulness");
+    cmdRevertMark = wrappingButton("cmdRevertMark", "Revert to default for &markedness");
+    cmdRevertFaith = wrappingButton("cmdRevertFaith", "Revert to default for &faithfulness");
     Label3 = label("Label3", "Initial constraint ranking =");
     QFont bold = Label3->font();
     bold.setPointSizeF(9.75);

@@ -19,7 +19,6 @@
 #include "learners/maxent/MaxEntRun.h"
 #include "learners/maxent/StochasticFactorialTypology.h"
 #include "learners/qt/LearnerProgressBox.h"
-#include "platform/Twips.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WindowPlacement.h"
 
@@ -114,7 +113,7 @@ void MyMaxEnt::PlaceControls() {
     auto place = [this](QWidget* widget, double left, double top, double width, double height) {
         PlaceInTwips(widget, this, left, top, width, height);
     };
-    resize(TwipsToPixelSize(this, WindowWidth, WindowHeight));
+    resize(WindowSizeForClientTwips(this, WindowWidth, WindowHeight));
     place(cmdRun, 480, 360, 3375, 735);
     place(cmdExit, 480, 1320, 3375, 735);
     place(txtPrecision, 480, 2280, 855, 375);
@@ -170,15 +169,15 @@ void MyMaxEnt::TakePendingHandOver() {
 void MyMaxEnt::Form_Load() {
     loaded_ = true;
     session_.FirstRunInWindow = true;
-    CentreOnPrimaryScreen(this, TwipsToPixelSize(this, WindowWidth, WindowHeight));
+    CentreOnPrimaryScreen(this, WindowSizeForClientTwips(this, WindowWidth, WindowHeight));
     setWindowTitle(Q("Kestov 2.5 - MaxEnt - " + state_.File.FileName + state_.File.FileSuffix));
     txtPrecision->setText(QString::number(state_.Settings.NumberOfCycles));
     mnuIncludeTableaux->setChecked(true);
 }
 
 void MyMaxEnt::Form_Resize() {
-    const double dx = logicalDpiX(), dy = logicalDpiY();
-    const double widthTwips = PixelsToTwips(width(), dx), heightTwips = PixelsToTwips(height(), dy);
+    const TwipScale scale = TwipScaleOf(this);
+    const double widthTwips = scale.TwipsX(width()), heightTwips = scale.TwipsY(height());
     const double boxWidth = std::max(200.0, widthTwips - ProgressLeft - 390);
     const double boxHeight = std::max(200.0, heightTwips - ProgressTop - 780);
     PlaceInTwips(pctProgressWindow, this, ProgressLeft, ProgressTop, boxWidth, boxHeight);

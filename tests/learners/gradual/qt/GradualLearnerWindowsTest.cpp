@@ -20,7 +20,7 @@
 #include "learners/gradual/qt/GLA.h"
 #include "learners/gradual/qt/NoisyHarmonicGrammar.h"
 #include "learners/gradual/qt/frmInitialRankings.h"
-#include "mainwindow/MainWindowLayout.h"
+#include "platform/qt/WindowPlacement.h"
 #include "support/QtTestApplication.h"
 
 namespace kestov::testing::gradualwindows {
@@ -174,9 +174,9 @@ TEST(GradualLearnerWindows, HandOverFromComputeRankingShowsTheWindowWithTheSetti
     EXPECT_FALSE(g.lblCustomRank->isVisible());
     EXPECT_TRUE(g.Learner().FirstRunInWindow);
     // The progress box fills the window's right side.
-    const double dx = g.logicalDpiX();
-    EXPECT_NEAR(std::max(200.0, PixelsToTwips(g.width(), dx) - 4920 - 390),
-                PixelsToTwips(g.pctProgressWindow->width(), dx), 30);
+    const TwipScale scale = TwipScaleOf(&g);
+    EXPECT_NEAR(std::max(200.0, scale.TwipsX(g.width()) - 4920 - 390),
+                scale.TwipsX(g.pctProgressWindow->width()), 30);
 }
 
 TEST(GradualLearnerWindows, ARunToCompletionClosesTheFilesHandsBackAndClosesTheWindow) {
@@ -417,10 +417,10 @@ TEST(GradualLearnerWindows, TheProgressBoxFollowsTheWindowSizeButStaysAtLeast200
     WindowsFixture fx;
     fx.ComputeRanking(LearnerKind::GLA);
     GLA& g = fx.Gla;
-    const double dx = g.logicalDpiX();
-    g.resize(TwipsToPixels(5000, dx), TwipsToPixels(900, g.logicalDpiY()));
-    EXPECT_NEAR(200, PixelsToTwips(g.pctProgressWindow->width(), dx), 20);
-    EXPECT_NEAR(200, PixelsToTwips(g.pctProgressWindow->height(), g.logicalDpiY()), 20);
+    const TwipScale scale = TwipScaleOf(&g);
+    g.resize(scale.PixelsX(5000), scale.PixelsY(900));
+    EXPECT_NEAR(200, scale.TwipsX(g.pctProgressWindow->width()), 20);
+    EXPECT_NEAR(200, scale.TwipsY(g.pctProgressWindow->height()), 20);
 }
 
 TEST(GradualLearnerWindows, TheEnterKeyPressesRun) {

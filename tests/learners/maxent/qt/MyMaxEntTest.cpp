@@ -16,7 +16,7 @@
 
 #include "learners/maxent/MaxEntTestSupport.h"
 #include "learners/maxent/qt/MyMaxEnt.h"
-#include "mainwindow/MainWindowLayout.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace kestov::testing {
 namespace {
@@ -109,9 +109,9 @@ TEST(MyMaxEntWindow, HandOverLoadsAndShowsTheWindow) {
     EXPECT_EQ("pat", w.Session().Winner(1));
     EXPECT_EQ(fx.T.State.Results.HTMFile, w.Session().HTMFile);
     // The progress box fills the window's right side.
-    const double dx = w.logicalDpiX();
-    EXPECT_NEAR(std::max(200.0, PixelsToTwips(w.width(), dx) - 4080 - 390),
-                PixelsToTwips(w.pctProgressWindow->width(), dx), 30);
+    const TwipScale scale = TwipScaleOf(&w);
+    EXPECT_NEAR(std::max(200.0, scale.TwipsX(w.width()) - 4080 - 390),
+                scale.TwipsX(w.pctProgressWindow->width()), 30);
 }
 
 TEST(MyMaxEntWindow, CompletedRunHandsBackAndUnloads) {

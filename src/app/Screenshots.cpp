@@ -1,0 +1,77 @@
+// The documentation's pictures: each window as the user opens it, drawn by Qt into a PNG file.
+#include "app/Screenshots.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+#include "learners/gradual/qt/GLA.h"
+#include "learners/gradual/qt/NoisyHarmonicGrammar.h"
+#include "learners/maxent/qt/MyMaxEnt.h"
+#include "mainwindow/qt/Form1.h"
+#include "mainwindow/qt/LearnerWindowHost.h"
+
+namespace kestov {
+
+namespace {
+
+// Lets the window system lay out and draw what has just been shown.
+void Settle() {
+    QEventLoop loop;
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void Save(QWidget* window, const QString& folder, const char* name) {
+    if (!window) {
+        std::fprintf(stderr, "screenshots: no window for %s\n", name);
+        return;
+    }
+    Settle();
+    const QString path = folder + "/" + name;
+    if (!window->grab().save(path, "PNG"))
+        std::fprintf(stderr, "screenshots: cannot write %s\n", qPrintable(path));
+}
+
+}  // namespace
+
+QString ScreenshotFolder() { return qEnvironmentVariable("KESTOV_SCREENSHOTS"); }
+
+void TakeScreenshots(Form1& window, const QString& folder) {
+    QDir().mkpath(folder);
+    window.SetMessageBoxFunction([](const std::string& text, MsgBoxButtons buttons, MsgBoxIcon,
+                                    const std::string&) {
+        std::fprintf(stderr, "screenshots: message box answered: %s\n", text.c_str());
+        return buttons == MsgBoxButtons::YesNo || buttons == MsgBoxButtons::YesNoCancel ? MsgBoxResult::Yes
+                                                                                        : MsgBoxResult::OK;
+    });
+    Save(&window, folder, "main-window.png");
+
+    window.optGLA->click();
+    window.cmdRank->click();
+    GLA* gla = window.Learners().GLAWindow();
+    Save(gla, folder, "gla-window.png");
+    if (gla) gla->cmdExit_Click();
+
+    window.optNoisyHarmonicGrammar->click();
+    window.cmdRank->click();
+    NoisyHarmonicGrammar* nhg = window.Learners().NoisyHarmonicGrammarWindow();
+    Save(nhg, folder, "noisy-hg-window.png");
+    if (nhg) nhg->cmdExit_Click();
+
+    window.optMaximumEntropy->click();
+    window.cmdRank->click();
+    MyMaxEnt* maxEnt = window.Learners().MyMaxEntWindow();
+    Save(maxEnt, folder, "maxent-window.png");
+    if (maxEnt) maxEnt->cmdExit_Click();
+
+    window.cmdExit_Click();
+}
+
+}  // namespace kestov

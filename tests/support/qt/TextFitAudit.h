@@ -1,0 +1,26 @@
+// An audit of a window as the user sees it: every visible control that shows text shows it whole,
+// and every control lies inside the window's client area (below its menu bar) and inside the frame
+// it stands in. Each fault found is told in one line naming the control and the sizes involved.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace kestov::testing {
+
+// The faults of `window` at its present size (the window is shown and its events processed first):
+// - command buttons: the caption and the style's margins fit the button (a wrapping button: the
+//   wrapped caption fits its caption room); check boxes and option buttons: their size hint fits;
+// - labels: one-line text fits the width, word-wrapped text its height, and no control stacked above
+//   the label covers its text;
+// - frames: the title fits; text boxes: the text fits; text panes: every line fits the width;
+// - menu bars: every visible item is on the bar, none hidden behind the overflow button;
+// - every control inside its parent, and the window's own controls inside the client area.
+std::vector<std::string> TextFitFaults(QWidget* window);
+
+// The faults as one text, a line each, for a failure message.
+std::string Lines(const std::vector<std::string>& faults);
+
+}  // namespace kestov::testing
