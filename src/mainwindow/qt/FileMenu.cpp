@@ -18,7 +18,8 @@ namespace kestov {
 void Form1::mnuOpen_Click() {
     lblProgressWindow->setText("");
     const MsgBoxResult answer = MsgBox(
-        "To open a new file in Kestov 2.5, drag the file onto the program itself.\r\nClick Ok to continue, "
+        "To open a new file in Kestov 2.5, start kestov with the file's path, or pick it under File > Open recent."
+        "\r\nClick Ok to continue, "
         "Cancel to exit Kestov.",
         MsgBoxButtons::OKCancel, MsgBoxIcon::None, "");
     if (answer == MsgBoxResult::Cancel) {

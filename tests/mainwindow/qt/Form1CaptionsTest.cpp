@@ -264,7 +264,8 @@ TEST(Form1Captions, OpenAndSaveAsOnlyExplain) {
     f.Window->Form_Load();
     Form1& w = *f.Window;
     const std::string open =
-        "To open a new file in Kestov 2.5, drag the file onto the program itself.\r\nClick Ok to continue, "
+        "To open a new file in Kestov 2.5, start kestov with the file's path, or pick it under File > Open recent."
+        "\r\nClick Ok to continue, "
         "Cancel to exit Kestov.";
     // Open, and the hidden Work with Different File button that forwards to it: OK goes on.
     for (const std::function<void()>& choose :

@@ -246,7 +246,8 @@ TEST(Form1Exit, OpenThenCancelEndsWithoutSaving) {
     EXPECT_THROW(f.Window->mnuOpen_Click(), ProgramEnded);
     EXPECT_EQ(
         f.Script.Boxes[0].Text,
-        "To open a new file in Kestov 2.5, drag the file onto the program itself.\r\nClick Ok to continue, "
+        "To open a new file in Kestov 2.5, start kestov with the file's path, or pick it under File > Open recent."
+        "\r\nClick Ok to continue, "
         "Cancel to exit Kestov.");
     EXPECT_FALSE(FileExists(f.WorkingFolder() + "/KestovRememberUserChoices.txt"));
 }
