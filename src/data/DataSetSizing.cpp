@@ -9,7 +9,8 @@ double DataSetBytes(long forms, long rivals, long constraints, long rankingPairs
     // Every axis runs from 0 to its upper bound.
     const double F = static_cast<double>(forms) + 1, R = static_cast<double>(rivals) + 1,
                  C = static_cast<double>(constraints) + 1, P = static_cast<double>(rankingPairs) + 1;
-    const double text = sizeof(std::string), count = sizeof(long), number = sizeof(double), flag = sizeof(bool);
+    const double text = sizeof(std::string), count = sizeof(long), number = sizeof(double),
+                 flag = sizeof(bool);
     return C * (2 * text + flag)              // ConstraintName, Abbrev, Faithfulness
            + C * C * flag                     // APrioriRankingsTable
            + P * 2 * count                    // APrioriRankingPair

@@ -203,8 +203,9 @@ void SaveAsPraat(KestovState& state) {
         });
     });
     // The message names the files as they were written, ".txt" and all.
-    state.UI().MsgBox("Done!  I have created the two necessary Praat-format files, " + NameOf(grammar) + " and " +
-                          NameOf(distribution) + ".  They are in the folder " + file.OutputFolder + ".",
+    state.UI().MsgBox("Done!  I have created the two necessary Praat-format files, " + NameOf(grammar) +
+                          " and " + NameOf(distribution) + ".  They are in the folder " + file.OutputFolder +
+                          ".",
                       MsgBoxButtons::OK, MsgBoxIcon::None);
 }
 

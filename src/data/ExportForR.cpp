@@ -117,8 +117,8 @@ class RFileWriter {
     void WriteRow(int number, long f, const std::string& candidate, const char* winnerIndex, long token,
                   long tokens, const std::string& differences) {
         files_.PrintLine(number, QuotedText(data_.InputForm(f)) + "\t" + QuotedText(candidate) + "\t" +
-                                     winnerIndex + "\t" + std::to_string(token) + "\t" + std::to_string(tokens) +
-                                     differences);
+                                     winnerIndex + "\t" + std::to_string(token) + "\t" +
+                                     std::to_string(tokens) + differences);
     }
 
     KestovState& state_;

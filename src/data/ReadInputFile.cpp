@@ -120,13 +120,13 @@ std::string Gigabytes(double bytes, bool roundUp) {
 
 void TooLargeForTheMemory(KestovState& state, long inputs, long candidates, long constraints, double need,
                           double have) {
-    state.UI().MsgBox("Sorry, your input file " + state.File.FullPath() +
-                          " is too large for the memory of this computer:  for its " + std::to_string(inputs) +
-                          " inputs, up to " + std::to_string(candidates) + " candidates per input and " +
-                          std::to_string(constraints) + " constraints I would need " + Gigabytes(need, true) +
-                          " GB of memory, and this computer has " + Gigabytes(have, false) +
-                          " GB.  Click OK to continue.",
-                      MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+    state.UI().MsgBox(
+        "Sorry, your input file " + state.File.FullPath() +
+            " is too large for the memory of this computer:  for its " + std::to_string(inputs) +
+            " inputs, up to " + std::to_string(candidates) + " candidates per input and " +
+            std::to_string(constraints) + " constraints I would need " + Gigabytes(need, true) +
+            " GB of memory, and this computer has " + Gigabytes(have, false) + " GB.  Click OK to continue.",
+        MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
 }
 
 // Puts the counts computed from a spreadsheet's structural descriptions in place of the file's.

@@ -21,15 +21,18 @@ void RoundedDigits(double value, int decimals, std::string& whole, std::string& 
     // expansion ends one place after the last decimal kept, in a 5: a multiple of 2^-(decimals + 1)
     // but not of 2^-decimals. Its digits are exact at decimals + 1 places, and the 5 rounds up.
     // (Scaling by a power of two is exact; a product too large for a double is a whole number.)
-    const bool exactHalf = decimals < 1075 && std::ldexp(magnitude, decimals + 1) == std::floor(std::ldexp(magnitude, decimals + 1)) &&
-                           std::ldexp(magnitude, decimals) != std::floor(std::ldexp(magnitude, decimals));
+    const bool exactHalf =
+        decimals < 1075 &&
+        std::ldexp(magnitude, decimals + 1) == std::floor(std::ldexp(magnitude, decimals + 1)) &&
+        std::ldexp(magnitude, decimals) != std::floor(std::ldexp(magnitude, decimals));
     const int places = exactHalf ? decimals + 1 : decimals;
     std::string text(static_cast<size_t>(330 + places), '\0');
     const auto result =
         std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::fixed, places);
     text.resize(static_cast<size_t>(result.ptr - text.data()));
     const size_t point = text.find('.');
-    std::string digits = point == std::string::npos ? text : text.substr(0, point) + text.substr(point + 1, decimals);
+    std::string digits =
+        point == std::string::npos ? text : text.substr(0, point) + text.substr(point + 1, decimals);
     if (exactHalf) {
         long i = static_cast<long>(digits.size()) - 1;
         while (i >= 0 && digits[i] == '9') digits[i--] = '0';

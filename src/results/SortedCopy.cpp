@@ -18,13 +18,14 @@ void SaveSortedCopyOfInputFile(KestovState& state, long NumberOfConstraints,
     FileChannels& files = state.Files();
     // Through a temporary file and a rename: a write that fails part-way (a full disk) leaves an
     // older copy as it was. Errors still reach the run's handler.
-    WriteFileReplacing(files, state.File.OutputFolder + state.File.FileName + "Sorted.txt", [&](int fileNumber) {
-        WriteTabDelimitedInputFile(files, fileNumber, false, NumberOfConstraints, TableauConstraintName,
-                                   TableauAbbrev, NumberOfForms, InputForm, Winner, WinnerFrequency,
-                                   TableauWinnerViolations, NumberOfRivals, TableauRival, RivalFrequency,
-                                   TableauRivalViolations);
-        return true;
-    });
+    WriteFileReplacing(
+        files, state.File.OutputFolder + state.File.FileName + "Sorted.txt", [&](int fileNumber) {
+            WriteTabDelimitedInputFile(files, fileNumber, false, NumberOfConstraints, TableauConstraintName,
+                                       TableauAbbrev, NumberOfForms, InputForm, Winner, WinnerFrequency,
+                                       TableauWinnerViolations, NumberOfRivals, TableauRival, RivalFrequency,
+                                       TableauRivalViolations);
+            return true;
+        });
 }
 
 }  // namespace kestov

@@ -31,12 +31,13 @@ struct Input {
     Candidate Winner, Rival;  // the winner has the higher frequency (the first of a tie)
 };
 
-const std::vector<std::string> kConstraints = {"*Co\"da #", "Max IO'", "Ident(\xc9\xa1) \xca\x83"};
-const std::vector<std::string> kAbbreviations = {"*C\"#", "M'", "Id \xca\x83"};
+// IPA letters: \u0261 script g, \u0283 esh, \u0259 schwa, \u0294 glottal stop.
+const std::vector<std::string> kConstraints = {"*Co\"da #", "Max IO'", "Ident(\u0261) \u0283"};
+const std::vector<std::string> kAbbreviations = {"*C\"#", "M'", "Id \u0283"};
 const std::vector<Input> kInputs = {
     {"\"pa\"t #", {"it's", 2, {0, 1, 0}}, {"pa \"t\"", 1, {1, 0, 0}}},
     {"a b", {"'", 2, {0, 0, 1}}, {"\"", 1, {1, 1, 0}}},
-    {"p\xc9\x99t \xca\x83", {"p\xc9\x99#", 3, {0, 1, 0}}, {"\xca\x94" "a'b\"c", 0, {0, 0, 2}}},
+    {"p\u0259t \u0283", {"p\u0259#", 3, {0, 1, 0}}, {"\u0294a'b\"c", 0, {0, 0, 2}}},
     {"#x", {"x#", 1, {1, 0, 0}}, {"y z", 1, {0, 1, 1}}},
 };
 
@@ -102,17 +103,18 @@ TEST_F(ExportInterop, RReadsEveryRowOfTheRExportAsWritten) {
     // warning (a quote that swallows rows gives one) is an error. Each table is written back as its
     // size and its rows, fields joined by TAB.
     const std::string script = T.Folder.Path() + "read.R";
-    WriteBytes(script,
-               "options(warn = 2)\n"
-               "args <- commandArgs(trailingOnly = TRUE)\n"
-               "tables <- list(read.delim(args[1]), read.table(args[1], header = TRUE, sep = \"\\t\"))\n"
-               "out <- file(args[2], \"wb\")\n"
-               "for (t in tables) {\n"
-               "  writeLines(paste(nrow(t), ncol(t)), out)\n"
-               "  for (i in seq_len(nrow(t))) writeLines(paste(sapply(t[i, ], as.character), collapse = \"\\t\"), "
-               "out, useBytes = TRUE)\n"
-               "}\n"
-               "close(out)\n");
+    WriteBytes(
+        script,
+        "options(warn = 2)\n"
+        "args <- commandArgs(trailingOnly = TRUE)\n"
+        "tables <- list(read.delim(args[1]), read.table(args[1], header = TRUE, sep = \"\\t\"))\n"
+        "out <- file(args[2], \"wb\")\n"
+        "for (t in tables) {\n"
+        "  writeLines(paste(nrow(t), ncol(t)), out)\n"
+        "  for (i in seq_len(nrow(t))) writeLines(paste(sapply(t[i, ], as.character), collapse = \"\\t\"), "
+        "out, useBytes = TRUE)\n"
+        "}\n"
+        "close(out)\n");
     const std::string result = T.Folder.Path() + "read by R.txt";
     ASSERT_NO_FATAL_FAILURE(RunToTheEnd("Rscript", {"--vanilla", script, Exported("OddForR.txt"), result}));
 
@@ -146,7 +148,8 @@ TEST_F(ExportInterop, PraatReadsTheGrammarAndThePairDistribution) {
     const std::string out = "out$ = " + PraatString(result) + "\n";
     const std::string script = T.Folder.Path() + "read.praat";
     WriteBytes(script, "Text writing preferences: \"UTF-8\"\n" + out +
-                           "Read from file: " + PraatString(Exported("OddForPraat.OTGrammar.txt")) + "\n"
+                           "Read from file: " + PraatString(Exported("OddForPraat.OTGrammar.txt")) +
+                           "\n"
                            "writeFileLine: out$, selected$ ()\n"
                            "constraints = Get number of constraints\n"
                            "for k to constraints\n"
@@ -168,7 +171,9 @@ TEST_F(ExportInterop, PraatReadsTheGrammarAndThePairDistribution) {
                            "    appendFileLine: out$, line$\n"
                            "  endfor\n"
                            "endfor\n"
-                           "Read from file: " + PraatString(Exported("OddForPraat.PairDistribution.txt")) + "\n"
+                           "Read from file: " +
+                           PraatString(Exported("OddForPraat.PairDistribution.txt")) +
+                           "\n"
                            "appendFileLine: out$, selected$ ()\n"
                            "pairs = Get number of pairs\n"
                            "for p to pairs\n"

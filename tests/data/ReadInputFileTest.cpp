@@ -2,7 +2,7 @@
 // winner choice, and saving in the current format.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <vector>
 
 #include "data/ReadInputFile.h"
@@ -66,18 +66,21 @@ TEST(DigestTheInputFile, AFileWhoseArraysTheMachineCannotHoldIsRefusedBeforeThey
     EXPECT_FALSE(DigestTheInputFile(test.State));
     ASSERT_EQ(test.UI.Boxes.size(), 1u);
     const std::string& text = test.UI.Boxes[0].Text;
-    const std::string opening = "Sorry, your input file " + test.Folder.Path() +
-                                "wide.txt is too large for the memory of this computer:  for its 1 inputs, up "
-                                "to 2 candidates per input and 1000000 constraints I would need 49000.5 GB of "
-                                "memory, and this computer has ";
+    const std::string opening =
+        "Sorry, your input file " + test.Folder.Path() +
+        "wide.txt is too large for the memory of this computer:  for its 1 inputs, up "
+        "to 2 candidates per input and 1000000 constraints I would need 49000.5 GB of "
+        "memory, and this computer has ";
     const std::string ending = " GB.  Click OK to continue.";
     ASSERT_GT(text.size(), opening.size() + ending.size());
     EXPECT_EQ(text.substr(0, opening.size()), opening);
     EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
     // What the machine has, in gigabytes with one decimal.
-    EXPECT_TRUE(std::regex_match(text.substr(opening.size(), text.size() - opening.size() - ending.size()),
-                                 std::regex("[0-9]+\\.[0-9]")))
-        << text;
+    const std::string have = text.substr(opening.size(), text.size() - opening.size() - ending.size());
+    ASSERT_GE(have.size(), 3u) << text;
+    EXPECT_EQ(have.find_first_not_of("0123456789"), have.size() - 2) << text;
+    EXPECT_EQ(have.substr(have.size() - 2, 1), ".") << text;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(have.back()))) << text;
     EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
     EXPECT_EQ(test.State.Data.RivalViolations.UBound(3), -1);
     EXPECT_FALSE(test.State.File.InputFileDigested);

@@ -358,12 +358,13 @@ TEST(SpreadsheetInputFile, AWorkbookWhoseArraysTheMachineCannotHoldIsRefusedAndC
     t.test.UI.Answer(MsgBoxResult::OK);
     EXPECT_FALSE(t.Read());
     ASSERT_EQ(t.test.UI.Boxes.size(), 1u);
-    EXPECT_EQ(t.test.UI.Boxes[0].Text.rfind("Sorry, your input file " + t.Path() +
-                                                " is too large for the memory of this computer:  for its 1 "
-                                                "inputs, up to 2 candidates per input and 300000 constraints I "
-                                                "would need 4410.2 GB of memory, and this computer has ",
-                                            0),
-              0u)
+    EXPECT_EQ(
+        t.test.UI.Boxes[0].Text.rfind("Sorry, your input file " + t.Path() +
+                                          " is too large for the memory of this computer:  for its 1 "
+                                          "inputs, up to 2 candidates per input and 300000 constraints I "
+                                          "would need 4410.2 GB of memory, and this computer has ",
+                                      0),
+        0u)
         << t.test.UI.Boxes[0].Text;
     EXPECT_FALSE(t.book.IsOpen);
     EXPECT_EQ(t.book.Closes, 1);

@@ -44,6 +44,7 @@ TEST(LearnerFormatting, EveryDecimalCountWritesTheDigitsItAlwaysWrote) {
         const char* Text[11];  // FormatWithThousands with 0 to 10 decimals
         const char* Int8;
     } cases[] = {
+        // clang-format off
         {0, {"0", "0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000", "0.0000000", "0.00000000", "0.000000000", "0.0000000000"}, "        "},
         {-0, {"0", "0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000", "0.0000000", "0.00000000", "0.000000000", "0.0000000000"}, "        "},
         {0.5, {"1", "0.5", "0.50", "0.500", "0.5000", "0.50000", "0.500000", "0.5000000", "0.50000000", "0.500000000", "0.5000000000"}, "       1"},
@@ -149,6 +150,7 @@ TEST(LearnerFormatting, EveryDecimalCountWritesTheDigitsItAlwaysWrote) {
         {2.3999955385223927e-10, {"0", "0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000", "0.0000000", "0.00000000", "0.000000000", "0.0000000002"}, "        "},
         {8.8906412964324531e-17, {"0", "0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000", "0.0000000", "0.00000000", "0.000000000", "0.0000000000"}, "        "},
         {48010608504249056, {"48,010,608,504,249,056", "48,010,608,504,249,056.0", "48,010,608,504,249,056.00", "48,010,608,504,249,056.000", "48,010,608,504,249,056.0000", "48,010,608,504,249,056.00000", "48,010,608,504,249,056.000000", "48,010,608,504,249,056.0000000", "48,010,608,504,249,056.00000000", "48,010,608,504,249,056.000000000", "48,010,608,504,249,056.0000000000"}, "48010608504249056"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         for (int d = 0; d <= 10; ++d)
@@ -163,8 +165,10 @@ std::string UnitsText(unsigned __int128 units, int decimals, bool negative) {
     for (int i = 0; i < decimals; ++i) scale *= 10;
     std::string whole = std::to_string(static_cast<unsigned long long>(units / scale));
     std::string fraction = std::to_string(static_cast<unsigned long long>(units % scale));
-    fraction = std::string(static_cast<size_t>(decimals) - std::min(fraction.size(), static_cast<size_t>(decimals)), '0') +
-               (decimals > 0 ? fraction : "");
+    fraction =
+        std::string(static_cast<size_t>(decimals) - std::min(fraction.size(), static_cast<size_t>(decimals)),
+                    '0') +
+        (decimals > 0 ? fraction : "");
     std::string grouped;
     for (size_t i = 0; i < whole.size(); ++i) {
         if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
@@ -186,12 +190,16 @@ TEST(LearnerFormatting, ExactHalvesRoundAwayFromZeroAtEveryDecimalCount) {
         for (long long j : {0LL, 1LL, 7LL, 999LL, 123456LL, 4503599627LL})
             for (long long k = 1; k < denominator; k += std::max(2LL, (denominator / 64) | 1)) {
                 if (k % 2 == 0) continue;
-                const double value = static_cast<double>(j) + static_cast<double>(k) / static_cast<double>(denominator);
+                const double value =
+                    static_cast<double>(j) + static_cast<double>(k) / static_cast<double>(denominator);
                 // In units of 10^-(d + 1) the value ends in 5; half a unit of 10^-d more, then cut.
-                const unsigned __int128 units =
-                    (static_cast<unsigned __int128>(j) * tenToThePower + static_cast<unsigned __int128>(k) * fiveToThePower + 5) / 10;
-                EXPECT_EQ(UnitsText(units, d, false), FormatWithThousands(value, d)) << j << " + " << k << "/" << denominator;
-                EXPECT_EQ(UnitsText(units, d, true), FormatWithThousands(-value, d)) << "-(" << j << " + " << k << "/" << denominator << ")";
+                const unsigned __int128 units = (static_cast<unsigned __int128>(j) * tenToThePower +
+                                                 static_cast<unsigned __int128>(k) * fiveToThePower + 5) /
+                                                10;
+                EXPECT_EQ(UnitsText(units, d, false), FormatWithThousands(value, d))
+                    << j << " + " << k << "/" << denominator;
+                EXPECT_EQ(UnitsText(units, d, true), FormatWithThousands(-value, d))
+                    << "-(" << j << " + " << k << "/" << denominator << ")";
             }
     }
 }

@@ -7,16 +7,15 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "learners/gradual/GradualWindowTestSupport.h"
-#include "platform/FileChannels.h"
 #include "learners/maxent/MaxEntRun.h"
 #include "learners/maxent/MaxEntSession.h"
 #include "learners/maxent/StochasticFactorialTypology.h"
+#include "platform/FileChannels.h"
 #include "ranking/Rank.h"
 #include "results/HTMLEscape.h"
 #include "support/TestState.h"
@@ -38,10 +37,12 @@ const std::vector<std::string> kCandidates = {"pa<zq>", "p&\"at", "pa\"t<zq>a&",
 // needs Max-IO above *Coda while the first needs the reverse, so no ranking exists.
 std::string InputFile(bool contradictory) {
     auto row = [](const std::string& input, const std::string& candidate, const char* frequency,
-                  const char* counts) { return input + "\t" + candidate + "\t" + frequency + "\t" + counts + "\r\n"; };
-    std::string text = "\t\t\t" + kConstraintNames[0] + "\t" + kConstraintNames[1] + "\t" + kConstraintNames[2] +
-                       "\r\n\t\t\t" + kAbbreviations[0] + "\t" + kAbbreviations[1] + "\t" + kAbbreviations[2] +
-                       "\r\n";
+                  const char* counts) {
+        return input + "\t" + candidate + "\t" + frequency + "\t" + counts + "\r\n";
+    };
+    std::string text = "\t\t\t" + kConstraintNames[0] + "\t" + kConstraintNames[1] + "\t" +
+                       kConstraintNames[2] + "\r\n\t\t\t" + kAbbreviations[0] + "\t" + kAbbreviations[1] +
+                       "\t" + kAbbreviations[2] + "\r\n";
     text += row(kInputs[0], kCandidates[0], "1", "\t1\t");
     text += row("", kCandidates[1], "", "1\t\t");
     text += row("", kCandidates[2], "", "\t\t1");
@@ -56,8 +57,18 @@ std::string InputFile(bool contradictory) {
 }
 
 // The tag names that Kestov's HTML output files hold.
-const std::set<std::string> kKestovTags = {"b", "big", "body", "head", "img", "link", "meta", "p", "small",
-                                           "style", "table", "td", "title", "tr"};
+const std::set<std::string> kKestovTags = {"b", "big",   "body",  "head",  "img", "link",  "meta",
+                                           "p", "small", "style", "table", "td",  "title", "tr"};
+
+// The "&" at `at` begins a named reference Kestov writes or a numeric one ("&#9758;"); the strata
+// table writes "&nbsp" without its semicolon, as browsers still read it.
+bool BeginsACharacterReference(const std::string& html, size_t at) {
+    for (const char* name : {"&amp;", "&lt;", "&gt;", "&quot;", "&nbsp"})
+        if (html.compare(at, std::char_traits<char>::length(name), name) == 0) return true;
+    size_t digits = at + 2;
+    while (digits < html.size() && std::isdigit(static_cast<unsigned char>(html[digits]))) ++digits;
+    return html.compare(at, 2, "&#") == 0 && digits > at + 2 && digits < html.size() && html[digits] == ';';
+}
 
 // The problems of an HTML text: tags that are not Kestov's own, and "&" that begins no character
 // reference. (Kestov's own texts hold ">>", "-->" and quoted words, which HTML takes as text.)
@@ -76,15 +87,11 @@ std::vector<std::string> ProblemsOf(const std::string& html) {
             std::string name;
             while (n < end && std::isalnum(static_cast<unsigned char>(html[n])))
                 name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[n++])));
-            if (!kKestovTags.count(name)) problems.push_back("a tag of its own: " + html.substr(at, end - at + 1));
+            if (!kKestovTags.count(name))
+                problems.push_back("a tag of its own: " + html.substr(at, end - at + 1));
             at = end;
         } else if (html[at] == '&') {
-            // The strata table writes "&nbsp" without its semicolon, as browsers still read it.
-            static const std::regex reference("&(amp|lt|gt|quot|nbsp|#[0-9]+);|&nbsp");
-            const std::string rest = html.substr(at, 12);
-            std::smatch match;
-            if (!std::regex_search(rest, match, reference, std::regex_constants::match_continuous))
-                problems.push_back("a bare &: " + around(at));
+            if (!BeginsACharacterReference(html, at)) problems.push_back("a bare &: " + around(at));
         }
     }
     return problems;
@@ -194,70 +201,99 @@ std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> 
 }
 
 TEST(HTMLEscape, EveryReportWritesTheNamesOfTheInputFileEscapedAndOnlyItsOwnTags) {
-    const std::vector<std::string> everyName = Joined({kConstraintNames, kAbbreviations, kInputs, kCandidates});
+    const std::vector<std::string> everyName =
+        Joined({kConstraintNames, kAbbreviations, kInputs, kCandidates});
     const std::vector<std::string> namesAndCandidates = Joined({kConstraintNames, kInputs, kCandidates});
     // The diagnosis shows the two constraints of the contradiction and the candidates of its pairs.
-    const std::vector<std::string> inContradiction = {kConstraintNames[0], kConstraintNames[1], kAbbreviations[0],
-                                                      kAbbreviations[1],   kInputs[0],          kInputs[1],
-                                                      kCandidates[0],      kCandidates[1],      kCandidates[3],
-                                                      kCandidates[4]};
+    const std::vector<std::string> inContradiction = {
+        kConstraintNames[0], kConstraintNames[1], kAbbreviations[0], kAbbreviations[1], kInputs[0],
+        kInputs[1],          kCandidates[0],      kCandidates[1],    kCandidates[3],    kCandidates[4]};
     const ReportCase cases[] = {
-        {"Recursive Constraint Demotion, ranking arguments and necessity", false,
-         [](Runner& r) { RankWith(r, &MainWindowOptions::optConstraintDemotion, false); }, everyName,
-         {"Status of Proposed Constraints:  Necessary or Unnecessary", "Ranking Arguments, based on the Fusional Reduction Algorithm"}},
-        {"Recursive Constraint Demotion, most informative basis", false,
-         [](Runner& r) { RankWith(r, &MainWindowOptions::optConstraintDemotion, true); }, everyName,
-         {"Status of Proposed Constraints:  Necessary or Unnecessary", "Ranking Arguments, based on the Fusional Reduction Algorithm"}},
-        {"Recursive Constraint Demotion under a priori rankings", false,
+        {"Recursive Constraint Demotion, ranking arguments and necessity",
+         false,
+         [](Runner& r) { RankWith(r, &MainWindowOptions::optConstraintDemotion, false); },
+         everyName,
+         {"Status of Proposed Constraints:  Necessary or Unnecessary",
+          "Ranking Arguments, based on the Fusional Reduction Algorithm"}},
+        {"Recursive Constraint Demotion, most informative basis",
+         false,
+         [](Runner& r) { RankWith(r, &MainWindowOptions::optConstraintDemotion, true); },
+         everyName,
+         {"Status of Proposed Constraints:  Necessary or Unnecessary",
+          "Ranking Arguments, based on the Fusional Reduction Algorithm"}},
+        {"Recursive Constraint Demotion under a priori rankings",
+         false,
          [](Runner& r) {
              MakeFolder(r.T.State.File.OutputFolder);
              // *Coda must dominate Max-IO, as the data want anyway.
              WriteBytes(r.T.State.File.OutputFolder + "OddAPriori.txt",
-                        "\t" + kAbbreviations[0] + "\t" + kAbbreviations[1] + "\t" + kAbbreviations[2] + "\r\n" +
-                            kAbbreviations[0] + "\t\tx\t\r\n" + kAbbreviations[1] + "\t\t\t\r\n" +
+                        "\t" + kAbbreviations[0] + "\t" + kAbbreviations[1] + "\t" + kAbbreviations[2] +
+                            "\r\n" + kAbbreviations[0] + "\t\tx\t\r\n" + kAbbreviations[1] + "\t\t\t\r\n" +
                             kAbbreviations[2] + "\t\t\t\r\n");
              r.T.State.Options.mnuConstrainAlgorithmsByAPrioriRankings = true;
              RankWith(r, &MainWindowOptions::optConstraintDemotion, false);
              EXPECT_TRUE(r.T.State.Options.mnuConstrainAlgorithmsByAPrioriRankings);
          },
-         everyName, {"A Priori Rankings", "Status of Proposed Constraints:  Necessary or Unnecessary"}},
-        {"Low-Faithfulness Constraint Demotion, ranking arguments and necessity", false,
-         [](Runner& r) { RankWith(r, &MainWindowOptions::optFaithfulnessLow, false); }, everyName,
-         {"Status of Proposed Constraints:  Necessary or Unnecessary", "Ranking Arguments, based on the Fusional Reduction Algorithm"}},
-        {"Biased Constraint Demotion, ranking arguments and necessity", false,
-         [](Runner& r) { RankWith(r, &MainWindowOptions::optCDZentorOlbrin, false); }, everyName,
-         {"Status of Proposed Constraints:  Necessary or Unnecessary", "Ranking Arguments, based on the Fusional Reduction Algorithm"}},
-        {"Recursive Constraint Demotion, failure diagnosis", true,
-         [](Runner& r) { RankWith(r, &MainWindowOptions::optConstraintDemotion, false); }, inContradiction,
+         everyName,
+         {"A Priori Rankings", "Status of Proposed Constraints:  Necessary or Unnecessary"}},
+        {"Low-Faithfulness Constraint Demotion, ranking arguments and necessity",
+         false,
+         [](Runner& r) { RankWith(r, &MainWindowOptions::optFaithfulnessLow, false); },
+         everyName,
+         {"Status of Proposed Constraints:  Necessary or Unnecessary",
+          "Ranking Arguments, based on the Fusional Reduction Algorithm"}},
+        {"Biased Constraint Demotion, ranking arguments and necessity",
+         false,
+         [](Runner& r) { RankWith(r, &MainWindowOptions::optCDZentorOlbrin, false); },
+         everyName,
+         {"Status of Proposed Constraints:  Necessary or Unnecessary",
+          "Ranking Arguments, based on the Fusional Reduction Algorithm"}},
+        {"Recursive Constraint Demotion, failure diagnosis",
+         true,
+         [](Runner& r) { RankWith(r, &MainWindowOptions::optConstraintDemotion, false); },
+         inContradiction,
          {"Contradiction Located"}},
-        {"Low-Faithfulness Constraint Demotion, failure diagnosis", true,
-         [](Runner& r) { RankWith(r, &MainWindowOptions::optFaithfulnessLow, false); }, inContradiction,
+        {"Low-Faithfulness Constraint Demotion, failure diagnosis",
+         true,
+         [](Runner& r) { RankWith(r, &MainWindowOptions::optFaithfulnessLow, false); },
+         inContradiction,
          {"Contradiction Located"}},
-        {"Biased Constraint Demotion, failure diagnosis", true,
-         [](Runner& r) { RankWith(r, &MainWindowOptions::optCDZentorOlbrin, false); }, inContradiction,
+        {"Biased Constraint Demotion, failure diagnosis",
+         true,
+         [](Runner& r) { RankWith(r, &MainWindowOptions::optCDZentorOlbrin, false); },
+         inContradiction,
          {"Contradiction Located"}},
-        {"factorial typology", false,
+        {"factorial typology",
+         false,
          [](Runner& r) {
              MainWindowOptions& o = r.T.State.Options;
              o.mnuIncludeRankingInFTResults = o.mnuIncludeTableaux = o.chkArguerOn = true;
              ComputeFactorialTypology(r.T.State);
          },
-         everyName, {"Summary Information"}},
-        {"Gradual Learning Algorithm", false,
-         [](Runner& r) { LearnGradually(r, &MainWindowOptions::optGLA, r.GLAWindow); }, namesAndCandidates,
+         everyName,
+         {"Summary Information"}},
+        {"Gradual Learning Algorithm",
+         false,
+         [](Runner& r) { LearnGradually(r, &MainWindowOptions::optGLA, r.GLAWindow); },
+         namesAndCandidates,
          {"Ranking Values Found"}},
-        {"Noisy Harmonic Grammar", false,
+        {"Noisy Harmonic Grammar",
+         false,
          [](Runner& r) { LearnGradually(r, &MainWindowOptions::optNoisyHarmonicGrammar, r.NHGWindow); },
-         namesAndCandidates, {"Weights Found"}},
-        {"Maximum Entropy", false,
+         namesAndCandidates,
+         {"Weights Found"}},
+        {"Maximum Entropy",
+         false,
          [](Runner& r) {
              r.Choose(&MainWindowOptions::optMaximumEntropy);
              Rank(r.T.State);
              EXPECT_EQ(MaxEntRunOutcome::Completed, MaxEntRunPress(r.T.State, r.MaxEnt, r.Boxes));
          },
-         namesAndCandidates, {"Weights Found"}},
+         namesAndCandidates,
+         {"Weights Found"}},
         // The sampling writes its own file; the result files it leaves hold the head alone.
-        {"Maximum Entropy, factorial typology by sampling", false,
+        {"Maximum Entropy, factorial typology by sampling",
+         false,
          [](Runner& r) {
              r.Choose(&MainWindowOptions::optMaximumEntropy);
              Rank(r.T.State);
@@ -279,7 +315,8 @@ TEST(HTMLEscape, EveryReportWritesTheNamesOfTheInputFileEscapedAndOnlyItsOwnTags
         ASSERT_EQ(0u, html.find("<HEAD>"));
         for (const std::string& problem : ProblemsOf(html)) ADD_FAILURE() << problem;
         for (const std::string& name : c.Shown)
-            EXPECT_NE(std::string::npos, html.find(HTMLEscape(name))) << name << " is not in the file escaped";
+            EXPECT_NE(std::string::npos, html.find(HTMLEscape(name)))
+                << name << " is not in the file escaped";
         for (const std::string& heading : c.Sections)
             EXPECT_NE(std::string::npos, html.find(heading)) << "no section " << heading;
         for (const std::string& name : everyName)

@@ -183,9 +183,10 @@ TEST_F(SortedCopyTest, AWriteThatFailsPartWayLeavesTheOlderCopyAsItWas) {
     {
         FullDiskAt full(16384);
         try {
-            SaveSortedCopyOfInputFile(T.State, 3, data.ConstraintName, data.Abbrev, MakeStrata({1, 1, 1}), 2000,
-                                      data.InputForm, data.Winner, data.WinnerViolations, data.NumberOfRivals,
-                                      data.Rival, data.RivalViolations, data.WinnerFrequency, data.RivalFrequency);
+            SaveSortedCopyOfInputFile(T.State, 3, data.ConstraintName, data.Abbrev, MakeStrata({1, 1, 1}),
+                                      2000, data.InputForm, data.Winner, data.WinnerViolations,
+                                      data.NumberOfRivals, data.Rival, data.RivalViolations,
+                                      data.WinnerFrequency, data.RivalFrequency);
             ADD_FAILURE() << "no error";
         } catch (const RunTimeError& error) {
             EXPECT_EQ(error.Number(), ErrorNumber::DeviceError);

@@ -36,7 +36,8 @@ struct StochasticTypologyStatistics {
     long M = 0;                  // entries: every candidate of every form
     Array2<long> CandidateList;  // (1, e) form, (2, e) candidate (0 = the winner)
     Array1<double> MinimumProbability, MaximumProbability, ProbabilitySum;
-    PairArray MinimumDifference, MaximumDifference;  // (i, j), i < j; the report reads those of different forms
+    // (i, j) for i < j; the report reads the pairs of different forms.
+    PairArray MinimumDifference, MaximumDifference;
 };
 
 // The menu command: refused (False) while the window is learning; otherwise prepares the arrays,

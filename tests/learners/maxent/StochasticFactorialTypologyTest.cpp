@@ -64,7 +64,8 @@ TEST(StochasticFactorialTypology, ThePairStatisticsKeepOnlyTheTriangleOfPairs) {
     EXPECT_EQ(15, t.MaximumDifference.NumberOfPairs());
     long expected = 0;
     for (long i = 1; i < t.M; ++i)
-        for (long j = i + 1; j <= t.M; ++j) EXPECT_EQ(expected++, t.MinimumDifference.Place(i, j)) << i << ", " << j;
+        for (long j = i + 1; j <= t.M; ++j)
+            EXPECT_EQ(expected++, t.MinimumDifference.Place(i, j)) << i << ", " << j;
 }
 
 TEST(StochasticFactorialTypology, EqualLimitsGiveTheProbabilitiesOfThoseWeights) {
