@@ -14,6 +14,7 @@
 #include "learners/gradual/GradualWindowTestSupport.h"
 #include "learners/maxent/MaxEntRun.h"
 #include "learners/maxent/MaxEntSession.h"
+#include "learners/maxent/MaxEntTestSupport.h"
 #include "learners/maxent/StochasticFactorialTypology.h"
 #include "platform/FileChannels.h"
 #include "ranking/Rank.h"
@@ -121,16 +122,6 @@ class AllLearnerWindows : public HeadlessLearnerWindows {
     MaxEntSession& maxent_;
 };
 
-struct MaxEntBoxes : MaxEntControls {
-    std::string txtPrecisionText() const override { return "50"; }
-    std::string txtDecimalPlacesText() const override { return "3"; }
-    std::string txtWeightMinimumText() const override { return "0"; }
-    std::string txtWeightMaximumText() const override { return "50"; }
-    void ClearProgressWindow() override {}
-    void PrintToProgressWindow(const std::string&) override {}
-    void SetRunCaption(const std::string&) override {}
-};
-
 // One report's run, from an input file "Odd.txt" to the closed result files.
 struct Runner {
     Runner()
@@ -149,6 +140,7 @@ struct Runner {
         s.CyclesToTest = 100;
         s.ReportingFrequency = 20;
         s.IncludeTableauxInGLAOutput = true;
+        Boxes.Precision = "50";
         T.UI.AnswerAllWithDefault();
     }
     void Use(const std::string& bytes) {
@@ -167,7 +159,7 @@ struct Runner {
     MaxEntSession MaxEnt;
     HeadlessLearnerWindow GLAWindow, NHGWindow;
     AllLearnerWindows Learners;
-    MaxEntBoxes Boxes;
+    FakeMaxEntControls Boxes;
 };
 
 struct ReportCase {
