@@ -236,18 +236,19 @@ bool RedimensioningFinalStep(KestovState& state) {
             state.UI().EndProgram();
         }
     }
-    const long inputsCounted = data.MaximumNumberOfForms, candidatesCounted = data.MaximumNumberOfRivals + 1;
-    data.MaximumNumberOfForms += data.MaximumNumberOfConstraints;
-    data.MaximumNumberOfRivals += 3;
-
-    const long forms = data.MaximumNumberOfForms, rivals = data.MaximumNumberOfRivals;
+    const long forms = data.MaximumNumberOfForms + data.MaximumNumberOfConstraints;
+    const long rivals = data.MaximumNumberOfRivals + 3;
     const long constraints = std::max(0L, data.MaximumNumberOfConstraints);
+    // Refused before anything is made, with the counts of the pre-scan.
     const double need = DataSetBytes(forms, rivals, constraints, data.MaximumNumberOfAPrioriRankingPairs);
     const double have = PhysicalMemoryBytes();
     if (have > 0 && need > have) {
-        TooLargeForTheMemory(state, inputsCounted, candidatesCounted, constraints, need, have);
+        TooLargeForTheMemory(state, data.MaximumNumberOfForms, data.MaximumNumberOfRivals + 1, constraints,
+                             need, have);
         return false;
     }
+    data.MaximumNumberOfForms = forms;
+    data.MaximumNumberOfRivals = rivals;
     try {
         DimensionDataSetArrays(data, forms, rivals, constraints);
         data.Faithfulness.ReDim(constraints);
