@@ -1,13 +1,19 @@
 // Speed of the maximum entropy learner: learning cycles and sampled probabilities on a data set
-// of 40 inputs with 12 candidates each and 20 constraints.
+// of 40 inputs with 12 candidates each and 20 constraints, and the sampling report (the stochastic
+// factorial typology file) of 84 inputs with 12 candidates each, 1,008 candidates in all.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "BenchData.h"
+#include "data/CurrentFile.h"
 #include "learners/maxent/MaxEntLearning.h"
 #include "learners/maxent/MaxEntRun.h"
+#include "learners/maxent/StochasticFactorialTypology.h"
 
 namespace kestov {
 namespace {
@@ -77,6 +83,41 @@ void BM_ProbabilitiesOfOneSample(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_ProbabilitiesOfOneSample);
+
+// The window's boxes for a sampling: 100 samples between 0 and 50, the decimals box as given.
+class SamplingControls : public QuietControls {
+  public:
+    explicit SamplingControls(std::string decimals) : decimals_(std::move(decimals)) {}
+    std::string txtPrecisionText() const override { return "100"; }
+    std::string txtDecimalPlacesText() const override { return decimals_; }
+
+  private:
+    std::string decimals_;
+};
+
+// The whole sampling report: the samples and the file with every candidate and every pair of
+// candidates of different inputs (about 460,000 pair lines for 1,008 candidates). Argument 0:
+// the decimals box blank (the full-precision digits); argument 3: three decimals.
+void BM_SamplingReport(benchmark::State& bench) {
+    BenchPlatform b;
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestov-bench-XXXXXX").string();
+    const std::string folder = std::string(mkdtemp(pattern.data())) + "/";
+    LetWindowsDictateTheFile(b.State.File, folder + "Sampling.txt", "", b.UI);
+    MaxEntSession s = MakeSession(b.State, 84, 12, 20);
+    s.SeedSamplingFromClock = false;
+    SamplingControls controls(bench.range(0) == 0 ? "" : std::to_string(bench.range(0)));
+    for (auto _ : bench) {
+        StochasticTypologyStatistics t;
+        FormCandidatesInOneArray(s, t);
+        if (!ComputeFactorialTypology(b.State, s, controls, t)) {
+            bench.SkipWithError(("the sampling was refused: " + b.UI.LastMessage).c_str());
+            break;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_SamplingReport)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestov

@@ -1,7 +1,24 @@
 // Dimensioning a data set.
 #include "data/DataSetSizing.h"
 
+#include <string>
+
 namespace kestov {
+
+double DataSetBytes(long forms, long rivals, long constraints, long rankingPairs) {
+    // Every axis runs from 0 to its upper bound.
+    const double F = static_cast<double>(forms) + 1, R = static_cast<double>(rivals) + 1,
+                 C = static_cast<double>(constraints) + 1, P = static_cast<double>(rankingPairs) + 1;
+    const double text = sizeof(std::string), count = sizeof(long), number = sizeof(double),
+                 flag = sizeof(bool);
+    return C * (2 * text + flag)              // ConstraintName, Abbrev, Faithfulness
+           + C * C * flag                     // APrioriRankingsTable
+           + P * 2 * count                    // APrioriRankingPair
+           + F * (2 * text + number + count)  // InputForm, Winner, WinnerFrequency, NumberOfRivals
+           + F * C * count                    // WinnerViolations
+           + F * R * (text + number)          // Rival, RivalFrequency
+           + F * R * C * count;               // RivalViolations
+}
 
 void DimensionDataSetArrays(DataSet& d, long forms, long rivals, long constraints) {
     d.ConstraintName.ReDim(constraints);

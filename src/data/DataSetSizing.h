@@ -11,6 +11,10 @@ namespace kestov {
 // tables are left as they are: not every data set made so carries them.
 void DimensionDataSetArrays(DataSet& d, long forms, long rivals, long constraints);
 
+// The bytes that a read's arrays take with these upper bounds (the arrays above, Faithfulness, the
+// a priori rankings table and `rankingPairs` a priori ranking pairs), counted without overflow.
+double DataSetBytes(long forms, long rivals, long constraints, long rankingPairs);
+
 // A data set of `forms` inputs, `rivals` rivals at the most and `constraints` constraints: the
 // counts and the three bounds set to these, and the arrays dimensioned as above.
 void DimensionDataSet(DataSet& d, long forms, long rivals, long constraints);

@@ -40,17 +40,6 @@ std::string NameOf(const std::string& path) {
 
 std::string Whole(long value) { return std::to_string(value); }
 
-// A text between double quotes, as Praat's text files hold it: a double quote inside it (the
-// primary stress of X-SAMPA transcriptions, for one) is doubled, so that it does not end the text.
-std::string Quoted(const std::string& text) {
-    std::string quoted = Q;
-    for (char c : text) {
-        quoted += c;
-        if (c == '"') quoted += '"';
-    }
-    return quoted + Q;
-}
-
 void WritePraatGrammar(FileChannels& files, int number, const DataSet& data) {
     files.PrintLine(number, "File type = " + Q + "ooTextFile" + Q);
     files.PrintLine(number, "Object class = " + Q + "OTGrammar 2" + Q);
@@ -59,20 +48,20 @@ void WritePraatGrammar(FileChannels& files, int number, const DataSet& data) {
     files.PrintLine(number, "0 ! leak");
     files.PrintLine(number, Whole(data.NumberOfConstraints) + " constraints");
     for (long i = 1; i <= data.NumberOfConstraints; ++i)
-        files.PrintLine(number, "constraint [" + Whole(i) + "]: " + Quoted(data.ConstraintName(i)) +
+        files.PrintLine(number, "constraint [" + Whole(i) + "]: " + QuotedText(data.ConstraintName(i)) +
                                     " 0.0 0.0 1 ! " + data.ConstraintName(i));
     files.PrintLine(number);
     files.PrintLine(number, "0 fixed rankings");
     files.PrintLine(number);
     files.PrintLine(number, Whole(data.NumberOfForms) + " tableaus");
     for (long f = 1; f <= data.NumberOfForms; ++f) {
-        files.PrintLine(number, "input [" + Whole(f) + "]: " + Quoted(data.InputForm(f)) + " " +
+        files.PrintLine(number, "input [" + Whole(f) + "]: " + QuotedText(data.InputForm(f)) + " " +
                                     Whole(data.NumberOfRivals(f) + 1));
-        std::string line = "\tcandidate[1]: " + Quoted(data.Winner(f));
+        std::string line = "\tcandidate[1]: " + QuotedText(data.Winner(f));
         for (long k = 1; k <= data.NumberOfConstraints; ++k) line += " " + Whole(data.WinnerViolations(f, k));
         files.PrintLine(number, line);
         for (long r = 1; r <= data.NumberOfRivals(f); ++r) {
-            line = "\tcandidate[" + Whole(r + 1) + "]: " + Quoted(data.Rival(f, r));
+            line = "\tcandidate[" + Whole(r + 1) + "]: " + QuotedText(data.Rival(f, r));
             for (long k = 1; k <= data.NumberOfConstraints; ++k)
                 line += " " + Whole(data.RivalViolations(f, r, k));
             files.PrintLine(number, line);
@@ -89,8 +78,8 @@ std::string Weight(double frequency) {
 void WritePair(FileChannels& files, int number, long k, const std::string& input,
                const std::string& candidate, double frequency) {
     files.PrintLine(number, "pairs [" + Whole(k) + "];");
-    files.PrintLine(number, "    string1 = " + Quoted(input));
-    files.PrintLine(number, "    string2 = " + Quoted(candidate));
+    files.PrintLine(number, "    string1 = " + QuotedText(input));
+    files.PrintLine(number, "    string2 = " + QuotedText(candidate));
     files.PrintLine(number, "    weight = " + Weight(frequency));
 }
 
@@ -110,6 +99,16 @@ void WritePraatPairDistribution(FileChannels& files, int number, const DataSet& 
 }
 
 }  // namespace
+
+// A double quote inside a text (the primary stress of X-SAMPA transcriptions, for one) is doubled.
+std::string QuotedText(const std::string& text) {
+    std::string quoted = Q;
+    for (char c : text) {
+        quoted += c;
+        if (c == '"') quoted += '"';
+    }
+    return quoted + Q;
+}
 
 bool WriteFileReplacing(FileChannels& files, const std::string& target,
                         const std::function<bool(int)>& write) {
@@ -203,9 +202,10 @@ void SaveAsPraat(KestovState& state) {
             return true;
         });
     });
-    state.UI().MsgBox("Done!  I have created the two necessary Praat-format files, " + file.FileName +
-                          "ForPraat.OTGrammar and " + file.FileName +
-                          "ForPraat.PairDistribution.  They are in the folder " + file.OutputFolder + ".",
+    // The message names the files as they were written, ".txt" and all.
+    state.UI().MsgBox("Done!  I have created the two necessary Praat-format files, " + NameOf(grammar) +
+                          " and " + NameOf(distribution) + ".  They are in the folder " + file.OutputFolder +
+                          ".",
                       MsgBoxButtons::OK, MsgBoxIcon::None);
 }
 

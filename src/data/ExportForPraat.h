@@ -18,6 +18,10 @@ struct KestovState;
 // a read-only file (message, the program ends), anything else (program error, the program ends).
 void SaveAsPraat(KestovState& state);
 
+// `text` between double quotes, a double quote inside it doubled, so that it does not end the
+// text: as Praat's text files hold a text, and as R's tables read a quoted field.
+std::string QuotedText(const std::string& text);
+
 // Writes `target` through a temporary file beside it: `write` fills the channel it is given, and
 // the finished file takes the target's place only when `write` returns True. On a False or any
 // failure the temporary file is removed and an older target stays as it was. Errors come as the

@@ -31,6 +31,16 @@ bool IsWholeFrequency(double frequency) {
     return std::isfinite(frequency) && std::floor(frequency) == frequency;
 }
 
+// The most tokens of one candidate the file takes, one row each: the range of a Long. Beyond it
+// the rows would run on without end.
+const double MostTokens = 2147483647;
+
+std::string TooManyTokens(const std::string& input, const char* candidate) {
+    return "The form " + input + " has a frequency for the " + candidate +
+           " candidate that is too large for a file with one row per token.  Please readjust your input "
+           "file so that no frequency is larger than 2147483647.";
+}
+
 class RFileWriter {
   public:
     explicit RFileWriter(KestovState& state) : state_(state), files_(state.Files()), data_(state.Data) {}
@@ -48,12 +58,14 @@ class RFileWriter {
             for (long c = 1; c <= data_.NumberOfConstraints; ++c)
                 differences += "\t" + PrintForm(static_cast<double>(data_.RivalViolations(f, 1, c) -
                                                                     data_.WinnerViolations(f, c)));
-            for (double t = 1; t <= data_.WinnerFrequency(f); ++t) {
+            const long winnerTokens = static_cast<long>(data_.WinnerFrequency(f));
+            const long rivalTokens = static_cast<long>(data_.RivalFrequency(f, 1));
+            for (long t = 1; t <= winnerTokens; ++t) {
                 CautionOnce(f);
-                WriteRow(number, f, data_.Winner(f), "1", t, data_.WinnerFrequency(f), differences);
+                WriteRow(number, f, data_.Winner(f), "1", t, winnerTokens, differences);
             }
-            for (double t = 1; t <= data_.RivalFrequency(f, 1); ++t)
-                WriteRow(number, f, data_.Rival(f, 1), "0", t, data_.RivalFrequency(f, 1), differences);
+            for (long t = 1; t <= rivalTokens; ++t)
+                WriteRow(number, f, data_.Rival(f, 1), "0", t, rivalTokens, differences);
         }
         return true;
     }
@@ -73,11 +85,15 @@ class RFileWriter {
                       " has a noninteger frequency for the first candidate.  Please readjust your input file "
                       "so that "
                       "all frequencies are integers.";
+        else if (data_.WinnerFrequency(f) > MostTokens)
+            problem = TooManyTokens(data_.InputForm(f), "first");
         else if (!IsWholeFrequency(data_.RivalFrequency(f, 1)))
             problem = "The form " + data_.InputForm(f) +
                       " has a noninteger frequency for the second candidate.  Please readjust your input "
                       "file so that "
                       "all frequencies are integers.";
+        else if (data_.RivalFrequency(f, 1) > MostTokens)
+            problem = TooManyTokens(data_.InputForm(f), "second");
         if (problem.empty()) return true;
         state_.UI().MsgBox(problem, MsgBoxButtons::OK, MsgBoxIcon::None);
         return false;
@@ -97,10 +113,12 @@ class RFileWriter {
         }
     }
 
-    void WriteRow(int number, long f, const std::string& candidate, const char* winnerIndex, double token,
-                  double tokens, const std::string& differences) {
-        files_.PrintLine(number, data_.InputForm(f) + "\t" + candidate + "\t" + winnerIndex + "\t" +
-                                     NumberText(token) + "\t" + NumberText(tokens) + differences);
+    // The texts are quoted, so that R reads a quote, an apostrophe or a "#" in them as written.
+    void WriteRow(int number, long f, const std::string& candidate, const char* winnerIndex, long token,
+                  long tokens, const std::string& differences) {
+        files_.PrintLine(number, QuotedText(data_.InputForm(f)) + "\t" + QuotedText(candidate) + "\t" +
+                                     winnerIndex + "\t" + std::to_string(token) + "\t" +
+                                     std::to_string(tokens) + differences);
     }
 
     KestovState& state_;

@@ -141,8 +141,9 @@ struct KestovState {
     // generated proportion, " (0.750)": a label, not part of the transcription.
     bool CandidateNamesCarryLabels = false;
 
-    // Tags around transcriptions and constraint names in the quality output file.
-    std::string SymbolTag1 = "\\ss", SymbolTag2 = "\\se";
+    // Tags around transcriptions and constraint names in the quality output file. The phonetic
+    // font is off until the settings or a spreadsheet's font turn it on.
+    std::string SymbolTag1, SymbolTag2;
 
     // The texts of the constraint columns of the last spreadsheet input file read, by constraint
     // and row (the data rows, then the description rows below them), for the structural descriptions.

@@ -2,6 +2,8 @@
 #include "data/ReadInputFile.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <new>
 
@@ -13,6 +15,7 @@
 #include "data/TabDelimitedInputFile.h"
 #include "data/TextHelpers.h"
 #include "platform/FileChannels.h"
+#include "platform/Machine.h"
 #include "platform/Paths.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextEncoding.h"
@@ -105,6 +108,27 @@ void NoFormsAfterTheRead(KestovState& state) {
         state.UI().RunExitCommand();
 }
 
+// Bytes as gigabytes with one decimal, rounded up or down, so that a need above what the machine
+// has never shows as equal to it.
+std::string Gigabytes(double bytes, bool roundUp) {
+    const double tenths = bytes / 1e8;
+    const double rounded = (roundUp ? std::ceil(tenths) : std::floor(tenths)) / 10;
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 1);
+    return std::string(buffer, result.ptr);
+}
+
+void TooLargeForTheMemory(KestovState& state, long inputs, long candidates, long constraints, double need,
+                          double have) {
+    state.UI().MsgBox(
+        "Sorry, your input file " + state.File.FullPath() +
+            " is too large for the memory of this computer:  for its " + std::to_string(inputs) +
+            " inputs, up to " + std::to_string(candidates) + " candidates per input and " +
+            std::to_string(constraints) + " constraints I would need " + Gigabytes(need, true) +
+            " GB of memory, and this computer has " + Gigabytes(have, false) + " GB.  Click OK to continue.",
+        MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+}
+
 // Puts the counts computed from a spreadsheet's structural descriptions in place of the file's.
 void TakeComputedViolations(DataSet& data, const StructuralDescriptions& descriptions) {
     for (long f = 1; f <= data.NumberOfForms; ++f) {
@@ -188,11 +212,10 @@ bool RedimensionTheArrays(KestovState& state) {
         ScanLegacyFile(state.Files(), path, data);
     else if (file.FileSuffix == ".txt")
         ScanTabDelimitedFile(state.Files(), path, data);
-    RedimensioningFinalStep(state);
-    return true;
+    return RedimensioningFinalStep(state);
 }
 
-void RedimensioningFinalStep(KestovState& state) {
+bool RedimensioningFinalStep(KestovState& state) {
     DataSet& data = state.Data;
     const std::string& suffix = state.File.FileSuffix;
     if (suffix == ".txt" || suffix == ".in") {
@@ -213,11 +236,19 @@ void RedimensioningFinalStep(KestovState& state) {
             state.UI().EndProgram();
         }
     }
-    data.MaximumNumberOfForms += data.MaximumNumberOfConstraints;
-    data.MaximumNumberOfRivals += 3;
-
-    const long forms = data.MaximumNumberOfForms, rivals = data.MaximumNumberOfRivals;
+    const long forms = data.MaximumNumberOfForms + data.MaximumNumberOfConstraints;
+    const long rivals = data.MaximumNumberOfRivals + 3;
     const long constraints = std::max(0L, data.MaximumNumberOfConstraints);
+    // Refused before anything is made, with the counts of the pre-scan.
+    const double need = DataSetBytes(forms, rivals, constraints, data.MaximumNumberOfAPrioriRankingPairs);
+    const double have = PhysicalMemoryBytes();
+    if (have > 0 && need > have) {
+        TooLargeForTheMemory(state, data.MaximumNumberOfForms, data.MaximumNumberOfRivals + 1, constraints,
+                             need, have);
+        return false;
+    }
+    data.MaximumNumberOfForms = forms;
+    data.MaximumNumberOfRivals = rivals;
     try {
         DimensionDataSetArrays(data, forms, rivals, constraints);
         data.Faithfulness.ReDim(constraints);
@@ -229,6 +260,7 @@ void RedimensioningFinalStep(KestovState& state) {
     data.NumberOfForms = 0;
     data.NumberOfConstraints = 0;
     data.NumberOfAPrioriRankingPairs = 0;
+    return true;
 }
 
 void InitializeArrays(DataSet& data) {

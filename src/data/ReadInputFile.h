@@ -18,12 +18,15 @@ struct KestovState;
 bool DigestTheInputFile(KestovState& state);
 
 // The pre-scan: sizes every array of the data set for the current file (see
-// RedimensioningFinalStep); False, after a message, when the file is missing.
+// RedimensioningFinalStep); False, after a message, when the file is missing or its arrays would
+// not fit in the machine's memory.
 bool RedimensionTheArrays(KestovState& state);
 
 // Ends the program when a ".txt" or ".in" file showed no constraint or no input; otherwise adds
-// the margins to the pre-scan's bounds and re-creates every array empty with them.
-void RedimensioningFinalStep(KestovState& state);
+// the margins to the pre-scan's bounds and re-creates every array empty with them. False, after a
+// message giving the file's counts and the memory they need, when the arrays would not fit in the
+// machine's memory; the arrays are then left as they were.
+bool RedimensioningFinalStep(KestovState& state);
 
 // Sets the counts of forms, rivals and constraints to 0 before a reader fills the arrays.
 void InitializeArrays(DataSet& data);

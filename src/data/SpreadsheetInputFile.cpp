@@ -137,7 +137,12 @@ class SpreadsheetInputReader {
             ui.RunExitCommand();
         }
 
-        RedimensioningFinalStep(state_);
+        if (!RedimensioningFinalStep(state_)) {
+            // Its message has been shown; the workbook is not read.
+            CloseWorkbook();
+            ui.ShowProgress("");
+            return false;
+        }
         InitializeArrays(data_);
         state_.NumberOfStructuralDescriptionRows = 0;
 

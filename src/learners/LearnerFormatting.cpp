@@ -1,9 +1,9 @@
 // Number formats of the learner reports.
 #include "learners/LearnerFormatting.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <vector>
+#include <string>
 
 #include "data/TextHelpers.h"
 #include "platform/NumberFormat.h"
@@ -13,17 +13,27 @@ namespace kestov {
 namespace {
 
 // The digits of |value| rounded to `decimals` places, half away from zero, as "123" and "456"
-// (whole part, fraction). The rounding works on the exact decimal expansion of the double, so a
+// (whole part, fraction). The rounding follows the exact decimal expansion of the double, so a
 // value such as 2.675 (stored a little below) rounds the way its stored value says.
 void RoundedDigits(double value, int decimals, std::string& whole, std::string& fraction) {
-    // A double's exact expansion has at most 1074 digits after the point and 309 before it.
-    std::vector<char> buffer(1500);
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals + 1100, std::fabs(value));
-    std::string text(buffer.data());
-    size_t point = text.find('.');
-    std::string digits = text.substr(0, point) + text.substr(point + 1, decimals);
-    bool roundUp = text[point + 1 + decimals] >= '5';
-    if (roundUp) {
+    const double magnitude = std::fabs(value);
+    // to_chars rounds the exact expansion to the nearest, ties to even. A tie is a value whose
+    // expansion ends one place after the last decimal kept, in a 5: a multiple of 2^-(decimals + 1)
+    // but not of 2^-decimals. Its digits are exact at decimals + 1 places, and the 5 rounds up.
+    // (Scaling by a power of two is exact; a product too large for a double is a whole number.)
+    const bool exactHalf =
+        decimals < 1075 &&
+        std::ldexp(magnitude, decimals + 1) == std::floor(std::ldexp(magnitude, decimals + 1)) &&
+        std::ldexp(magnitude, decimals) != std::floor(std::ldexp(magnitude, decimals));
+    const int places = exactHalf ? decimals + 1 : decimals;
+    std::string text(static_cast<size_t>(330 + places), '\0');
+    const auto result =
+        std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::fixed, places);
+    text.resize(static_cast<size_t>(result.ptr - text.data()));
+    const size_t point = text.find('.');
+    std::string digits =
+        point == std::string::npos ? text : text.substr(0, point) + text.substr(point + 1, decimals);
+    if (exactHalf) {
         long i = static_cast<long>(digits.size()) - 1;
         while (i >= 0 && digits[i] == '9') digits[i--] = '0';
         if (i < 0)
@@ -33,7 +43,7 @@ void RoundedDigits(double value, int decimals, std::string& whole, std::string& 
     }
     whole = digits.substr(0, digits.size() - decimals);
     fraction = digits.substr(digits.size() - decimals);
-    size_t firstNonZero = whole.find_first_not_of('0');
+    const size_t firstNonZero = whole.find_first_not_of('0');
     whole = firstNonZero == std::string::npos ? "0" : whole.substr(firstNonZero);
 }
 

@@ -70,7 +70,10 @@ bool LookForMinimalPairs(KestovState& state) {
             files.PrintLine(static_cast<int>(DocFile));
             files.PrintLine(static_cast<int>(DocFile), "   " + ranking + " is needed:");
         }
-        if (HTMFile > 0) files.Print(static_cast<int>(HTMFile), "<p>" + ranking + " is needed, because ");
+        if (HTMFile > 0)
+            files.Print(static_cast<int>(HTMFile), "<p>The ranking " + HTMLEscape(d.ConstraintName(upper)) +
+                                                       " >> " + HTMLEscape(d.ConstraintName(lower)) +
+                                                       " is needed, because ");
         for (long j = 1; j <= N; ++j) miniStratum(j) = 0;
         miniStratum(upper) = 1;
         miniStratum(lower) = 2;

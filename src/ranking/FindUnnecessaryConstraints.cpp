@@ -199,7 +199,8 @@ void FindUnnecessaryConstraints(KestovState& state, const Array1<std::string>& C
         if (!Necessary(k) && !WinnerFaithfulnessShown(k)) list(k, UnnecessaryStatus);
     draft("");
     quality("\\te");
-    if (HTMFile > 0) PrintHTMLTable(state, table, HTMFile, true, false, false);
+    // The names are the input file's text: escaped in the HTML file.
+    if (HTMFile > 0) PrintHTMLTable(state, table, HTMFile, true, false, false, true);
 
     if (UnnecessaryCount >= 2) {
         if (AllRemovedStillWorks) {

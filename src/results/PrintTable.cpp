@@ -6,6 +6,7 @@
 
 #include "data/TextHelpers.h"
 #include "platform/TextEncoding.h"
+#include "results/HTMLEscape.h"
 
 namespace kestov {
 
@@ -35,7 +36,7 @@ std::string CenterCellInField(const std::string& text, long width) {
 void PrintTable(KestovState& state, long DocFile, long TmpFile, long HTMFile, Array2<std::string>& Table,
                 bool BoldFirstRow, bool BoldFirstColumn, bool Center) {
     if (DocFile > 0) PrintWordProcessorTable(state, Table, DocFile, BoldFirstRow, BoldFirstColumn);
-    if (HTMFile > 0) PrintHTMLTable(state, Table, HTMFile, BoldFirstRow, BoldFirstColumn, Center);
+    if (HTMFile > 0) PrintHTMLTable(state, Table, HTMFile, BoldFirstRow, BoldFirstColumn, Center, true);
     if (TmpFile > 0) PrintPlainTextTable(state, Table, TmpFile, Center);
 }
 
@@ -59,7 +60,7 @@ void PrintWordProcessorTable(KestovState& state, Array2<std::string>& Table, lon
 }
 
 void PrintHTMLTable(KestovState& state, Array2<std::string>& Table, long HTMFile, bool BoldFirstRow,
-                    bool BoldFirstColumn, bool Center) {
+                    bool BoldFirstColumn, bool Center, bool EscapeCells) {
     FileChannels& files = state.Files();
     const long columns = Table.UBound(1);
     const long rows = Table.UBound(2);
@@ -78,8 +79,9 @@ void PrintHTMLTable(KestovState& state, Array2<std::string>& Table, long HTMFile
             files.PrintLine(HTMFile, ">");
             const bool bold = (row == 1 && BoldFirstRow) || (column == 1 && BoldFirstColumn);
             if (bold) files.PrintLine(HTMFile, "<b>");
-            if (cell.empty()) cell = "&nbsp;";
-            files.PrintLine(HTMFile, cell);
+            const bool empty = cell.empty();
+            if (empty) cell = "&nbsp;";
+            files.PrintLine(HTMFile, EscapeCells && !empty ? HTMLEscape(cell) : cell);
             files.PrintLine(HTMFile, bold ? "</b></td>" : "</td>");
         }
         files.PrintLine(HTMFile, "</tr>");

@@ -11,7 +11,8 @@
 namespace kestov {
 
 // Writes `Table` to each result file whose number is greater than 0: quality first (cells as the
-// caller made them), then HTML, then draft (cells as the HTML printer left them).
+// caller made them), then HTML (the cells are plain text, so "&", "<", ">" and '"' in them are
+// escaped), then draft (cells as the HTML printer left them).
 void PrintTable(KestovState& state, long DocFile, long TmpFile, long HTMFile, Array2<std::string>& Table,
                 bool BoldFirstRow, bool BoldFirstColumn, bool Center);
 
@@ -21,9 +22,11 @@ void PrintWordProcessorTable(KestovState& state, Array2<std::string>& Table, lon
                              bool BoldFirstColumn);
 
 // The HTML output file's form. Cuts the final "\sh" from shaded cells (the cell gets the shading
-// colour) and puts "&nbsp;" into every empty cell.
+// colour) and puts "&nbsp;" into every empty cell. With `EscapeCells` the cells are plain text and
+// are written escaped for HTML (the cells themselves stay unescaped); without it they are written
+// as the caller made them, mark-up and escaped names included.
 void PrintHTMLTable(KestovState& state, Array2<std::string>& Table, long HTMFile, bool BoldFirstRow,
-                    bool BoldFirstColumn, bool Center);
+                    bool BoldFirstColumn, bool Center, bool EscapeCells = false);
 
 // The draft output file's form: padded columns two blanks apart, then an empty line. Removes every
 // "\sh" from the cells and turns every "&nbsp;" into one blank.

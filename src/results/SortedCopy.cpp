@@ -1,6 +1,7 @@
-// The sorted copy of the input file, written by the tab-delimited writer.
+// The sorted copy of the input file, written by the tab-delimited writer through a temporary file.
 #include "results/SortedCopy.h"
 
+#include "data/ExportForPraat.h"
 #include "data/TabDelimitedInputFile.h"
 
 namespace kestov {
@@ -15,19 +16,16 @@ void SaveSortedCopyOfInputFile(KestovState& state, long NumberOfConstraints,
                                const Array3<long>& TableauRivalViolations,
                                const Array1<double>& WinnerFrequency, const Array2<double>& RivalFrequency) {
     FileChannels& files = state.Files();
-    const int fileNumber = files.FreeFile();
-    files.OpenForOutput(fileNumber, state.File.OutputFolder + state.File.FileName + "Sorted.txt");
-    try {
-        WriteTabDelimitedInputFile(files, fileNumber, false, NumberOfConstraints, TableauConstraintName,
-                                   TableauAbbrev, NumberOfForms, InputForm, Winner, WinnerFrequency,
-                                   TableauWinnerViolations, NumberOfRivals, TableauRival, RivalFrequency,
-                                   TableauRivalViolations);
-    } catch (...) {
-        // The channel is not left open behind a failed write; the error goes to the run's handler.
-        files.Close(fileNumber);
-        throw;
-    }
-    files.Close(fileNumber);
+    // Through a temporary file and a rename: a write that fails part-way (a full disk) leaves an
+    // older copy as it was. Errors still reach the run's handler.
+    WriteFileReplacing(
+        files, state.File.OutputFolder + state.File.FileName + "Sorted.txt", [&](int fileNumber) {
+            WriteTabDelimitedInputFile(files, fileNumber, false, NumberOfConstraints, TableauConstraintName,
+                                       TableauAbbrev, NumberOfForms, InputForm, Winner, WinnerFrequency,
+                                       TableauWinnerViolations, NumberOfRivals, TableauRival, RivalFrequency,
+                                       TableauRivalViolations);
+            return true;
+        });
 }
 
 }  // namespace kestov

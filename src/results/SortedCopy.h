@@ -12,8 +12,10 @@ namespace kestov {
 
 // Writes the sorted copy anew from the tableau printer's working copies and the caller's inputs,
 // winners, rival counts and frequencies (RivalFrequency in the working rival order). TableauStratum
-// is accepted and not used: the columns already stand in stratum order. Run-time errors (a missing
-// folder, a file held by another program) pass to the caller; the file is closed either way.
+// is accepted and not used: the columns already stand in stratum order. The copy is written beside
+// the target and takes its place when complete, so a failed write leaves an older copy as it was.
+// Run-time errors (a missing folder, a file held by another program, a full disk) pass to the
+// caller; no channel is left open either way.
 // The tableau printer calls it only for the ranking's own tableaux (see SortedCopyRequest).
 void SaveSortedCopyOfInputFile(KestovState& state, long NumberOfConstraints,
                                const Array1<std::string>& TableauConstraintName,

@@ -66,10 +66,11 @@ const std::string kDistribution =
     Pair(1, "/pat/", "pata", "3") + Pair(2, "/pat/", "pat", "0") + Pair(3, "/pat/", "pa", "0.5") +
     Pair(4, "/pat/", "ta", "2.5") + Pair(5, "/ta/", "ta", "1");
 
-std::string DoneMessage(const TestState& test, const std::string& name) {
-    return "Done!  I have created the two necessary Praat-format files, " + name + "ForPraat.OTGrammar and " +
-           name + "ForPraat.PairDistribution.  They are in the folder " + test.Folder.Path() + "FilesFor" +
-           name + "/.";
+// The message names the two files as they were written: with ".txt", or without it for a backup.
+std::string DoneMessage(const TestState& test, const std::string& name, const std::string& ending) {
+    return "Done!  I have created the two necessary Praat-format files, " + name + "ForPraat.OTGrammar" +
+           ending + " and " + name + "ForPraat.PairDistribution" + ending + ".  They are in the folder " +
+           test.Folder.Path() + "FilesFor" + name + "/.";
 }
 
 TEST(PraatExport, WritesBothFilesByteForByte) {
@@ -81,7 +82,7 @@ TEST(PraatExport, WritesBothFilesByteForByte) {
     EXPECT_EQ(ReadBytes(folder + "smallForPraat.OTGrammar.txt"), kGrammar);
     EXPECT_EQ(ReadBytes(folder + "smallForPraat.PairDistribution.txt"), kDistribution);
     ASSERT_EQ(test.UI.Boxes.size(), 1u);
-    EXPECT_EQ(test.UI.Boxes[0].Text, DoneMessage(test, "small"));
+    EXPECT_EQ(test.UI.Boxes[0].Text, DoneMessage(test, "small", ".txt"));
     EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::None);
     EXPECT_EQ(test.UI.Boxes[0].Buttons, MsgBoxButtons::OK);
     EXPECT_TRUE(test.Files.OpenNumbers().empty());
@@ -119,7 +120,7 @@ TEST(PraatExport, ABackupFileGetsNamesWithoutTxt) {
     EXPECT_EQ(ReadBytes(folder + "smallBACKUPForPraat.OTGrammar"), kGrammar);
     EXPECT_EQ(ReadBytes(folder + "smallBACKUPForPraat.PairDistribution"), kDistribution);
     EXPECT_FALSE(FileExists(folder + "smallBACKUPForPraat.OTGrammar.txt"));
-    EXPECT_EQ(test.UI.Boxes.back().Text, DoneMessage(test, "smallBACKUP"));
+    EXPECT_EQ(test.UI.Boxes.back().Text, DoneMessage(test, "smallBACKUP", ""));
 }
 
 TEST(PraatExport, AFailedReReadWritesNothingAndReportsNoSuccess) {

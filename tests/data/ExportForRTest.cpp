@@ -46,14 +46,34 @@ TEST(ExportForR, WritesOneRowPerTokenByteForByte) {
                            "/ta/\tta\t1", "\tt\t0\t\t\t1"}));
     test.UI.Answer(MsgBoxResult::OK);
     SaveAsR(test.State);
-    EXPECT_EQ(ReadBytes(test.Folder.Path() + "FilesForpairs/pairsForR.txt"),
-              CrLfLines({kHeader, "/pat/\tpat\t1\t1\t2\t-1 \t-1 \t 2 ", "/pat/\tpat\t1\t2\t2\t-1 \t-1 \t 2 ",
-                         "/pat/\tpa\t0\t1\t3\t-1 \t-1 \t 2 ", "/pat/\tpa\t0\t2\t3\t-1 \t-1 \t 2 ",
-                         "/pat/\tpa\t0\t3\t3\t-1 \t-1 \t 2 ", "/ta/\tta\t1\t1\t1\t 0 \t 0 \t 1 "}));
+    EXPECT_EQ(
+        ReadBytes(test.Folder.Path() + "FilesForpairs/pairsForR.txt"),
+        CrLfLines({kHeader, "\"/pat/\"\t\"pat\"\t1\t1\t2\t-1 \t-1 \t 2 ",
+                   "\"/pat/\"\t\"pat\"\t1\t2\t2\t-1 \t-1 \t 2 ", "\"/pat/\"\t\"pa\"\t0\t1\t3\t-1 \t-1 \t 2 ",
+                   "\"/pat/\"\t\"pa\"\t0\t2\t3\t-1 \t-1 \t 2 ", "\"/pat/\"\t\"pa\"\t0\t3\t3\t-1 \t-1 \t 2 ",
+                   "\"/ta/\"\t\"ta\"\t1\t1\t1\t 0 \t 0 \t 1 "}));
     ASSERT_EQ(test.UI.Boxes.size(), 1u);
     EXPECT_EQ(test.UI.Boxes[0].Text, DoneMessage(test, "pairs"));
     EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::None);
     EXPECT_TRUE(test.Files.OpenNumbers().empty());
+}
+
+// Inputs and candidates stand between double quotes, a double quote inside them doubled, so that
+// R reads a quote, an apostrophe, a "#" or a blank at any place as part of the text.
+TEST(ExportForR, InputsAndCandidatesAreQuotedWithInnerQuotesDoubled) {
+    TestState test;
+    SelectALearner(test);
+    UseFileWith(
+        test, "odd.txt",
+        CrLfLines({"\t\t\tA", "\t\t\ta", "\"pa\"t\tit's\t1\t1", "\t#x \"y\"\t1", "a b\t\"\t1", "\t'\t1\t1"}));
+    test.UI.Answer(MsgBoxResult::OK);
+    SaveAsR(test.State);
+    EXPECT_EQ(ReadBytes(test.Folder.Path() + "FilesForodd/oddForR.txt"),
+              CrLfLines({"Input\tWinner\tWinnerIndex\tWhichToke\tHowManyTokens\tA",
+                         "\"\"\"pa\"\"t\"\t\"it's\"\t1\t1\t1\t-1 ",
+                         "\"\"\"pa\"\"t\"\t\"#x \"\"y\"\"\"\t0\t1\t1\t-1 ", "\"a b\"\t\"\"\"\"\t1\t1\t1\t 1 ",
+                         "\"a b\"\t\"'\"\t0\t1\t1\t 1 "}));
+    EXPECT_EQ(test.UI.Boxes.back().Text, DoneMessage(test, "odd"));
 }
 
 TEST(ExportForR, ColumnNamesKeepOnlyWhatRAccepts) {
@@ -102,11 +122,20 @@ TEST(ExportForR, DataThatDoNotFitStopTheExportAndLeaveTheOlderFile) {
          "The form /1/ has a noninteger frequency for the second candidate.  Please readjust your input file "
          "so that "
          "all frequencies are integers."},
+        // One row per token: a frequency beyond a Long would write rows without end.
+        {"winner frequency 2147483648",
+         CrLfLines({names, "\t\t\ta\tb", "/1/\tx\t1", "\ty\t1", "/2/\tx\t2147483648", "\ty\t1"}),
+         "The form /2/ has a frequency for the first candidate that is too large for a file with one row "
+         "per token.  Please readjust your input file so that no frequency is larger than 2147483647."},
+        {"rival frequency 1E+300", CrLfLines({names, "\t\t\ta\tb", "/1/\tx\t1", "\ty\t1e300"}),
+         "The form /1/ has a frequency for the second candidate that is too large for a file with one row "
+         "per token.  Please readjust your input file so that no frequency is larger than 2147483647."},
     };
     for (const Case& c : cases) {
         TestState test;
         SelectALearner(test);
         UseFileWith(test, "bad.txt", c.bytes);
+        SCOPED_TRACE(c.what);
         const std::string target = test.Folder.Path() + "FilesForbad/badForR.txt";
         std::filesystem::create_directory(test.Folder.Path() + "FilesForbad");
         WriteBytes(target, "older export");
@@ -138,8 +167,9 @@ TEST(ExportForR, TheCautionComesOnceAndNotFromAWinnerWithoutTokens) {
     EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::None);
     EXPECT_EQ(test.UI.Boxes[1].Text, DoneMessage(test, "both"));
     EXPECT_EQ(ReadBytes(test.Folder.Path() + "FilesForboth/bothForR.txt"),
-              CrLfLines({"Input\tWinner\tWinnerIndex\tWhichToke\tHowManyTokens\tA", "/1/\ty\t0\t1\t1\t 0 ",
-                         "/2/\tx\t1\t1\t1\t 1 ", "/2/\ty\t0\t1\t1\t 1 ", "/3/\tx\t1\t1\t1\t 0 "}));
+              CrLfLines({"Input\tWinner\tWinnerIndex\tWhichToke\tHowManyTokens\tA",
+                         "\"/1/\"\t\"y\"\t0\t1\t1\t 0 ", "\"/2/\"\t\"x\"\t1\t1\t1\t 1 ",
+                         "\"/2/\"\t\"y\"\t0\t1\t1\t 1 ", "\"/3/\"\t\"x\"\t1\t1\t1\t 0 "}));
 }
 
 TEST(ExportForR, ABackupFileGetsANameWithoutTxtAndTheMessageStillSaysTxt) {
@@ -148,7 +178,8 @@ TEST(ExportForR, ABackupFileGetsANameWithoutTxtAndTheMessageStillSaysTxt) {
     test.UI.Answer(MsgBoxResult::OK);
     SaveAsR(test.State);
     EXPECT_EQ(ReadBytes(test.Folder.Path() + "FilesForpairsbackup/pairsbackupForR"),
-              CrLfLines({"Input\tWinner\tWinnerIndex\tWhichToke\tHowManyTokens\tA", "/1/\tx\t1\t1\t1\t 1 "}));
+              CrLfLines({"Input\tWinner\tWinnerIndex\tWhichToke\tHowManyTokens\tA",
+                         "\"/1/\"\t\"x\"\t1\t1\t1\t 1 "}));
     EXPECT_EQ(test.UI.Boxes.back().Text, DoneMessage(test, "pairsbackup"));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/FuzzTestSupport.h"
 #include "data/LegacyInputFile.h"
 #include "data/ReadInputFile.h"
 #include "data/TabDelimitedTestSupport.h"
@@ -140,7 +141,8 @@ TEST(LegacyFuzz, ValidFilesReadWriteAndReadBackUnchanged) {
 TEST(LegacyFuzz, DamagedFilesNeverGoOutsideTheArrays) {
     Generator generator(4242);
     int read = 0, failed = 0, ended = 0;
-    for (int round = 0; round < 600; ++round) {
+    const int files = testing::FuzzFileCount(600);
+    for (int round = 0; round < files; ++round) {
         std::vector<std::string> lines = generator.ValidLines();
         for (size_t m = 1 + generator.Below(4); m > 0; --m) generator.Mutate(lines);
         const std::string text = Join(lines, generator.OneIn(2));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/FuzzTestSupport.h"
 #include "data/ReadInputFile.h"
 #include "data/TabDelimitedTestSupport.h"
 #include "platform/FileChannels.h"
@@ -126,7 +127,8 @@ class Generator {
 TEST(ReadInputFileFuzz, MalformedFilesGiveADataSetOrAMessage) {
     Generator generate(20260117);
     int read = 0, refused = 0, ended = 0;
-    for (int n = 0; n < 600; ++n) {
+    const int files = testing::FuzzFileCount(600);
+    for (int n = 0; n < files; ++n) {
         std::vector<std::string> lines = generate.ValidLines();
         size_t mutations = generate.Below(7);
         for (size_t m = 0; m < mutations; ++m) generate.Mutate(lines);

@@ -2,6 +2,7 @@
 // winner choice, and saving in the current format.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <vector>
 
 #include "data/ReadInputFile.h"
@@ -51,6 +52,40 @@ TEST(RedimensionTheArrays, BoundsOfATabDelimitedFile) {
         EXPECT_EQ(d.NumberOfForms, 0);
         EXPECT_TRUE(test.Files.OpenNumbers().empty());
     }
+}
+
+// A small file can ask for arrays larger than any machine's memory (the constraint axis times the
+// form axis, which also counts the constraints): the read is refused before they are made, with
+// the file's counts and what they would need.
+TEST(DigestTheInputFile, AFileWhoseArraysTheMachineCannotHoldIsRefusedBeforeTheyAreMade) {
+    TestState test;
+    std::string names = "\t\t";
+    for (int k = 0; k < 1000000; ++k) names += "\tc";
+    UseFileWith(test, "wide.txt", CrLfLines({names, "/a/\ta\t1", "\tb\t1"}));
+    test.UI.Answer(MsgBoxResult::OK);
+    EXPECT_FALSE(DigestTheInputFile(test.State));
+    ASSERT_EQ(test.UI.Boxes.size(), 1u);
+    const std::string& text = test.UI.Boxes[0].Text;
+    const std::string opening =
+        "Sorry, your input file " + test.Folder.Path() +
+        "wide.txt is too large for the memory of this computer:  for its 1 inputs, up "
+        "to 2 candidates per input and 1000000 constraints I would need 49000.5 GB of "
+        "memory, and this computer has ";
+    const std::string ending = " GB.  Click OK to continue.";
+    ASSERT_GT(text.size(), opening.size() + ending.size());
+    EXPECT_EQ(text.substr(0, opening.size()), opening);
+    EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
+    // What the machine has, in gigabytes with one decimal.
+    const std::string have = text.substr(opening.size(), text.size() - opening.size() - ending.size());
+    ASSERT_GE(have.size(), 3u) << text;
+    EXPECT_EQ(have.find_first_not_of("0123456789"), have.size() - 2) << text;
+    EXPECT_EQ(have.substr(have.size() - 2, 1), ".") << text;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(have.back()))) << text;
+    EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
+    EXPECT_EQ(test.State.Data.RivalViolations.UBound(3), -1);
+    EXPECT_FALSE(test.State.File.InputFileDigested);
+    EXPECT_FALSE(FileExists(test.State.File.OutputFolder + "wideBackup.txt"));
+    EXPECT_TRUE(test.Files.OpenNumbers().empty());
 }
 
 TEST(DigestTheInputFile, OneInputWithoutAnAbbreviationRowIsRead) {

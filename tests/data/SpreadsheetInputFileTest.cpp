@@ -349,6 +349,29 @@ TEST(SpreadsheetInputFile, AViolationCountTooLargeForAWholeNumberIsRefused) {
     EXPECT_EQ(t.book.Closes, 1);
 }
 
+// A workbook that asks for arrays beyond the machine's memory is refused after its count, before
+// the arrays are made, and closed.
+TEST(SpreadsheetInputFile, AWorkbookWhoseArraysTheMachineCannotHoldIsRefusedAndClosed) {
+    SheetTest t;
+    for (long k = 1; k <= 300000; ++k) t.book.Set(1, 3 + k, "c");
+    t.book.SetRows(2, {{"a", "a", "1"}, {"", "b", "1"}});
+    t.test.UI.Answer(MsgBoxResult::OK);
+    EXPECT_FALSE(t.Read());
+    ASSERT_EQ(t.test.UI.Boxes.size(), 1u);
+    EXPECT_EQ(
+        t.test.UI.Boxes[0].Text.rfind("Sorry, your input file " + t.Path() +
+                                          " is too large for the memory of this computer:  for its 1 "
+                                          "inputs, up to 2 candidates per input and 300000 constraints I "
+                                          "would need 4410.2 GB of memory, and this computer has ",
+                                      0),
+        0u)
+        << t.test.UI.Boxes[0].Text;
+    EXPECT_FALSE(t.book.IsOpen);
+    EXPECT_EQ(t.book.Closes, 1);
+    EXPECT_EQ(t.test.UI.ProgressTexts.back(), "");
+    EXPECT_EQ(t.Data().RivalViolations.UBound(3), -1);
+}
+
 TEST(SpreadsheetInputFile, AFailingSpreadsheetProgramReachesTheCallerAndTheWorkbookIsClosed) {
     {
         SheetTest t;

@@ -46,6 +46,8 @@ protected:
 };
 
 TEST_F(DiagnosisTest, AContradictionIsShownBothWaysWithItsDerivations) {
+    T.State.SymbolTag1 = "\\ss";
+    T.State.SymbolTag2 = "\\se";
     EXPECT_TRUE(Look(ContradictoryCodas()));
     EXPECT_EQ(Count(Draft, "Contradiction Located"), 1u);
     EXPECT_NE(Draft.find("The problem can be localized in the form of one or more minimal pairs that cannot be "

@@ -79,6 +79,20 @@ TEST_F(NecessityTest, SectionListsNecessaryThenWinnerFaithfulnessThenTheRest) {
     EXPECT_FALSE(T.State.Data.Faithfulness(1));
 }
 
+// A name with mark-up characters is text in the HTML table, not a tag that runs on to the end of
+// the section; the quality table keeps it as it stands.
+TEST_F(NecessityTest, TheHTMLTableWritesTheNamesEscaped) {
+    TestDataSet t{
+        {"Ident(voice) & <b>", "Max\"IO\""}, {"Id", "Max"}, {{"in", {"w", {0, 1}}, {{"r", {1, 0}}}}}};
+    Check(t);
+    EXPECT_NE(
+        Html.find(FileLines({"<tr>", "<td>", "Ident(voice) &amp; &lt;b&gt;", "</td>", "<td>", "Necessary",
+                             "</td>", "</tr>", "<tr>", "<td>", "Max&quot;IO&quot;", "</td>"})),
+        std::string::npos)
+        << Html;
+    EXPECT_NE(Quality.find("Ident(voice) & <b>\tNecessary"), std::string::npos);
+}
+
 TEST_F(NecessityTest, ExactlyOneUnnecessaryConstraintHasNoClosingSentence) {
     const std::string draft = Check(CodaDeletion());
     EXPECT_EQ(Statuses(draft), (std::map<std::string, std::string>{

@@ -44,6 +44,7 @@ TEST(IPAToPlainText, TableOfCases) {
     };
     for (const Case& c : cases) EXPECT_EQ(IPAToPlainText(kOn, c.text), c.plain) << c.text;
     testing::TestState test;
+    test.State.SymbolTag1 = kOn;
     EXPECT_EQ(IPAToPlainText(test.State, "<0"), Cp1252Char(216) + "~");
 }
 

@@ -1,6 +1,10 @@
 // The sorted copy of the input file: its bytes, which calls of the tableau printer write it, and
 // reading it back as an input file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "data/ReadInputFile.h"
 #include "platform/RunTimeError.h"
@@ -11,6 +15,29 @@
 
 namespace kestov::testing {
 namespace {
+
+// While it lasts, no file of this process may grow beyond `bytes`: a write past that fails as on a
+// full disk (the signal that would end the process is ignored, so the write reports an error).
+class FullDiskAt {
+  public:
+    explicit FullDiskAt(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDiskAt() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FullDiskAt(const FullDiskAt&) = delete;
+    FullDiskAt& operator=(const FullDiskAt&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
 
 class SortedCopyTest : public ::testing::Test {
   protected:
@@ -141,6 +168,33 @@ TEST_F(SortedCopyTest, ReadsBackAsTheSameDataSetInStratumOrder) {
                 EXPECT_EQ(back.RivalViolations(f, r, c), data.RivalViolations(f, r, order[c]));
         }
     }
+}
+
+// The disk fills while the copy is written: the error reaches the caller, and a good older copy
+// stays as it was instead of becoming a truncated file.
+TEST_F(SortedCopyTest, AWriteThatFailsPartWayLeavesTheOlderCopyAsItWas) {
+    const std::string older = "\t\t\tFullA\r\n\t\t\tA\r\nin\tw\t 1 \t\r\n";
+    WriteBytes(SortedCopyPath(), older);
+    std::vector<FormSpec> forms;
+    for (int f = 1; f <= 2000; ++f)
+        forms.push_back({"input" + std::to_string(f), {"winner", {0, 1, 0}, 1}, {{"rival", {1, 0, 2}, 2}}});
+    const DataSet data = MakeDataSet({"A", "B", "C"}, forms);
+    const std::vector<int> before = T.Files.OpenNumbers();
+    {
+        FullDiskAt full(16384);
+        try {
+            SaveSortedCopyOfInputFile(T.State, 3, data.ConstraintName, data.Abbrev, MakeStrata({1, 1, 1}),
+                                      2000, data.InputForm, data.Winner, data.WinnerViolations,
+                                      data.NumberOfRivals, data.Rival, data.RivalViolations,
+                                      data.WinnerFrequency, data.RivalFrequency);
+            ADD_FAILURE() << "no error";
+        } catch (const RunTimeError& error) {
+            EXPECT_EQ(error.Number(), ErrorNumber::DeviceError);
+        }
+    }
+    EXPECT_EQ(ReadBytes(SortedCopyPath()), older);
+    EXPECT_FALSE(std::filesystem::exists(SortedCopyPath() + ".saving"));
+    EXPECT_EQ(T.Files.OpenNumbers(), before);
 }
 
 TEST_F(SortedCopyTest, AMissingOutputFolderReachesTheCallerAndLeavesNoFileOpen) {

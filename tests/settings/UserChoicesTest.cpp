@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/NumberFormat.h"
+#include "results/IPAToPlainText.h"
 #include "settings/UserChoices.h"
 #include "support/SettingsFilesTestSupport.h"
 
@@ -298,6 +299,20 @@ TEST(UserChoicesFile, ValueLinesChangeASettingOnlyWhenTheyAreAcceptedValues) {
         EXPECT_EQ(c.setting(s), c.after);
         EXPECT_TRUE(f.T.UI.Boxes.empty());
     }
+}
+
+// A file without the font row leaves the phonetic font as the program starts it: off, so that
+// transcriptions reach the draft output file as they stand.
+TEST(UserChoicesFile, WithoutTheFontRowThePhoneticFontIsOff) {
+    SettingsFilesFixture f;
+    KestovState& s = f.T.State;
+    WriteBytes(f.Working("KestovRememberUserChoices.txt"), "Ranking argumentation(yes/no):\r\nyes\r\n");
+    ReadKestovIni(s);
+    EXPECT_EQ(s.SymbolTag1, "");
+    EXPECT_EQ(s.SymbolTag2, "");
+    EXPECT_EQ(IPAToPlainText(s, "a<b&c"), "a<b&c");
+    EXPECT_EQ(IPAToPlainText(s, "0"), "0");
+    EXPECT_TRUE(f.T.UI.Boxes.empty());
 }
 
 TEST(UserChoicesFile, UnknownLinesAreSkippedAndAKeyTakesTheNextLineAsItsValue) {

@@ -59,6 +59,8 @@ TestDataSet FivePatterns() {
 }
 
 TEST_F(TypologyReportTest, FivePatternsGiveTwoBlocksTheSecondWithOneColumn) {
+    t.State.SymbolTag1 = "\\ss";
+    t.State.SymbolTag2 = "\\se";
     const Typology typology = Prepare(FivePatterns());
     PrintSummaryOfOutputPatterns(t.State, typology);
     Finish();

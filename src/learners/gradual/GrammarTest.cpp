@@ -104,7 +104,7 @@ void PrintMatchup(KestovState& state, GradualLearner& l, const Array2<long>& cou
             table(4, c + 2) = Digits(tokens);
             table(5, c + 2) = Digits(count(f, c));
         }
-        if (l.HTMFile > 0) PrintHTMLTable(state, table, l.HTMFile, true, false, true);
+        if (l.HTMFile > 0) PrintHTMLTable(state, table, l.HTMFile, true, false, true, true);
         Line(files, doc, "\\te\\ke");
     }
     if (!gla && tabbed > 0) {

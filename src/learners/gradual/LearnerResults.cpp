@@ -123,7 +123,7 @@ void PrintResults(KestovState& state, GradualLearner& l, const Array1<double>& v
             table(1, i + heading) = l.ConstraintName(k);
             table(2, i + heading) = ThreeDecPlaces(values(k));
         }
-        PrintHTMLTable(state, table, HTM, !gla, false, true);
+        PrintHTMLTable(state, table, HTM, !gla, false, true, true);
     }
 
     WriteTabbedOutputBlock(state, l, values, kind);

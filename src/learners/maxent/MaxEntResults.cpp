@@ -48,7 +48,7 @@ void QuickiePrintout(KestovState& state, MaxEntSession& s, const MaxEntControls&
             weights(1, k) = s.ConstraintName(k);
             weights(2, k) = PadLeft(NDecimalPlaces(controls, s.Weight(k)), 8);
         }
-        PrintHTMLTable(state, weights, HTM, false, false, true);
+        PrintHTMLTable(state, weights, HTM, false, false, true, true);
     }
 
     PrintLevel1Header(state, Doc, Tmp, HTM,
@@ -102,7 +102,7 @@ void PrintMaxentResults(KestovState& state, MaxEntSession& s, const MaxEntContro
         table(1, i + 1) = s.ConstraintName(k);
         table(2, i + 1) = v;
     }
-    if (HTM > 0) PrintHTMLTable(state, table, HTM, true, false, true);
+    if (HTM > 0) PrintHTMLTable(state, table, HTM, true, false, true, true);
     LearnerLine(state, Doc, "\\te\\ke");
 
     FileChannels& files = state.Files();

@@ -49,8 +49,8 @@ void FormCandidatesInOneArray(const MaxEntSession& s, StochasticTypologyStatisti
     t.MaximumProbability.ReDim(M);
     t.ProbabilitySum.ReDim(M);
     for (long i = 1; i <= M; ++i) t.MinimumProbability(i) = 1;
-    t.MinimumDifference.ReDim(M, M);
-    t.MaximumDifference.ReDim(M, M);
+    t.MinimumDifference.ReDim(M);
+    t.MaximumDifference.ReDim(M);
 }
 
 bool ComputeFactorialTypology(KestovState& state, MaxEntSession& s, MaxEntControls& controls,
@@ -81,12 +81,16 @@ bool ComputeFactorialTypology(KestovState& state, MaxEntSession& s, MaxEntContro
             if (probability < t.MinimumProbability(e)) t.MinimumProbability(e) = probability;
             if (probability > t.MaximumProbability(e)) t.MaximumProbability(e) = probability;
         }
+        // The pairs in the order they are kept, so that their places follow each other.
+        long place = 0;
         for (long i = 1; i < M; ++i)
-            for (long j = i + 1; j <= M; ++j) {
+            for (long j = i + 1; j <= M; ++j, ++place) {
                 if (t.CandidateList(1, i) == t.CandidateList(1, j)) continue;
                 const double d = p(i) - p(j);
-                if (n == 1 || d < t.MinimumDifference(i, j)) t.MinimumDifference(i, j) = d;
-                if (n == 1 || d > t.MaximumDifference(i, j)) t.MaximumDifference(i, j) = d;
+                double& smallest = t.MinimumDifference.AtPlace(place);
+                double& largest = t.MaximumDifference.AtPlace(place);
+                if (n == 1 || d < smallest) smallest = d;
+                if (n == 1 || d > largest) largest = d;
             }
         if (n % 1000 == 0) {
             controls.ClearProgressWindow();

@@ -11,12 +11,33 @@ namespace kestov {
 
 struct KestovState;
 
+// One number for every pair (i, j) of entries 1 <= i < j <= M: the triangle of an M by M table,
+// row after row, so that the pairs take half the room of the whole table.
+class PairArray {
+  public:
+    void ReDim(long M) {
+        M_ = M;
+        values_.ReDim(M * (M - 1) / 2 - 1);
+    }
+    // The place of pair (i, j); the pairs of one i follow each other, j from i + 1 to M.
+    long Place(long i, long j) const { return (i - 1) * (2 * M_ - i) / 2 + (j - i - 1); }
+    double& operator()(long i, long j) { return values_(Place(i, j)); }
+    double operator()(long i, long j) const { return values_(Place(i, j)); }
+    double& AtPlace(long place) { return values_(place); }
+    long NumberOfPairs() const { return values_.UBound() + 1; }
+
+  private:
+    long M_ = 0;
+    Array1<double> values_;  // from place 0
+};
+
 // The statistics of one sampling command, by entry of the candidate list.
 struct StochasticTypologyStatistics {
     long M = 0;                  // entries: every candidate of every form
     Array2<long> CandidateList;  // (1, e) form, (2, e) candidate (0 = the winner)
     Array1<double> MinimumProbability, MaximumProbability, ProbabilitySum;
-    Array2<double> MinimumDifference, MaximumDifference;  // (i, j), i < j of different forms
+    // (i, j) for i < j; the report reads the pairs of different forms.
+    PairArray MinimumDifference, MaximumDifference;
 };
 
 // The menu command: refused (False) while the window is learning; otherwise prepares the arrays,

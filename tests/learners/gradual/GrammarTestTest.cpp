@@ -105,6 +105,8 @@ TEST_F(GrammarTestTest, ProgressLinesAndYields) {
 }
 
 TEST_F(GrammarTestTest, GLASectionAndTabbedRows) {
+    State().SymbolTag1 = "\\ss";
+    State().SymbolTag2 = "\\se";
     GradualLearner& l = Learner(LearnerKind::GLA);
     OpenResultFilesFor(l);
     OpenTabbed(l);

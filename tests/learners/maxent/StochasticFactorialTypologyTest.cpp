@@ -53,6 +53,21 @@ TEST(StochasticFactorialTypology, FileByteForByteWithASeededGenerator) {
     EXPECT_EQ(3u, fx.T.Files.OpenNumbers().size());
 }
 
+// The pair statistics keep the pairs i < j only, row after row: for M candidates, M (M - 1) / 2
+// numbers each instead of an M by M table.
+TEST(StochasticFactorialTypology, ThePairStatisticsKeepOnlyTheTriangleOfPairs) {
+    SamplingFixture fx(ThreeForms());
+    StochasticTypologyStatistics t;
+    FormCandidatesInOneArray(fx.Session, t);
+    ASSERT_EQ(6, t.M);
+    EXPECT_EQ(15, t.MinimumDifference.NumberOfPairs());
+    EXPECT_EQ(15, t.MaximumDifference.NumberOfPairs());
+    long expected = 0;
+    for (long i = 1; i < t.M; ++i)
+        for (long j = i + 1; j <= t.M; ++j)
+            EXPECT_EQ(expected++, t.MinimumDifference.Place(i, j)) << i << ", " << j;
+}
+
 TEST(StochasticFactorialTypology, EqualLimitsGiveTheProbabilitiesOfThoseWeights) {
     SamplingFixture fx(ThreeForms());
     fx.Controls.Precision = "3";
