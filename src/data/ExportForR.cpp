@@ -145,8 +145,8 @@ void SaveAsR(KestovState& state) {
     // The reader has said what went wrong; the arrays hold no data of this file.
     if (!dataRead) return;
 
-    const std::string path =
-        file.OutputFolder + file.FileName + "ForR" + (EndsInBackup(file.FileName) ? "" : ".txt");
+    const std::string name = file.FileName + "ForR" + (EndsInBackup(file.FileName) ? "" : ".txt");
+    const std::string path = file.OutputFolder + name;
     RFileWriter writer(state);
     bool written = false;
     RunExportStep(state, path, [&] {
@@ -158,7 +158,7 @@ void SaveAsR(KestovState& state) {
     state.UI().MsgBox(
         "Done!  I have created a file in R-compatible format, for use in logistic regression.  The file "
         "name is " +
-            file.FileName + "ForR.txt.  It is in the folder " + file.OutputFolder + ".",
+            name + ".  It is in the folder " + file.OutputFolder + ".",
         MsgBoxButtons::OK, MsgBoxIcon::None);
 }
 

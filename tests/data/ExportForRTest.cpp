@@ -26,10 +26,11 @@ void SelectALearner(TestState& test) {
     test.State.Options.optGLA = true;
 }
 
-std::string DoneMessage(const TestState& test, const std::string& name) {
+// The message names the file as written: "<name>ForR.txt", or "<name>ForR" for a backup's name.
+std::string DoneMessage(const TestState& test, const std::string& name, const std::string& suffix = ".txt") {
     return "Done!  I have created a file in R-compatible format, for use in logistic regression.  The file "
            "name is " +
-           name + "ForR.txt.  It is in the folder " + test.Folder.Path() + "FilesFor" + name + "/.";
+           name + "ForR" + suffix + ".  It is in the folder " + test.Folder.Path() + "FilesFor" + name + "/.";
 }
 
 const std::string kCaution =
@@ -172,7 +173,7 @@ TEST(ExportForR, TheCautionComesOnceAndNotFromAWinnerWithoutTokens) {
                          "\"/2/\"\t\"y\"\t0\t1\t1\t 1 ", "\"/3/\"\t\"x\"\t1\t1\t1\t 0 "}));
 }
 
-TEST(ExportForR, ABackupFileGetsANameWithoutTxtAndTheMessageStillSaysTxt) {
+TEST(ExportForR, ABackupFileGetsANameWithoutTxtAndTheMessageNamesIt) {
     TestState test;
     UseFileWith(test, "pairsbackup.txt", CrLfLines({"\t\t\tA", "\t\t\ta", "/1/\tx\t1", "\ty\t0\t1"}));
     test.UI.Answer(MsgBoxResult::OK);
@@ -180,7 +181,7 @@ TEST(ExportForR, ABackupFileGetsANameWithoutTxtAndTheMessageStillSaysTxt) {
     EXPECT_EQ(ReadBytes(test.Folder.Path() + "FilesForpairsbackup/pairsbackupForR"),
               CrLfLines({"Input\tWinner\tWinnerIndex\tWhichToke\tHowManyTokens\tA",
                          "\"/1/\"\t\"x\"\t1\t1\t1\t 1 "}));
-    EXPECT_EQ(test.UI.Boxes.back().Text, DoneMessage(test, "pairsbackup"));
+    EXPECT_EQ(test.UI.Boxes.back().Text, DoneMessage(test, "pairsbackup", ""));
 }
 
 TEST(ExportForR, AFailedReReadWritesNothing) {
