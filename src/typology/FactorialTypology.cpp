@@ -2,6 +2,10 @@
 #include "typology/FactorialTypology.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 
 #include "data/CurrentFile.h"
 #include "data/DataSetSizing.h"
@@ -12,6 +16,7 @@
 #include "results/HTMLEscape.h"
 #include "results/IPAToPlainText.h"
 #include "results/ResultFiles.h"
+#include "typology/ComparisonRows.h"
 #include "typology/TypologyReport.h"
 #include "typology/TypologySideFiles.h"
 
@@ -35,93 +40,278 @@ bool SameViolations(const DataSet& d, long f, long i, long j) {
     return true;
 }
 
-// Recursive Constraint Demotion over forms 1..FormsToTest, the chosen candidate of each form its
-// winner and its other candidates its rivals. With `keepStrata` the strata are kept in the result;
-// a failed pass puts every constraint still unplaced into the current stratum.
-PatternRanking DemoteOverChosenCandidates(long FormsToTest, const Array1<long>& NumberOfCandidates,
-                                          const Array1<long>& Chosen, const Array3<long>& V,
-                                          long NumberOfConstraints, const Array2<bool>* APriori,
-                                          bool keepStrata = false) {
-    const long N = NumberOfConstraints;
-    PatternRanking ranking;
-    std::vector<long> stratum(static_cast<size_t>(N + 1), 0);
+// The violations of one candidate, constraint by constraint (index k for constraint k).
+struct CandidateViolations {
+    const long* Row;
+    CandidateViolations(const Array3<long>& V, long f, long c) : Row(&V(f, c, 0)) {}
+    long operator()(long k) const { return Row[k]; }
+};
 
-    // Pending winner-rival pairs, form by form; the chosen candidate's own place is never pending.
-    std::vector<size_t> base(static_cast<size_t>(FormsToTest + 2), 0);
-    for (long f = 1; f <= FormsToTest; ++f)
-        base[static_cast<size_t>(f + 1)] =
-            base[static_cast<size_t>(f)] + static_cast<size_t>(NumberOfCandidates(f) + 1);
-    std::vector<char> pending(base[static_cast<size_t>(FormsToTest + 1)], 1);
-    for (long f = 1; f <= FormsToTest; ++f)
-        pending[base[static_cast<size_t>(f)] + static_cast<size_t>(Chosen(f))] = 0;
-
-    const long aprioriBound = APriori ? std::min({APriori->UBound(1), APriori->UBound(2), N}) : 0;
-    std::vector<char> demote(static_cast<size_t>(N + 1));
-    std::vector<long> placedNow;
-    long currentStratum = 0;
-    for (;;) {
-        std::fill(demote.begin(), demote.end(), 0);
-        for (long f = 1; f <= FormsToTest; ++f) {
-            const long w = Chosen(f);
-            for (long r = 1; r <= NumberOfCandidates(f); ++r) {
-                if (!pending[base[static_cast<size_t>(f)] + static_cast<size_t>(r)]) continue;
-                for (long c = 1; c <= N; ++c)
-                    if (stratum[static_cast<size_t>(c)] == 0 && V(f, r, c) < V(f, w, c))
-                        demote[static_cast<size_t>(c)] = 1;
-            }
+// The a priori rankings as rows, "j dominates k" as W = {j}, L = {k}, kept reduced.
+template <class Mask>
+std::vector<ComparisonRow<Mask>> APrioriRows(const Array2<bool>* APriori, long NumberOfConstraints) {
+    std::vector<ComparisonRow<Mask>> rows;
+    if (!APriori) return rows;
+    const long bound = std::min({APriori->UBound(1), APriori->UBound(2), NumberOfConstraints});
+    for (long j = 1; j <= bound; ++j)
+        for (long k = 1; k <= bound; ++k) {
+            if (!(*APriori)(j, k)) continue;
+            ComparisonRow<Mask> row{EmptyMask(Mask{}, NumberOfConstraints), EmptyMask(Mask{}, NumberOfConstraints)};
+            AddConstraint(row.W, j);
+            AddConstraint(row.L, k);
+            AddUnlessEntailed(rows, row);
         }
-        if (APriori) {
-            for (long j = 1; j <= aprioriBound; ++j) {
-                if (stratum[static_cast<size_t>(j)] != 0) continue;
-                for (long k = 1; k <= aprioriBound; ++k)
-                    if ((*APriori)(j, k)) demote[static_cast<size_t>(k)] = 1;
-            }
-        }
-        ++currentStratum;
-        placedNow.clear();
-        long demoted = 0;
-        for (long c = 1; c <= N; ++c) {
-            if (stratum[static_cast<size_t>(c)] != 0) continue;
-            if (demote[static_cast<size_t>(c)])
-                ++demoted;
-            else {
-                stratum[static_cast<size_t>(c)] = currentStratum;
-                placedNow.push_back(c);
-            }
-        }
-        // Nothing left to demote: every rival is beaten or ties (with no constraint at all, every
-        // candidate ties, so that counts too).
-        if (demoted == 0) {
-            ranking.ConvergenceFlag = true;
-            break;
-        }
-        if (placedNow.empty()) {
-            for (long c = 1; c <= N; ++c)
-                if (stratum[static_cast<size_t>(c)] == 0) stratum[static_cast<size_t>(c)] = currentStratum;
-            ranking.ConvergenceFlag = false;
-            break;
-        }
-        for (long f = 1; f <= FormsToTest; ++f) {
-            const long w = Chosen(f);
-            for (long r = 1; r <= NumberOfCandidates(f); ++r) {
-                char& p = pending[base[static_cast<size_t>(f)] + static_cast<size_t>(r)];
-                if (!p) continue;
-                for (long c : placedNow)
-                    if (V(f, w, c) < V(f, r, c)) {
-                        p = 0;
-                        break;
-                    }
-            }
-        }
-    }
-    ranking.NumberOfStrata = currentStratum;
-    if (keepStrata) {
-        // Room for at least as many constraints as a strict ranking holds, and for all of them.
-        ranking.Stratum.ReDim(std::max(1000L, N));
-        for (long c = 1; c <= N; ++c) ranking.Stratum(c) = stratum[static_cast<size_t>(c)];
-    }
-    return ranking;
+    return rows;
 }
+
+template <class Mask>
+std::vector<ComparisonRow<Mask>> APrioriRows(const Typology& typology) {
+    return APrioriRows<Mask>(typology.UseAPrioriRankings ? &typology.APrioriRankingsTable : nullptr,
+                             typology.Data.NumberOfConstraints);
+}
+
+// Adds to `rows` the rows of candidate `chosen` of form f against each other candidate 1..count.
+template <class Mask>
+void AddRowsAgainstRivals(std::vector<ComparisonRow<Mask>>& rows, const Array3<long>& V, long f, long chosen,
+                          long count, long NumberOfConstraints) {
+    const CandidateViolations winner(V, f, chosen);
+    for (long r = 1; r <= count; ++r)
+        if (r != chosen)
+            AddUnlessEntailed(rows, CompareCandidates<Mask>(winner, CandidateViolations(V, f, r),
+                                                            NumberOfConstraints));
+}
+
+// Each candidate's rows against the other candidates of its input as they are listed now, kept
+// reduced, made when first asked for.
+template <class Mask>
+class RowsOfCandidates {
+  public:
+    explicit RowsOfCandidates(const DataSet& d) : d_(d), rows_(static_cast<size_t>(d.NumberOfForms + 1)) {
+        for (long f = 1; f <= d.NumberOfForms; ++f)
+            rows_[static_cast<size_t>(f)].resize(static_cast<size_t>(d.NumberOfRivals(f) + 1));
+    }
+    const std::vector<ComparisonRow<Mask>>& operator()(long f, long c) {
+        Entry& entry = rows_[static_cast<size_t>(f)][static_cast<size_t>(c)];
+        if (!entry.Made) {
+            AddRowsAgainstRivals(entry.Rows, d_.RivalViolations, f, c, d_.NumberOfRivals(f),
+                                 d_.NumberOfConstraints);
+            entry.Made = true;
+        }
+        return entry.Rows;
+    }
+
+  private:
+    struct Entry {
+        bool Made = false;
+        std::vector<ComparisonRow<Mask>> Rows;
+    };
+    const DataSet& d_;
+    std::vector<std::vector<Entry>> rows_;
+};
+
+// The constraints from highest to lowest: by stratum, and by number within a stratum.
+void OrderByStrata(const std::vector<long>& stratum, long strata, long NumberOfConstraints, long* order) {
+    long at = 0;
+    for (long s = 1; s <= strata; ++s)
+        for (long k = 1; k <= NumberOfConstraints; ++k)
+            if (stratum[static_cast<size_t>(k)] == s) order[at++] = k;
+}
+
+// Under a total order of the constraints (order[0] highest): below 0 when candidate a does better
+// than b, above 0 when worse, 0 when their violations are the same.
+long CompareUnderOrder(const long* order, long NumberOfConstraints, const CandidateViolations& a,
+                       const CandidateViolations& b) {
+    for (long i = 0; i < NumberOfConstraints; ++i) {
+        const long k = order[i];
+        if (a(k) != b(k)) return a(k) - b(k);
+    }
+    return 0;
+}
+
+// The reduced rows of the partial patterns, one block each; patterns with the same rows share a
+// block. The blocks that no pattern uses any more are dropped once they take more room than the
+// blocks in use, so the room grows with the patterns, not with the patterns times the forms.
+template <class Mask>
+class RowBlocks {
+  public:
+    struct Block {
+        size_t Begin = 0, Size = 0;
+    };
+    Block Add(const std::vector<ComparisonRow<Mask>>& rows) {
+        if (rows.empty()) return {};
+        const Block block{rows_.size(), rows.size()};
+        rows_.insert(rows_.end(), rows.begin(), rows.end());
+        return block;
+    }
+    void CopyOut(const Block& block, std::vector<ComparisonRow<Mask>>& rows) const {
+        const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(block.Begin);
+        rows.assign(first, first + static_cast<std::ptrdiff_t>(block.Size));
+    }
+    // `used`: the blocks of the patterns still to be extended, moved to their new places.
+    void DropUnused(std::vector<Block>& used) {
+        std::unordered_map<size_t, size_t> moved;
+        size_t inUse = 0;
+        for (const Block& block : used)
+            if (block.Size && moved.emplace(block.Begin, 0).second) inUse += block.Size;
+        if (rows_.size() <= 2 * inUse + 1024) return;
+        std::vector<ComparisonRow<Mask>> kept;
+        kept.reserve(inUse);
+        for (Block& block : used) {
+            if (!block.Size) continue;
+            size_t& to = moved[block.Begin];
+            if (to == 0) {
+                to = kept.size() + 1;  // 0 means not moved yet
+                const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(block.Begin);
+                kept.insert(kept.end(), first, first + static_cast<std::ptrdiff_t>(block.Size));
+            }
+            block.Begin = to - 1;
+        }
+        rows_ = std::move(kept);
+    }
+
+  private:
+    std::vector<ComparisonRow<Mask>> rows_;
+};
+
+// The partial patterns of one length: each one's previous pattern and its candidate for the last
+// form, and, while longer patterns are still to come, its block of reduced rows and a total order
+// of the constraints under which all its chosen candidates win.
+template <class Mask>
+struct PatternsOfOneLength {
+    std::vector<long> Previous, Candidate;
+    std::vector<typename RowBlocks<Mask>::Block> Rows;
+    std::vector<long> Orders;
+
+    size_t Count() const { return Candidate.size(); }
+    void Add(long previous, long candidate) {
+        Previous.push_back(previous);
+        Candidate.push_back(candidate);
+    }
+    void Add(long previous, long candidate, typename RowBlocks<Mask>::Block rows, const long* order,
+             long NumberOfConstraints) {
+        Add(previous, candidate);
+        Rows.push_back(rows);
+        Orders.insert(Orders.end(), order, order + NumberOfConstraints);
+    }
+};
+
+// Builds the patterns form by form. A partial pattern keeps the reduced rows of its chosen
+// candidates (with the a priori rankings) and an order under which they all win. Extending it by
+// a candidate of the next form: the candidate that wins under that order passes without a test,
+// and so does any candidate with the same violations. When the kept rows entail that winner's own
+// rows, no other candidate can win and the rows stay as they are. Otherwise a candidate that the
+// kept rows already make lose to that winner fails without a test, and any other is tested by
+// demotion over the kept rows and its own.
+template <class Mask>
+void BuildOutputPatternsOverRows(KestovState& state, Typology& typology) {
+    using Row = ComparisonRow<Mask>;
+    using Block = typename RowBlocks<Mask>::Block;
+    const DataSet& d = typology.Data;
+    const Array3<long>& V = d.RivalViolations;
+    const long F = d.NumberOfForms, N = d.NumberOfConstraints;
+    const size_t orderSize = static_cast<size_t>(N);
+    RowsOfCandidates<Mask> rowsOf(d);
+    RowBlocks<Mask> blocks;
+
+    std::vector<std::vector<long>> previous(static_cast<size_t>(F + 1)), candidate(previous);
+    PatternsOfOneLength<Mask> current, next;
+    std::vector<Row> kept, rows, trial;
+    std::vector<long> stratum(static_cast<size_t>(N + 1)), order(orderSize + 1);
+    long strata = 0;
+    const std::vector<Row> apriori = APrioriRows<Mask>(typology);
+    for (long k = 1; k <= d.NumberOfRivals(1); ++k) {
+        rows = apriori;
+        for (const Row& row : rowsOf(1, k)) AddUnlessEntailed(rows, row);
+        trial = rows;
+        DemoteOverRows(trial, N, stratum.data(), &strata);
+        OrderByStrata(stratum, strata, N, order.data());
+        current.Add(0, k, blocks.Add(rows), order.data(), N);
+    }
+    auto entailedByKept = [&](const Row& row) {
+        return std::any_of(kept.begin(), kept.end(), [&](const Row& other) { return Entails(other, row); });
+    };
+    auto keptAnd = [&](const std::vector<Row>& added) {
+        rows = kept;
+        for (const Row& row : added) AddUnlessEntailed(rows, row);
+        return blocks.Add(rows);
+    };
+
+    long most = static_cast<long>(current.Count());
+    for (long t = 2; t <= F; ++t) {
+        state.UI().ShowProgress("Doing form #" + std::to_string(t) + " out of " + std::to_string(F));
+        state.UI().DoEvents();
+        const bool lastForm = t == F;
+        const long count = d.NumberOfRivals(t);
+        next = PatternsOfOneLength<Mask>();
+        for (size_t p = 0; p < current.Count(); ++p) {
+            blocks.CopyOut(current.Rows[p], kept);
+            const long* keptOrder = current.Orders.data() + p * orderSize;
+            long best = 1;
+            for (long k = 2; k <= count; ++k)
+                if (CompareUnderOrder(keptOrder, N, CandidateViolations(V, t, k), CandidateViolations(V, t, best)) <
+                    0)
+                    best = k;
+            const CandidateViolations winner(V, t, best);
+            const std::vector<Row>& winnersRows = rowsOf(t, best);
+            const bool decided = std::all_of(winnersRows.begin(), winnersRows.end(), entailedByKept);
+            std::optional<Block> winnersBlock;
+            if (decided) winnersBlock = current.Rows[p];
+            for (long k = 1; k <= count; ++k) {
+                const CandidateViolations own(V, t, k);
+                const bool sameAsWinner = k == best || CompareUnderOrder(keptOrder, N, own, winner) == 0;
+                if (!sameAsWinner) {
+                    if (decided || entailedByKept(CompareCandidates<Mask>(winner, own, N))) continue;
+                    trial = kept;
+                    const std::vector<Row>& added = rowsOf(t, k);
+                    trial.insert(trial.end(), added.begin(), added.end());
+                    if (!DemoteOverRows(trial, N, stratum.data(), &strata)) continue;
+                }
+                if (lastForm) {
+                    next.Add(static_cast<long>(p), k);
+                } else if (sameAsWinner) {
+                    if (!winnersBlock) winnersBlock = keptAnd(winnersRows);
+                    next.Add(static_cast<long>(p), k, *winnersBlock, keptOrder, N);
+                } else {
+                    OrderByStrata(stratum, strata, N, order.data());
+                    next.Add(static_cast<long>(p), k, keptAnd(rowsOf(t, k)), order.data(), N);
+                }
+            }
+        }
+        previous[static_cast<size_t>(t - 1)] = std::move(current.Previous);
+        candidate[static_cast<size_t>(t - 1)] = std::move(current.Candidate);
+        current = std::move(next);
+        blocks.DropUnused(current.Rows);
+        most = std::max(most, static_cast<long>(current.Count()));
+    }
+    previous[static_cast<size_t>(F)] = std::move(current.Previous);
+    candidate[static_cast<size_t>(F)] = std::move(current.Candidate);
+
+    // The complete patterns in the order found, each form's candidate read back along the chain.
+    OutputPatternTable& table = typology.Patterns;
+    table.MakeRoomFor(most);
+    const std::vector<long>& complete = candidate[static_cast<size_t>(F)];
+    for (size_t p = 0; p < complete.size(); ++p) {
+        const long added = table.AddPattern();
+        long at = static_cast<long>(p);
+        for (long f = F; f >= 1; --f) {
+            table(f, added) = candidate[static_cast<size_t>(f)][static_cast<size_t>(at)];
+            at = previous[static_cast<size_t>(f)][static_cast<size_t>(at)];
+        }
+    }
+}
+
+// The rankability test over forms 1..FormsToTest of arrays handed in.
+template <class Mask>
+bool ChosenCandidatesAreRankable(long FormsToTest, const Array1<long>& NumberOfCandidates,
+                                 const Array1<long>& Chosen, const Array3<long>& V, long NumberOfConstraints,
+                                 const Array2<bool>* APriori) {
+    std::vector<ComparisonRow<Mask>> rows = APrioriRows<Mask>(APriori, NumberOfConstraints);
+    for (long f = 1; f <= FormsToTest; ++f)
+        AddRowsAgainstRivals(rows, V, f, Chosen(f), NumberOfCandidates(f), NumberOfConstraints);
+    return DemoteOverRows(rows, NumberOfConstraints);
+}
+
+bool FitsOneWord(long NumberOfConstraints) { return NumberOfConstraints <= 64; }
 
 void ShowReloadItem(KestovState& state) {
     state.UI().SetCaption("mnuReload", "Reload " + state.File.FileName + state.File.FileSuffix);
@@ -147,6 +337,15 @@ long OutputPatternTable::AddPattern() {
         table_ = std::move(grown);
     }
     return NumberOfOutputPatterns;
+}
+
+void OutputPatternTable::MakeRoomFor(long patterns) {
+    const long count = NumberOfOutputPatterns;
+    while (Capacity() < patterns) {
+        NumberOfOutputPatterns = Capacity();
+        AddPattern();
+    }
+    NumberOfOutputPatterns = count;
 }
 
 // ---- The steps of the search ----
@@ -304,17 +503,21 @@ void MergeDuplicateCandidates(Typology& typology) {
 
 bool PatternIsRankable(long FormsToTest, const Array1<long>& NumberOfCandidates, const Array1<long>& Chosen,
                        const Array3<long>& CandidateViolations, long NumberOfConstraints) {
-    return DemoteOverChosenCandidates(FormsToTest, NumberOfCandidates, Chosen, CandidateViolations,
-                                      NumberOfConstraints, nullptr)
-        .ConvergenceFlag;
+    if (FitsOneWord(NumberOfConstraints))
+        return ChosenCandidatesAreRankable<NarrowMask>(FormsToTest, NumberOfCandidates, Chosen,
+                                                       CandidateViolations, NumberOfConstraints, nullptr);
+    return ChosenCandidatesAreRankable<WideMask>(FormsToTest, NumberOfCandidates, Chosen, CandidateViolations,
+                                                 NumberOfConstraints, nullptr);
 }
 
 bool PatternIsRankableWithAPrioriRankings(long FormsToTest, const Array1<long>& NumberOfCandidates,
                                           const Array1<long>& Chosen, const Array3<long>& CandidateViolations,
                                           long NumberOfConstraints, const Array2<bool>& APriori) {
-    return DemoteOverChosenCandidates(FormsToTest, NumberOfCandidates, Chosen, CandidateViolations,
-                                      NumberOfConstraints, &APriori)
-        .ConvergenceFlag;
+    if (FitsOneWord(NumberOfConstraints))
+        return ChosenCandidatesAreRankable<NarrowMask>(FormsToTest, NumberOfCandidates, Chosen,
+                                                       CandidateViolations, NumberOfConstraints, &APriori);
+    return ChosenCandidatesAreRankable<WideMask>(FormsToTest, NumberOfCandidates, Chosen, CandidateViolations,
+                                                 NumberOfConstraints, &APriori);
 }
 
 bool PatternIsRankable(const Typology& typology, long FormsToTest, const Array1<long>& Chosen) {
@@ -325,69 +528,93 @@ bool PatternIsRankable(const Typology& typology, long FormsToTest, const Array1<
     return PatternIsRankable(FormsToTest, d.NumberOfRivals, Chosen, d.RivalViolations, d.NumberOfConstraints);
 }
 
-void SetAsideCandidatesThatCanNeverWin(Typology& typology) {
+namespace {
+
+// Each candidate in list order is tested against the candidates not yet set aside, the later ones
+// included; the candidates that can win then close up in their order.
+template <class Mask>
+void SetAsideOverRows(Typology& typology) {
     DataSet& d = typology.Data;
     const long N = d.NumberOfConstraints;
+    const std::vector<ComparisonRow<Mask>> apriori = APrioriRows<Mask>(typology);
+    std::vector<ComparisonRow<Mask>> rows;
+    std::vector<char> setAside;
     for (long f = 1; f <= d.NumberOfForms; ++f) {
-        long j = 1;
-        bool firstTest = true;
-        while (j <= d.NumberOfRivals(f)) {
-            // The test reads forms 1..FormsToTest, so form f is copied into a one-form problem.
-            Array1<long> oneCount(1), oneChosen(1);
-            oneCount(1) = d.NumberOfRivals(f);
-            oneChosen(1) = j;
-            Array3<long> rows(1, d.NumberOfRivals(f), N);
-            for (long c = 1; c <= d.NumberOfRivals(f); ++c)
-                for (long k = 1; k <= N; ++k) rows(1, c, k) = d.RivalViolations(f, c, k);
-            const bool canWin = typology.UseAPrioriRankings
-                                    ? PatternIsRankableWithAPrioriRankings(1, oneCount, oneChosen, rows, N,
-                                                                           typology.APrioriRankingsTable)
-                                    : PatternIsRankable(1, oneCount, oneChosen, rows, N);
-            if (canWin) {
-                ++j;
-            } else {
-                if (firstTest && j == 1) typology.WinnerSetAside(f) = true;
-                SetAsideCandidate aside;
-                aside.Name = d.Rival(f, j);
-                aside.Frequency = d.RivalFrequency(f, j);
-                aside.Violations.assign(static_cast<size_t>(N + 1), 0);
-                for (long k = 1; k <= N; ++k)
-                    aside.Violations[static_cast<size_t>(k)] = d.RivalViolations(f, j, k);
-                typology.SetAside[static_cast<size_t>(f)].push_back(std::move(aside));
-                for (long position = j; position < d.NumberOfRivals(f); ++position)
-                    MoveCandidate(d, f, position + 1, position);
-                d.NumberOfRivals(f) -= 1;
+        const long count = d.NumberOfRivals(f);
+        setAside.assign(static_cast<size_t>(count + 1), 0);
+        for (long j = 1; j <= count; ++j) {
+            const CandidateViolations own(d.RivalViolations, f, j);
+            rows = apriori;
+            bool canWin = true;
+            for (long r = 1; r <= count && canWin; ++r) {
+                if (r == j || setAside[static_cast<size_t>(r)]) continue;
+                ComparisonRow<Mask> row =
+                    CompareCandidates<Mask>(own, CandidateViolations(d.RivalViolations, f, r), N);
+                if (IsEmpty(row.L)) continue;
+                // A rival as good everywhere and better somewhere beats the candidate under every ranking.
+                if (IsEmpty(row.W)) canWin = false;
+                rows.push_back(std::move(row));
             }
-            firstTest = false;
+            if (canWin) canWin = DemoteOverRows(rows, N);
+            if (canWin) continue;
+            // The input file's winner is always the first candidate tested.
+            if (j == 1) typology.WinnerSetAside(f) = true;
+            setAside[static_cast<size_t>(j)] = 1;
+            SetAsideCandidate aside;
+            aside.Name = d.Rival(f, j);
+            aside.Frequency = d.RivalFrequency(f, j);
+            aside.Violations.assign(static_cast<size_t>(N + 1), 0);
+            for (long k = 1; k <= N; ++k) aside.Violations[static_cast<size_t>(k)] = own(k);
+            typology.SetAside[static_cast<size_t>(f)].push_back(std::move(aside));
         }
+        long kept = 0;
+        for (long j = 1; j <= count; ++j)
+            if (!setAside[static_cast<size_t>(j)]) {
+                ++kept;
+                if (kept != j) MoveCandidate(d, f, j, kept);
+            }
+        d.NumberOfRivals(f) = kept;
     }
 }
 
-void BuildOutputPatterns(KestovState& state, Typology& typology) {
+template <class Mask>
+std::function<PatternRanking(const Array1<long>&)> RankerOverRows(const Typology& typology) {
     const DataSet& d = typology.Data;
-    const long F = d.NumberOfForms;
-    OutputPatternTable& patterns = typology.Patterns;
-    patterns.Reset(F);
-    if (F < 1) return;
-    for (long p = 1; p <= d.NumberOfRivals(1); ++p) patterns(1, patterns.AddPattern()) = p;
-
-    Array1<long> chosen(F);
-    for (long t = 2; t <= F; ++t) {
-        state.UI().ShowProgress("Doing form #" + std::to_string(t) + " out of " + std::to_string(F));
-        state.UI().DoEvents();
-        const OutputPatternTable previous = patterns;
-        patterns.Clear();
-        for (long p = 1; p <= previous.NumberOfOutputPatterns; ++p) {
-            for (long f = 1; f < t; ++f) chosen(f) = previous(f, p);
-            for (long k = 1; k <= d.NumberOfRivals(t); ++k) {
-                chosen(t) = k;
-                if (!PatternIsRankable(typology, t, chosen)) continue;
-                const long added = patterns.AddPattern();
-                for (long f = 1; f < t; ++f) patterns(f, added) = previous(f, p);
-                patterns(t, added) = k;
-            }
+    const long N = d.NumberOfConstraints;
+    auto rowsOf = std::make_shared<RowsOfCandidates<Mask>>(d);
+    auto apriori = std::make_shared<const std::vector<ComparisonRow<Mask>>>(APrioriRows<Mask>(typology));
+    return [&d, N, rowsOf, apriori](const Array1<long>& Chosen) {
+        std::vector<ComparisonRow<Mask>> rows = *apriori;
+        for (long f = 1; f <= d.NumberOfForms; ++f) {
+            const std::vector<ComparisonRow<Mask>>& own = (*rowsOf)(f, Chosen(f));
+            rows.insert(rows.end(), own.begin(), own.end());
         }
-    }
+        std::vector<long> stratum(static_cast<size_t>(N + 1), 0);
+        PatternRanking ranking;
+        ranking.ConvergenceFlag = DemoteOverRows(rows, N, stratum.data(), &ranking.NumberOfStrata);
+        // Room for at least as many constraints as a strict ranking holds, and for all of them.
+        ranking.Stratum.ReDim(std::max(1000L, N));
+        for (long k = 1; k <= N; ++k) ranking.Stratum(k) = stratum[static_cast<size_t>(k)];
+        return ranking;
+    };
+}
+
+}  // namespace
+
+void SetAsideCandidatesThatCanNeverWin(Typology& typology) {
+    if (FitsOneWord(typology.Data.NumberOfConstraints))
+        SetAsideOverRows<NarrowMask>(typology);
+    else
+        SetAsideOverRows<WideMask>(typology);
+}
+
+void BuildOutputPatterns(KestovState& state, Typology& typology) {
+    typology.Patterns.Reset(typology.Data.NumberOfForms);
+    if (typology.Data.NumberOfForms < 1) return;
+    if (FitsOneWord(typology.Data.NumberOfConstraints))
+        BuildOutputPatternsOverRows<NarrowMask>(state, typology);
+    else
+        BuildOutputPatternsOverRows<WideMask>(state, typology);
 }
 
 void PutBackSetAsideCandidates(Typology& typology) {
@@ -405,19 +632,25 @@ void PutBackSetAsideCandidates(Typology& typology) {
     }
 }
 
+OutputPatternRanker::OutputPatternRanker(const Typology& typology)
+    : rank_(FitsOneWord(typology.Data.NumberOfConstraints) ? RankerOverRows<NarrowMask>(typology)
+                                                           : RankerOverRows<WideMask>(typology)) {}
+
 PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, const Array1<long>& Chosen) {
-    const DataSet& d = typology.Data;
+    return RankOutputPattern(state, typology, OutputPatternRanker(typology), Chosen);
+}
+
+PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, const OutputPatternRanker& ranker,
+                                 const Array1<long>& Chosen) {
     try {
-        return DemoteOverChosenCandidates(
-            d.NumberOfForms, d.NumberOfRivals, Chosen, d.RivalViolations, d.NumberOfConstraints,
-            typology.UseAPrioriRankings ? &typology.APrioriRankingsTable : nullptr, true);
+        return ranker(Chosen);
     } catch (const RunTimeError&) {
         state.UI().MsgBox(
             "Program error.  You can ask for help at " + state.SupportContact +
                 ", specifying error #44487.  Please send a copy of your input file with your message.",
             MsgBoxButtons::OK, MsgBoxIcon::Critical);
         PatternRanking failed;
-        failed.Stratum.ReDim(std::max(1000L, d.NumberOfConstraints));
+        failed.Stratum.ReDim(std::max(1000L, typology.Data.NumberOfConstraints));
         return failed;
     }
 }

@@ -6,6 +6,7 @@
 // t-order are in TypologyReport.h and TypologySideFiles.h.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class OutputPatternTable {
     void Clear() { NumberOfOutputPatterns = 0; }
     // Adds an empty pattern (doubling the room when it is full) and returns its number.
     long AddPattern();
+    // Doubles the room until `patterns` patterns fit, as adding them one by one would.
+    void MakeRoomFor(long patterns);
     long& operator()(long form, long pattern) { return table_(form, pattern); }
     long operator()(long form, long pattern) const { return table_(form, pattern); }
 
@@ -129,9 +132,23 @@ void BuildOutputPatterns(KestovState& state, Typology& typology);
 // Appends each form's set-aside candidates, in the order they were set aside, after its others.
 void PutBackSetAsideCandidates(Typology& typology);
 
+// Ranks complete patterns of a run whose set-aside candidates are back in their lists: each
+// candidate's comparison rows against the others of its input are made once, when first needed.
+class OutputPatternRanker {
+  public:
+    explicit OutputPatternRanker(const Typology& typology);
+    PatternRanking operator()(const Array1<long>& Chosen) const { return rank_(Chosen); }
+
+  private:
+    std::function<PatternRanking(const Array1<long>&)> rank_;
+};
+
 // The strata of one complete pattern (Chosen(f) for every form) by Recursive Constraint Demotion;
 // a run-time error shows the program-error message (#44487) and returns the record as it stands.
+// The second form ranks with the rows that `ranker` keeps for the typology's pattern after pattern.
 PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, const Array1<long>& Chosen);
+PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, const OutputPatternRanker& ranker,
+                                 const Array1<long>& Chosen);
 
 // True when candidate `candidate` of form `form` is the input file's winner.
 bool IsInputFileWinner(const Typology& typology, long form, long candidate);

@@ -371,6 +371,7 @@ void ListOutputPatternsWithRankings(KestovState& state, const Typology& typology
     PrintLevel1Header(state, Doc, Tmp, HTM, "Complete Listing of Output Patterns");
 
     Array1<long> chosen(d.NumberOfForms);
+    const OutputPatternRanker ranker(typology);
     for (long k = 1; k <= count; ++k) {
         ui.ShowProgress("Listing output patterns...\n\nFinished " + std::to_string(k) + "/" +
                         std::to_string(count));
@@ -395,7 +396,7 @@ void ListOutputPatternsWithRankings(KestovState& state, const Typology& typology
 
         const DataSet pattern = PatternDataSet(typology, k);
         for (long f = 1; f <= d.NumberOfForms; ++f) chosen(f) = typology.Patterns(f, k);
-        const PatternRanking ranking = RankOutputPattern(state, typology, chosen);
+        const PatternRanking ranking = RankOutputPattern(state, typology, ranker, chosen);
         if (!ranking.ConvergenceFlag) {
             ui.MsgBox(
                 "Program error.   I would appreciate your letting me know the about the problem.  Email me "
