@@ -8,6 +8,7 @@
 // the two kinds.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +48,13 @@ inline bool IsEmpty(const WideMask& m) {
     for (std::uint64_t w : m.Words())
         if (w) return false;
     return true;
+}
+
+inline long CountConstraints(NarrowMask m) { return std::popcount(m); }
+inline long CountConstraints(const WideMask& m) {
+    long count = 0;
+    for (std::uint64_t w : m.Words()) count += std::popcount(w);
+    return count;
 }
 
 inline bool Intersects(NarrowMask a, NarrowMask b) { return (a & b) != 0; }
@@ -105,11 +113,42 @@ ComparisonRow<Mask> CompareCandidates(const Violations& chosen, const Violations
     return row;
 }
 
+// An order of rows, to keep sets of rows sorted.
+inline bool MaskLess(NarrowMask a, NarrowMask b) { return a < b; }
+inline bool MaskLess(const WideMask& a, const WideMask& b) { return a.Words() < b.Words(); }
+template <class Mask>
+bool RowLess(const ComparisonRow<Mask>& a, const ComparisonRow<Mask>& b) {
+    if (MaskLess(a.W, b.W)) return true;
+    if (MaskLess(b.W, a.W)) return false;
+    return MaskLess(a.L, b.L);
+}
+
 // Row a entails row b when every ranking that a allows also satisfies b: a's W constraints are all
 // among b's, and b's L constraints all among a's.
 template <class Mask>
 bool Entails(const ComparisonRow<Mask>& a, const ComparisonRow<Mask>& b) {
     return IsSubset(a.W, b.W) && IsSubset(b.L, a.L);
+}
+
+// Some row of first..last entails `row`. The rows are tested eight at a time without a branch,
+// which the compiler can turn into vector instructions.
+inline bool SomeRowEntails(const ComparisonRow<NarrowMask>* first, const ComparisonRow<NarrowMask>* last,
+                           const ComparisonRow<NarrowMask>& row) {
+    const NarrowMask w = row.W, l = row.L;
+    for (; last - first >= 8; first += 8) {
+        bool found = false;
+        for (int i = 0; i < 8; ++i) found |= ((first[i].W & ~w) | (l & ~first[i].L)) == 0;
+        if (found) return true;
+    }
+    for (; first != last; ++first)
+        if (Entails(*first, row)) return true;
+    return false;
+}
+inline bool SomeRowEntails(const ComparisonRow<WideMask>* first, const ComparisonRow<WideMask>* last,
+                           const ComparisonRow<WideMask>& row) {
+    for (; first != last; ++first)
+        if (Entails(*first, row)) return true;
+    return false;
 }
 
 // Adds `row` to a set kept reduced: nothing when the row asks nothing or a row of the set entails

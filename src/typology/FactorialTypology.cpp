@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -90,23 +91,35 @@ class RowsOfCandidates {
         for (long f = 1; f <= d.NumberOfForms; ++f)
             rows_[static_cast<size_t>(f)].resize(static_cast<size_t>(d.NumberOfRivals(f) + 1));
     }
-    const std::vector<ComparisonRow<Mask>>& operator()(long f, long c) {
-        Entry& entry = rows_[static_cast<size_t>(f)][static_cast<size_t>(c)];
-        if (!entry.Made) {
-            AddRowsAgainstRivals(entry.Rows, d_.RivalViolations, f, c, d_.NumberOfRivals(f),
-                                 d_.NumberOfConstraints);
-            entry.Made = true;
-        }
-        return entry.Rows;
-    }
+    const std::vector<ComparisonRow<Mask>>& operator()(long f, long c) { return Made(f, c).Rows; }
+    // The same number for candidates whose rows are the same, wherever they are.
+    long SetNumber(long f, long c) { return Made(f, c).Set; }
 
   private:
     struct Entry {
         bool Made = false;
         std::vector<ComparisonRow<Mask>> Rows;
+        long Set = 0;
     };
+    struct RowsInOrder {
+        bool operator()(const std::vector<ComparisonRow<Mask>>& a, const std::vector<ComparisonRow<Mask>>& b) const {
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), RowLess<Mask>);
+        }
+    };
+    Entry& Made(long f, long c) {
+        Entry& entry = rows_[static_cast<size_t>(f)][static_cast<size_t>(c)];
+        if (!entry.Made) {
+            AddRowsAgainstRivals(entry.Rows, d_.RivalViolations, f, c, d_.NumberOfRivals(f),
+                                 d_.NumberOfConstraints);
+            std::sort(entry.Rows.begin(), entry.Rows.end(), RowLess<Mask>);
+            entry.Set = sets_.emplace(entry.Rows, static_cast<long>(sets_.size()) + 1).first->second;
+            entry.Made = true;
+        }
+        return entry;
+    }
     const DataSet& d_;
     std::vector<std::vector<Entry>> rows_;
+    std::map<std::vector<ComparisonRow<Mask>>, long, RowsInOrder> sets_;
 };
 
 // The constraints from highest to lowest: by stratum, and by number within a stratum.
@@ -136,41 +149,55 @@ class RowBlocks {
   public:
     struct Block {
         size_t Begin = 0, Size = 0;
+        long Id = 0;
     };
     Block Add(const std::vector<ComparisonRow<Mask>>& rows) {
-        if (rows.empty()) return {};
-        const Block block{rows_.size(), rows.size()};
+        const Block block{rows_.size(), rows.size(), ++lastId_};
         rows_.insert(rows_.end(), rows.begin(), rows.end());
         return block;
     }
-    void CopyOut(const Block& block, std::vector<ComparisonRow<Mask>>& rows) const {
-        const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(block.Begin);
-        rows.assign(first, first + static_cast<std::ptrdiff_t>(block.Size));
+    // The rows of a block, valid until the next Add.
+    const ComparisonRow<Mask>* First(const Block& block) const { return rows_.data() + block.Begin; }
+    const ComparisonRow<Mask>* Last(const Block& block) const { return First(block) + block.Size; }
+
+    // Whether a block's rows entail every row of a row set (RowsOfCandidates::SetNumber), once found.
+    std::optional<bool> Entailed(const Block& block, long set) const {
+        const auto known = entailed_.find(block.Id);
+        if (known != entailed_.end())
+            for (const auto& [s, answer] : known->second)
+                if (s == set) return answer;
+        return std::nullopt;
     }
+    void RememberEntailed(const Block& block, long set, bool answer) {
+        entailed_[block.Id].emplace_back(set, answer);
+    }
+
     // `used`: the blocks of the patterns still to be extended, moved to their new places.
     void DropUnused(std::vector<Block>& used) {
-        std::unordered_map<size_t, size_t> moved;
+        std::unordered_map<long, size_t> moved;
         size_t inUse = 0;
         for (const Block& block : used)
-            if (block.Size && moved.emplace(block.Begin, 0).second) inUse += block.Size;
+            if (moved.emplace(block.Id, 0).second) inUse += block.Size;
         if (rows_.size() <= 2 * inUse + 1024) return;
         std::vector<ComparisonRow<Mask>> kept;
         kept.reserve(inUse);
         for (Block& block : used) {
-            if (!block.Size) continue;
-            size_t& to = moved[block.Begin];
+            size_t& to = moved[block.Id];
             if (to == 0) {
                 to = kept.size() + 1;  // 0 means not moved yet
-                const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(block.Begin);
-                kept.insert(kept.end(), first, first + static_cast<std::ptrdiff_t>(block.Size));
+                kept.insert(kept.end(), First(block), Last(block));
             }
             block.Begin = to - 1;
         }
         rows_ = std::move(kept);
+        for (auto known = entailed_.begin(); known != entailed_.end();)
+            known = moved.count(known->first) ? std::next(known) : entailed_.erase(known);
     }
 
   private:
     std::vector<ComparisonRow<Mask>> rows_;
+    long lastId_ = 0;
+    std::unordered_map<long, std::vector<std::pair<long, bool>>> entailed_;
 };
 
 // The partial patterns of one length: each one's previous pattern and its candidate for the last
@@ -227,8 +254,10 @@ void BuildOutputPatternsOverRows(KestovState& state, Typology& typology) {
         OrderByStrata(stratum, strata, N, order.data());
         current.Add(0, k, blocks.Add(rows), order.data(), N);
     }
+    const Row* keptFirst = nullptr;
+    const Row* keptLast = nullptr;
     auto entailedByKept = [&](const Row& row) {
-        return std::any_of(kept.begin(), kept.end(), [&](const Row& other) { return Entails(other, row); });
+        return SomeRowEntails(keptFirst, keptLast, row);
     };
     auto keptAnd = [&](const std::vector<Row>& added) {
         rows = kept;
@@ -242,25 +271,53 @@ void BuildOutputPatternsOverRows(KestovState& state, Typology& typology) {
         state.UI().DoEvents();
         const bool lastForm = t == F;
         const long count = d.NumberOfRivals(t);
+        // The candidates of form t with the same violations as each one, itself included, in order.
+        std::vector<std::vector<long>> sameViolations(static_cast<size_t>(count + 1));
+        std::vector<long> firstWithTheSame(static_cast<size_t>(count + 1));
+        for (long k = 1; k <= count; ++k) {
+            long first = k;
+            for (long j = 1; j < k && first == k; ++j)
+                if (firstWithTheSame[static_cast<size_t>(j)] == j && SameViolations(d, t, j, k)) first = j;
+            firstWithTheSame[static_cast<size_t>(k)] = first;
+            sameViolations[static_cast<size_t>(first)].push_back(k);
+        }
         next = PatternsOfOneLength<Mask>();
         for (size_t p = 0; p < current.Count(); ++p) {
-            blocks.CopyOut(current.Rows[p], kept);
+            const Block keptBlock = current.Rows[p];
+            keptFirst = blocks.First(keptBlock);
+            keptLast = blocks.Last(keptBlock);
             const long* keptOrder = current.Orders.data() + p * orderSize;
             long best = 1;
             for (long k = 2; k <= count; ++k)
                 if (CompareUnderOrder(keptOrder, N, CandidateViolations(V, t, k), CandidateViolations(V, t, best)) <
                     0)
                     best = k;
-            const CandidateViolations winner(V, t, best);
+            const std::vector<long>& winners = sameViolations[static_cast<size_t>(firstWithTheSame[static_cast<size_t>(best)])];
             const std::vector<Row>& winnersRows = rowsOf(t, best);
-            const bool decided = std::all_of(winnersRows.begin(), winnersRows.end(), entailedByKept);
+            const long winnersSet = rowsOf.SetNumber(t, best);
+            std::optional<bool> decided = blocks.Entailed(keptBlock, winnersSet);
+            if (!decided) {
+                decided = std::all_of(winnersRows.begin(), winnersRows.end(), entailedByKept);
+                blocks.RememberEntailed(keptBlock, winnersSet, *decided);
+            }
+            if (*decided) {
+                for (long k : winners)
+                    if (lastForm)
+                        next.Add(static_cast<long>(p), k);
+                    else
+                        next.Add(static_cast<long>(p), k, keptBlock, keptOrder, N);
+                continue;
+            }
+            // New blocks follow: the kept rows are copied out first.
+            kept.assign(keptFirst, keptLast);
+            keptFirst = kept.data();
+            keptLast = kept.data() + kept.size();
+            const CandidateViolations winner(V, t, best);
             std::optional<Block> winnersBlock;
-            if (decided) winnersBlock = current.Rows[p];
             for (long k = 1; k <= count; ++k) {
-                const CandidateViolations own(V, t, k);
-                const bool sameAsWinner = k == best || CompareUnderOrder(keptOrder, N, own, winner) == 0;
+                const bool sameAsWinner = firstWithTheSame[static_cast<size_t>(k)] == winners.front();
                 if (!sameAsWinner) {
-                    if (decided || entailedByKept(CompareCandidates<Mask>(winner, own, N))) continue;
+                    if (entailedByKept(CompareCandidates<Mask>(winner, CandidateViolations(V, t, k), N))) continue;
                     trial = kept;
                     const std::vector<Row>& added = rowsOf(t, k);
                     trial.insert(trial.end(), added.begin(), added.end());
@@ -653,6 +710,18 @@ PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, c
         failed.Stratum.ReDim(std::max(1000L, typology.Data.NumberOfConstraints));
         return failed;
     }
+}
+
+std::vector<std::vector<bool>> CandidatesChosen(const Typology& typology) {
+    const DataSet& d = typology.Data;
+    const OutputPatternTable& patterns = typology.Patterns;
+    std::vector<std::vector<bool>> chosen(static_cast<size_t>(d.NumberOfForms + 1));
+    for (long f = 1; f <= d.NumberOfForms; ++f) {
+        std::vector<bool>& own = chosen[static_cast<size_t>(f)];
+        own.assign(static_cast<size_t>(d.NumberOfRivals(f) + 1), false);
+        for (long p = 1; p <= patterns.NumberOfOutputPatterns; ++p) own[static_cast<size_t>(patterns(f, p))] = true;
+    }
+    return chosen;
 }
 
 bool IsInputFileWinner(const Typology& typology, long form, long candidate) {

@@ -150,6 +150,9 @@ PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, c
 PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, const OutputPatternRanker& ranker,
                                  const Array1<long>& Chosen);
 
+// For each form (index 0 unused) and candidate, whether some pattern chooses it.
+std::vector<std::vector<bool>> CandidatesChosen(const Typology& typology);
+
 // True when candidate `candidate` of form `form` is the input file's winner.
 bool IsInputFileWinner(const Typology& typology, long form, long candidate);
 

@@ -59,12 +59,6 @@ std::string ChosenName(const Typology& typology, long form, long pattern) {
     return typology.Data.Rival(form, typology.Patterns(form, pattern));
 }
 
-bool SomePatternChooses(const Typology& typology, long form, long candidate) {
-    for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p)
-        if (typology.Patterns(form, p) == candidate) return true;
-    return false;
-}
-
 // One block of up to four patterns, b + 1 .. b + 4, of the summary.
 void PrintBlockOfPatterns(KestovState& state, const Typology& typology, long b, const WinnerMarks& marks) {
     const DataSet& d = typology.Data;
@@ -340,6 +334,7 @@ void PrintSummaryOfOutputPatterns(KestovState& state, const Typology& typology) 
         "The following specifies for each candidate whether there is at least one ranking that derives "
         "it:");
     std::vector<std::vector<std::string>> rows = {{"Input", "Candidate", "Derivable?"}};
+    const std::vector<std::vector<bool>> chosen = CandidatesChosen(typology);
     for (long f = 1; f <= d.NumberOfForms; ++f) {
         const std::string& input = d.InputForm(f);
         TypologyLine(state, Tmp, "/" + IPAToPlainText(state, input) + "/:  ");
@@ -348,7 +343,7 @@ void PrintSummaryOfOutputPatterns(KestovState& state, const Typology& typology) 
         for (long k = 1; k <= d.NumberOfRivals(f); ++k) {
             const std::string& name = d.Rival(f, k);
             const std::string plainName = IPAToPlainText(state, name);
-            const std::string derivable = SomePatternChooses(typology, f, k) ? "yes" : "no";
+            const std::string derivable = chosen[static_cast<size_t>(f)][static_cast<size_t>(k)] ? "yes" : "no";
             TypologyLine(state, Tmp,
                          "   [" + plainName + "]:" + "  " + Blanks(11 - CharLength(plainName)) + derivable);
             TypologyLine(state, Doc, "[" + state.SymbolTag1 + name + state.SymbolTag2 + "]\t" + derivable);
@@ -394,7 +389,6 @@ void ListOutputPatternsWithRankings(KestovState& state, const Typology& typology
                            " specifies outputs marked as winning candidates in the input file.");
         PrintOutputsOfPattern(state, typology, k, marks);
 
-        const DataSet pattern = PatternDataSet(typology, k);
         for (long f = 1; f <= d.NumberOfForms; ++f) chosen(f) = typology.Patterns(f, k);
         const PatternRanking ranking = RankOutputPattern(state, typology, ranker, chosen);
         if (!ranking.ConvergenceFlag) {
@@ -409,6 +403,8 @@ void ListOutputPatternsWithRankings(KestovState& state, const Typology& typology
         PrintGrammarOfPattern(state, typology, ranking);
 
         if (state.Options.mnuIncludeTableaux) {
+            // Only the tableaux and the ranking arguments need the pattern as a data set of its own.
+            const DataSet pattern = PatternDataSet(typology, k);
             TypologyLine(state, Tmp);
             PrintParagraph(state, Doc, Tmp, HTM, "Tableaux:");
             PrintAllTableaux(state, pattern, ranking.Stratum, Tmp, Doc, HTM, "Factorial Typology", true, k,
