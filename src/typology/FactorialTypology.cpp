@@ -508,12 +508,18 @@ bool CheckForDuplicateCandidates(KestovState& state, Typology& typology) {
         }
     }
     if (!found) return false;
-    const MsgBoxResult answer = state.UI().MsgBox(
-        "There are candidates for the same input that have exactly the same violations.  This usually "
-        "produces "
-        "unreliable results. Pick Yes to deal with this by merging the duplicates into a single virtual "
-        "candidate, No to proceed without merging, and Cancel to exit Kestov.",
-        MsgBoxButtons::YesNoCancel, MsgBoxIcon::Exclamation, "Kestov:  Problem with your input file");
+    std::optional<bool>* given = typology.Retry ? &typology.Retry->MergeDuplicates : nullptr;
+    MsgBoxResult answer;
+    if (given && given->has_value()) {
+        answer = **given ? MsgBoxResult::Yes : MsgBoxResult::No;
+    } else {
+        answer = state.UI().MsgBox(
+            "There are candidates for the same input that have exactly the same violations.  This usually "
+            "produces unreliable results. Pick Yes to deal with this by merging the duplicates into a "
+            "single virtual candidate, No to proceed without merging, and Cancel to exit Kestov.",
+            MsgBoxButtons::YesNoCancel, MsgBoxIcon::Exclamation, "Kestov:  Problem with your input file");
+        if (given && (answer == MsgBoxResult::Yes || answer == MsgBoxResult::No)) *given = answer == MsgBoxResult::Yes;
+    }
     if (answer == MsgBoxResult::Yes) {
         PrintParagraph(
             state, Doc, Tmp, HTM,
@@ -731,9 +737,9 @@ bool IsInputFileWinner(const Typology& typology, long form, long candidate) {
 // ---- The whole run ----
 
 void FindFactorialTypology(KestovState& state, const DataSet& data, long TmpFile, long DocFile, long HTMFile,
-                           std::string* FileBeingOpened) {
+                           TypologyRetry* retry) {
     Typology typology = CopyDataSetForTypology(data, TmpFile, DocFile, HTMFile);
-    typology.FileBeingOpened = FileBeingOpened;
+    typology.Retry = retry;
     InsertWinnersAmongCandidates(typology);
     DecideOnAPrioriRankings(state, typology);
     PrintFactorialTypologyHeader(state, typology);

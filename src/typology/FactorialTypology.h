@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ class OutputPatternTable {
     Array2<long> table_;
 };
 
+// What the command keeps across the typology runs it makes after a file held open elsewhere: the
+// side file about to be opened, for its message, and the user's answer on merging duplicate
+// candidates, so that a run made again does not ask a second time.
+struct TypologyRetry {
+    std::string FileBeingOpened;
+    std::optional<bool> MergeDuplicates;
+};
+
 // Everything one run of the typology works on; rebuilt at every call and never written back.
 struct Typology {
     // The copies of the data set. After the winners are inserted, the candidates of form f are
@@ -72,9 +81,8 @@ struct Typology {
     bool MoreThanOneWinner = false;  // the summary then marks no winners
     OutputPatternTable Patterns;
 
-    // Where a side file about to be opened is named, for the caller's message about a file held
-    // open elsewhere; may be null.
-    std::string* FileBeingOpened = nullptr;
+    // The caller's record across runs made again; may be null.
+    TypologyRetry* Retry = nullptr;
 };
 
 // The ranking of one complete pattern; Stratum(k) is the stratum of constraint k (1 = highest).
@@ -86,10 +94,10 @@ struct PatternRanking {
 
 // The whole run into the three open result files: search, report, side files, t-order, the
 // optional listing with grammars, and the Reload item. Reads the data set only. Run-time errors
-// pass to the caller. `FileBeingOpened`, when given, receives the full path of each side file
-// just before it is opened.
+// pass to the caller. `retry`, when given, receives the full path of each side file just before it
+// is opened and the answer on merging duplicates, and gives that answer to a run made again.
 void FindFactorialTypology(KestovState& state, const DataSet& data, long TmpFile, long DocFile, long HTMFile,
-                           std::string* FileBeingOpened = nullptr);
+                           TypologyRetry* retry = nullptr);
 
 // Copies the data set and the file numbers into a fresh Typology (candidate axis: largest rival
 // count + 1).
@@ -103,7 +111,8 @@ void InsertWinnersAmongCandidates(Typology& typology);
 void DecideOnAPrioriRankings(KestovState& state, Typology& typology);
 
 // Reports every pair of candidates of one input with the same violations and asks whether to
-// merge them; True when the user chose to. Cancel ends the program.
+// merge them; True when the user chose to. Cancel ends the program. A run made again takes the
+// answer given before (Typology::Retry) without asking.
 bool CheckForDuplicateCandidates(KestovState& state, Typology& typology);
 
 // Groups each form's candidates into classes of identical violations, in order of first member;

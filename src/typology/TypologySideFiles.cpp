@@ -24,7 +24,7 @@ std::string SideFilePath(const KestovState& state, const std::string& part) {
 
 // Opens a side file for output on a free number, naming it first for the caller's messages.
 int OpenSideFile(KestovState& state, const Typology& typology, const std::string& path) {
-    if (typology.FileBeingOpened) *typology.FileBeingOpened = path;
+    if (typology.Retry) typology.Retry->FileBeingOpened = path;
     const int number = state.Files().FreeFile();
     state.Files().OpenForOutput(number, path, SideFileOwner);
     return number;
