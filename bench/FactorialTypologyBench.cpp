@@ -6,12 +6,13 @@
 // Two kinds of generated data set:
 // - random: every candidate's violations drawn from 0..2 (the growth with the inputs, at 10
 //   constraints and 6 candidates per input, and small cases at 4 candidates per input);
-// - large grammars, built as linguists' data sets often are: a few kinds of input, each kind with
-//   a dozen candidates that can win and many more that one of them bounds (the same violations
-//   plus one to three more); every input takes the candidates of one kind, with violations shifted
-//   by a constant of its own per constraint (which changes no comparison) and in an order of its
-//   own. The input file's winner is whichever candidate comes first. With 12 constraints, 60
-//   inputs and 250 candidates per input this gives several thousand patterns.
+// - large grammars, built as linguists' data sets often are: four kinds of input, each kind with
+//   fifty candidates of random violations 0..2 (some thirty of which can win) and many more that
+//   one of those bounds (the same violations plus one to three more); every input takes the
+//   candidates of one kind, with violations shifted by a constant of its own per constraint (which
+//   changes no comparison) and in an order of its own. The input file's winner is whichever
+//   candidate comes first. With 12 constraints, 60 inputs and 250 candidates per input this gives
+//   several thousand patterns (4,487).
 // The patterns found are shown as a counter; for the command, the megabytes it wrote as well.
 #include <benchmark/benchmark.h>
 
@@ -58,8 +59,8 @@ void GenerateDataSet(DataSet& d, long constraints, long forms, long candidates, 
     }
 }
 
-constexpr long KindsOfInput = 10;
-constexpr long CandidatesThatCanWinPerKind = 12;
+constexpr long KindsOfInput = 4;
+constexpr long CandidatesThatCanWinPerKind = 50;
 
 // A large grammar as described at the top; no input has two candidates with the same violations.
 void GenerateLargeGrammar(DataSet& d, long constraints, long forms, long candidates, unsigned seed) {
