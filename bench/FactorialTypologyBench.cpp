@@ -89,7 +89,8 @@ void GenerateLargeGrammar(DataSet& d, long constraints, long forms, long candida
         for (long& s : shift) s = below(2);
         std::shuffle(own.begin(), own.end(), random);
         auto violations = [&](long c, long k) {
-            return own[static_cast<size_t>(c)][static_cast<size_t>(k - 1)] + shift[static_cast<size_t>(k - 1)];
+            return own[static_cast<size_t>(c)][static_cast<size_t>(k - 1)] +
+                   shift[static_cast<size_t>(k - 1)];
         };
         const std::string tag = Named("f", f) + "c";
         d.InputForm(f) = Named("input", f);

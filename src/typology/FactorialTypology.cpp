@@ -57,7 +57,8 @@ std::vector<ComparisonRow<Mask>> APrioriRows(const Array2<bool>* APriori, long N
     for (long j = 1; j <= bound; ++j)
         for (long k = 1; k <= bound; ++k) {
             if (!(*APriori)(j, k)) continue;
-            ComparisonRow<Mask> row{EmptyMask(Mask{}, NumberOfConstraints), EmptyMask(Mask{}, NumberOfConstraints)};
+            ComparisonRow<Mask> row{EmptyMask(Mask{}, NumberOfConstraints),
+                                    EmptyMask(Mask{}, NumberOfConstraints)};
             AddConstraint(row.W, j);
             AddConstraint(row.L, k);
             AddUnlessEntailed(rows, row);
@@ -78,8 +79,8 @@ void AddRowsAgainstRivals(std::vector<ComparisonRow<Mask>>& rows, const Array3<l
     const CandidateViolations winner(V, f, chosen);
     for (long r = 1; r <= count; ++r)
         if (r != chosen)
-            AddUnlessEntailed(rows, CompareCandidates<Mask>(winner, CandidateViolations(V, f, r),
-                                                            NumberOfConstraints));
+            AddUnlessEntailed(
+                rows, CompareCandidates<Mask>(winner, CandidateViolations(V, f, r), NumberOfConstraints));
 }
 
 // Each candidate's rows against the other candidates of its input as they are listed now, kept
@@ -102,7 +103,8 @@ class RowsOfCandidates {
         long Set = 0;
     };
     struct RowsInOrder {
-        bool operator()(const std::vector<ComparisonRow<Mask>>& a, const std::vector<ComparisonRow<Mask>>& b) const {
+        bool operator()(const std::vector<ComparisonRow<Mask>>& a,
+                        const std::vector<ComparisonRow<Mask>>& b) const {
             return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), RowLess<Mask>);
         }
     };
@@ -256,9 +258,7 @@ void BuildOutputPatternsOverRows(KestovState& state, Typology& typology) {
     }
     const Row* keptFirst = nullptr;
     const Row* keptLast = nullptr;
-    auto entailedByKept = [&](const Row& row) {
-        return SomeRowEntails(keptFirst, keptLast, row);
-    };
+    auto entailedByKept = [&](const Row& row) { return SomeRowEntails(keptFirst, keptLast, row); };
     auto keptAnd = [&](const std::vector<Row>& added) {
         rows = kept;
         for (const Row& row : added) AddUnlessEntailed(rows, row);
@@ -289,10 +289,11 @@ void BuildOutputPatternsOverRows(KestovState& state, Typology& typology) {
             const long* keptOrder = current.Orders.data() + p * orderSize;
             long best = 1;
             for (long k = 2; k <= count; ++k)
-                if (CompareUnderOrder(keptOrder, N, CandidateViolations(V, t, k), CandidateViolations(V, t, best)) <
-                    0)
+                if (CompareUnderOrder(keptOrder, N, CandidateViolations(V, t, k),
+                                      CandidateViolations(V, t, best)) < 0)
                     best = k;
-            const std::vector<long>& winners = sameViolations[static_cast<size_t>(firstWithTheSame[static_cast<size_t>(best)])];
+            const std::vector<long>& winners =
+                sameViolations[static_cast<size_t>(firstWithTheSame[static_cast<size_t>(best)])];
             const std::vector<Row>& winnersRows = rowsOf(t, best);
             const long winnersSet = rowsOf.SetNumber(t, best);
             std::optional<bool> decided = blocks.Entailed(keptBlock, winnersSet);
@@ -317,7 +318,8 @@ void BuildOutputPatternsOverRows(KestovState& state, Typology& typology) {
             for (long k = 1; k <= count; ++k) {
                 const bool sameAsWinner = firstWithTheSame[static_cast<size_t>(k)] == winners.front();
                 if (!sameAsWinner) {
-                    if (entailedByKept(CompareCandidates<Mask>(winner, CandidateViolations(V, t, k), N))) continue;
+                    if (entailedByKept(CompareCandidates<Mask>(winner, CandidateViolations(V, t, k), N)))
+                        continue;
                     trial = kept;
                     const std::vector<Row>& added = rowsOf(t, k);
                     trial.insert(trial.end(), added.begin(), added.end());
@@ -518,7 +520,8 @@ bool CheckForDuplicateCandidates(KestovState& state, Typology& typology) {
             "produces unreliable results. Pick Yes to deal with this by merging the duplicates into a "
             "single virtual candidate, No to proceed without merging, and Cancel to exit Kestov.",
             MsgBoxButtons::YesNoCancel, MsgBoxIcon::Exclamation, "Kestov:  Problem with your input file");
-        if (given && (answer == MsgBoxResult::Yes || answer == MsgBoxResult::No)) *given = answer == MsgBoxResult::Yes;
+        if (given && (answer == MsgBoxResult::Yes || answer == MsgBoxResult::No))
+            *given = answer == MsgBoxResult::Yes;
     }
     if (answer == MsgBoxResult::Yes) {
         PrintParagraph(
@@ -703,8 +706,8 @@ PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, c
     return RankOutputPattern(state, typology, OutputPatternRanker(typology), Chosen);
 }
 
-PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, const OutputPatternRanker& ranker,
-                                 const Array1<long>& Chosen) {
+PatternRanking RankOutputPattern(KestovState& state, const Typology& typology,
+                                 const OutputPatternRanker& ranker, const Array1<long>& Chosen) {
     try {
         return ranker(Chosen);
     } catch (const RunTimeError&) {
@@ -725,7 +728,8 @@ std::vector<std::vector<bool>> CandidatesChosen(const Typology& typology) {
     for (long f = 1; f <= d.NumberOfForms; ++f) {
         std::vector<bool>& own = chosen[static_cast<size_t>(f)];
         own.assign(static_cast<size_t>(d.NumberOfRivals(f) + 1), false);
-        for (long p = 1; p <= patterns.NumberOfOutputPatterns; ++p) own[static_cast<size_t>(patterns(f, p))] = true;
+        for (long p = 1; p <= patterns.NumberOfOutputPatterns; ++p)
+            own[static_cast<size_t>(patterns(f, p))] = true;
     }
     return chosen;
 }

@@ -156,8 +156,8 @@ class OutputPatternRanker {
 // a run-time error shows the program-error message (#44487) and returns the record as it stands.
 // The second form ranks with the rows that `ranker` keeps for the typology's pattern after pattern.
 PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, const Array1<long>& Chosen);
-PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, const OutputPatternRanker& ranker,
-                                 const Array1<long>& Chosen);
+PatternRanking RankOutputPattern(KestovState& state, const Typology& typology,
+                                 const OutputPatternRanker& ranker, const Array1<long>& Chosen);
 
 // For each form (index 0 unused) and candidate, whether some pattern chooses it.
 std::vector<std::vector<bool>> CandidatesChosen(const Typology& typology);

@@ -25,7 +25,6 @@ namespace kestov {
 
 namespace {
 
-
 // Rows of three cells (the first the heading) as an HTML table with a bold first row; nothing
 // when there is no HTML file.
 void PrintThreeColumnHTMLTable(KestovState& state, long HTM,
@@ -343,7 +342,8 @@ void PrintSummaryOfOutputPatterns(KestovState& state, const Typology& typology) 
         for (long k = 1; k <= d.NumberOfRivals(f); ++k) {
             const std::string& name = d.Rival(f, k);
             const std::string plainName = IPAToPlainText(state, name);
-            const std::string derivable = chosen[static_cast<size_t>(f)][static_cast<size_t>(k)] ? "yes" : "no";
+            const std::string derivable =
+                chosen[static_cast<size_t>(f)][static_cast<size_t>(k)] ? "yes" : "no";
             TypologyLine(state, Tmp,
                          "   [" + plainName + "]:" + "  " + Blanks(11 - CharLength(plainName)) + derivable);
             TypologyLine(state, Doc, "[" + state.SymbolTag1 + name + state.SymbolTag2 + "]\t" + derivable);

@@ -224,9 +224,11 @@ TEST_F(ComputeFactorialTypologyTest, RunMadeAgainAfterASideFileHeldOpenKeepsTheA
         std::vector<std::string> sum;
         std::string paragraph;
     };
-    for (const Case& c : {Case{MsgBoxResult::Yes, {"/pat/", "pa", "pat", "pata & pati"},
-                               "User elected to address this problem by amalgamating candidates"},
-                          Case{MsgBoxResult::No, {"/pat/", "pa", "pat", "pata", "pati"}, "User elected to ignore this."}}) {
+    for (const Case& c :
+         {Case{MsgBoxResult::Yes,
+               {"/pat/", "pa", "pat", "pata & pati"},
+               "User elected to address this problem by amalgamating candidates"},
+          Case{MsgBoxResult::No, {"/pat/", "pa", "pat", "pata", "pati"}, "User elected to ignore this."}}) {
         SCOPED_TRACE(c.paragraph);
         ui.Boxes.clear();
         TestDataSet data = CodaDeletion();

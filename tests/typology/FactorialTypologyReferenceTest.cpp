@@ -32,9 +32,11 @@ TestDataSet MidSizeData(std::mt19937& random, long constraints, long maxForms, l
         while (static_cast<long>(rows.size()) < candidates) {
             const long kind = rows.empty() ? 0 : Pick(random, 0, 5);
             if (kind == 4) {
-                rows.push_back(rows[static_cast<size_t>(Pick(random, 0, static_cast<long>(rows.size()) - 1))]);
+                rows.push_back(
+                    rows[static_cast<size_t>(Pick(random, 0, static_cast<long>(rows.size()) - 1))]);
             } else if (kind == 5) {
-                std::vector<long> bounded = rows[static_cast<size_t>(Pick(random, 0, static_cast<long>(rows.size()) - 1))];
+                std::vector<long> bounded =
+                    rows[static_cast<size_t>(Pick(random, 0, static_cast<long>(rows.size()) - 1))];
                 for (long more = Pick(random, 1, 2); more > 0; --more)
                     ++bounded[static_cast<size_t>(Pick(random, 0, constraints - 1))];
                 rows.push_back(bounded);
@@ -70,7 +72,8 @@ std::vector<std::pair<long, long>> RandomAPriori(std::mt19937& random, long cons
         std::shuffle(order.begin(), order.end(), random);
         for (long i = 0; i < constraints; ++i)
             for (long j = i + 1; j < constraints; ++j)
-                if (Pick(random, 0, 5) == 0) pairs.emplace_back(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
+                if (Pick(random, 0, 5) == 0)
+                    pairs.emplace_back(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
     } else {
         for (long n = Pick(random, 1, 3); n > 0; --n)
             pairs.emplace_back(Pick(random, 1, constraints), Pick(random, 1, constraints));
@@ -116,7 +119,8 @@ void ExpectTheSameTypology(KestovState& state, const Typology& fast, const Typol
         const PatternRanking theirs = ReferenceRanking(reference, chosen);
         ASSERT_EQ(mine.ConvergenceFlag, theirs.ConvergenceFlag) << trial << ", pattern " << n;
         ASSERT_EQ(mine.NumberOfStrata, theirs.NumberOfStrata) << trial << ", pattern " << n;
-        for (long k = 1; k <= N; ++k) ASSERT_EQ(mine.Stratum(k), theirs.Stratum(k)) << trial << ", pattern " << n;
+        for (long k = 1; k <= N; ++k)
+            ASSERT_EQ(mine.Stratum(k), theirs.Stratum(k)) << trial << ", pattern " << n;
     }
 }
 
@@ -147,7 +151,8 @@ TEST(TypologyReferenceTest, FastSearchFindsThePatternsOfTheStraightforwardOne) {
     for (int trial = 0; trial < 300; ++trial) {
         const long constraints = Pick(random, 2, 9);
         const TestDataSet data = MidSizeData(random, constraints, 7, 9, 3, false);
-        ExpectTheSameSearch(t.State, data, RandomAPriori(random, constraints), "trial " + std::to_string(trial));
+        ExpectTheSameSearch(t.State, data, RandomAPriori(random, constraints),
+                            "trial " + std::to_string(trial));
         if (HasFatalFailure()) return;
     }
 }
@@ -175,7 +180,8 @@ TEST(TypologyReferenceTest, RankabilityTestAgreesWithTheStraightforwardDemotion)
         Array1<long> chosen(d.NumberOfForms);
         for (long f = 1; f <= d.NumberOfForms; ++f) chosen(f) = Pick(random, 1, t.Data.NumberOfRivals(f));
         const long forms = Pick(random, 1, d.NumberOfForms);
-        EXPECT_EQ(PatternIsRankable(t, forms, chosen), ReferenceIsRankable(t, forms, chosen)) << "trial " << trial;
+        EXPECT_EQ(PatternIsRankable(t, forms, chosen), ReferenceIsRankable(t, forms, chosen))
+            << "trial " << trial;
     }
 }
 

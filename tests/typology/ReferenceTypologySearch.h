@@ -98,9 +98,9 @@ inline void ReferenceSetAside(Typology& t) {
             Array3<long> rows(1, d.NumberOfRivals(f), N);
             for (long c = 1; c <= d.NumberOfRivals(f); ++c)
                 for (long k = 1; k <= N; ++k) rows(1, c, k) = d.RivalViolations(f, c, k);
-            const bool canWin =
-                ReferenceDemotion(1, oneCount, oneChosen, rows, N, t.UseAPrioriRankings ? &t.APrioriRankingsTable : nullptr)
-                    .ConvergenceFlag;
+            const bool canWin = ReferenceDemotion(1, oneCount, oneChosen, rows, N,
+                                                  t.UseAPrioriRankings ? &t.APrioriRankingsTable : nullptr)
+                                    .ConvergenceFlag;
             if (canWin) {
                 ++j;
             } else {
@@ -109,7 +109,8 @@ inline void ReferenceSetAside(Typology& t) {
                 aside.Name = d.Rival(f, j);
                 aside.Frequency = d.RivalFrequency(f, j);
                 aside.Violations.assign(static_cast<size_t>(N + 1), 0);
-                for (long k = 1; k <= N; ++k) aside.Violations[static_cast<size_t>(k)] = d.RivalViolations(f, j, k);
+                for (long k = 1; k <= N; ++k)
+                    aside.Violations[static_cast<size_t>(k)] = d.RivalViolations(f, j, k);
                 t.SetAside[static_cast<size_t>(f)].push_back(std::move(aside));
                 for (long position = j; position < d.NumberOfRivals(f); ++position) {
                     d.Rival(f, position) = d.Rival(f, position + 1);
@@ -152,8 +153,8 @@ inline void ReferenceBuildPatterns(Typology& t) {
 // The strata of one complete pattern over all candidates listed.
 inline PatternRanking ReferenceRanking(const Typology& t, const Array1<long>& Chosen) {
     const DataSet& d = t.Data;
-    return ReferenceDemotion(d.NumberOfForms, d.NumberOfRivals, Chosen, d.RivalViolations, d.NumberOfConstraints,
-                             t.UseAPrioriRankings ? &t.APrioriRankingsTable : nullptr);
+    return ReferenceDemotion(d.NumberOfForms, d.NumberOfRivals, Chosen, d.RivalViolations,
+                             d.NumberOfConstraints, t.UseAPrioriRankings ? &t.APrioriRankingsTable : nullptr);
 }
 
 }  // namespace kestov::testing
