@@ -156,9 +156,7 @@ inline bool SomeRowEntails(const ComparisonRow<WideMask>* first, const Compariso
 // demotion finds for it, stay as they were with every row added. True when the row was added.
 template <class Mask>
 bool AddUnlessEntailed(std::vector<ComparisonRow<Mask>>& set, const ComparisonRow<Mask>& row) {
-    if (IsEmpty(row.L)) return false;
-    for (const ComparisonRow<Mask>& other : set)
-        if (Entails(other, row)) return false;
+    if (IsEmpty(row.L) || SomeRowEntails(set.data(), set.data() + set.size(), row)) return false;
     size_t kept = 0;
     for (size_t i = 0; i < set.size(); ++i)
         if (!Entails(row, set[i])) {

@@ -181,23 +181,23 @@ class RowBlocks {
         for (const Block& block : used)
             if (moved.emplace(block.Id, 0).second) inUse += block.Size;
         if (rows_.size() <= 2 * inUse + 1024) return;
-        std::vector<ComparisonRow<Mask>> kept;
-        kept.reserve(inUse);
+        // The room of the rows dropped is kept for the next time, to spare the system's memory calls.
+        spare_.clear();
         for (Block& block : used) {
             size_t& to = moved[block.Id];
             if (to == 0) {
-                to = kept.size() + 1;  // 0 means not moved yet
-                kept.insert(kept.end(), First(block), Last(block));
+                to = spare_.size() + 1;  // 0 means not moved yet
+                spare_.insert(spare_.end(), First(block), Last(block));
             }
             block.Begin = to - 1;
         }
-        rows_ = std::move(kept);
+        std::swap(rows_, spare_);
         for (auto known = entailed_.begin(); known != entailed_.end();)
             known = moved.count(known->first) ? std::next(known) : entailed_.erase(known);
     }
 
   private:
-    std::vector<ComparisonRow<Mask>> rows_;
+    std::vector<ComparisonRow<Mask>> rows_, spare_;
     long lastId_ = 0;
     std::unordered_map<long, std::vector<std::pair<long, bool>>> entailed_;
 };
@@ -212,6 +212,15 @@ struct PatternsOfOneLength {
     std::vector<long> Orders;
 
     size_t Count() const { return Candidate.size(); }
+    // Empties the patterns, keeping the room of the rows and orders, with room for `count` chains.
+    void Clear(size_t count) {
+        Previous.clear();
+        Candidate.clear();
+        Previous.reserve(count);
+        Candidate.reserve(count);
+        Rows.clear();
+        Orders.clear();
+    }
     void Add(long previous, long candidate) {
         Previous.push_back(previous);
         Candidate.push_back(candidate);
@@ -224,6 +233,30 @@ struct PatternsOfOneLength {
     }
 };
 
+// The candidates of one form grouped by their violations: for each candidate, the first one with
+// the same violations, and for that first one all of them in order.
+struct CandidatesOfOneForm {
+    long Count = 0;
+    std::vector<long> FirstWithTheSame;
+    std::vector<std::vector<long>> WithTheSame;
+
+    CandidatesOfOneForm(const DataSet& d, long f)
+        : Count(d.NumberOfRivals(f)),
+          FirstWithTheSame(static_cast<size_t>(Count + 1)),
+          WithTheSame(static_cast<size_t>(Count + 1)) {
+        for (long k = 1; k <= Count; ++k) {
+            long first = k;
+            for (long j = 1; j < k && first == k; ++j)
+                if (FirstWithTheSame[static_cast<size_t>(j)] == j && SameViolations(d, f, j, k)) first = j;
+            FirstWithTheSame[static_cast<size_t>(k)] = first;
+            WithTheSame[static_cast<size_t>(first)].push_back(k);
+        }
+    }
+    const std::vector<long>& SameAs(long k) const {
+        return WithTheSame[static_cast<size_t>(FirstWithTheSame[static_cast<size_t>(k)])];
+    }
+};
+
 // Builds the patterns form by form. A partial pattern keeps the reduced rows of its chosen
 // candidates (with the a priori rankings) and an order under which they all win. Extending it by
 // a candidate of the next form: the candidate that wins under that order passes without a test,
@@ -232,131 +265,158 @@ struct PatternsOfOneLength {
 // kept rows already make lose to that winner fails without a test, and any other is tested by
 // demotion over the kept rows and its own.
 template <class Mask>
-void BuildOutputPatternsOverRows(KestovState& state, Typology& typology) {
+class PatternBuilder {
+  public:
     using Row = ComparisonRow<Mask>;
     using Block = typename RowBlocks<Mask>::Block;
-    const DataSet& d = typology.Data;
-    const Array3<long>& V = d.RivalViolations;
-    const long F = d.NumberOfForms, N = d.NumberOfConstraints;
-    const size_t orderSize = static_cast<size_t>(N);
-    RowsOfCandidates<Mask> rowsOf(d);
-    RowBlocks<Mask> blocks;
 
-    std::vector<std::vector<long>> previous(static_cast<size_t>(F + 1)), candidate(previous);
-    PatternsOfOneLength<Mask> current, next;
-    std::vector<Row> kept, rows, trial;
-    std::vector<long> stratum(static_cast<size_t>(N + 1)), order(orderSize + 1);
-    long strata = 0;
-    const std::vector<Row> apriori = APrioriRows<Mask>(typology);
-    for (long k = 1; k <= d.NumberOfRivals(1); ++k) {
-        rows = apriori;
-        for (const Row& row : rowsOf(1, k)) AddUnlessEntailed(rows, row);
-        trial = rows;
-        DemoteOverRows(trial, N, stratum.data(), &strata);
-        OrderByStrata(stratum, strata, N, order.data());
-        current.Add(0, k, blocks.Add(rows), order.data(), N);
+    explicit PatternBuilder(const Typology& typology)
+        : d_(typology.Data),
+          N_(typology.Data.NumberOfConstraints),
+          rowsOf_(typology.Data),
+          chosen_(static_cast<size_t>(typology.Data.NumberOfForms + 1)),
+          previous_(chosen_),
+          stratum_(static_cast<size_t>(N_ + 1)),
+          order_(static_cast<size_t>(N_ + 1)) {
+        const std::vector<Row> apriori = APrioriRows<Mask>(typology);
+        for (long k = 1; k <= d_.NumberOfRivals(1); ++k) {
+            rows_ = apriori;
+            for (const Row& row : rowsOf_(1, k)) AddUnlessEntailed(rows_, row);
+            trial_ = rows_;
+            DemoteOverRows(trial_, N_, stratum_.data(), &strata_);
+            OrderByStrata(stratum_, strata_, N_, order_.data());
+            current_.Add(0, k, blocks_.Add(rows_), order_.data(), N_);
+        }
+        most_ = static_cast<long>(current_.Count());
     }
-    const Row* keptFirst = nullptr;
-    const Row* keptLast = nullptr;
-    auto entailedByKept = [&](const Row& row) { return SomeRowEntails(keptFirst, keptLast, row); };
-    auto keptAnd = [&](const std::vector<Row>& added) {
-        rows = kept;
-        for (const Row& row : added) AddUnlessEntailed(rows, row);
-        return blocks.Add(rows);
-    };
 
-    long most = static_cast<long>(current.Count());
+    // Extends every pattern of forms 1..t - 1 by the candidates of form t that can join it.
+    void ExtendBy(long t) {
+        const CandidatesOfOneForm form(d_, t);
+        // Every pattern has at least one extension.
+        next_.Clear(current_.Count());
+        // An input without candidates (all set aside) ends every pattern.
+        if (form.Count > 0)
+            for (size_t p = 0; p < current_.Count(); ++p) Extend(p, t, form, t == d_.NumberOfForms);
+        Keep(t - 1);
+        std::swap(current_, next_);
+        blocks_.DropUnused(current_.Rows);
+        most_ = std::max(most_, static_cast<long>(current_.Count()));
+    }
+
+    // The complete patterns in the order found, each form's candidate read back along the chain.
+    void FillTable(OutputPatternTable& table) {
+        const long F = d_.NumberOfForms;
+        Keep(F);
+        table.MakeRoomFor(most_);
+        for (size_t p = 0; p < chosen_[static_cast<size_t>(F)].size(); ++p) {
+            const long added = table.AddPattern();
+            size_t at = p;
+            for (long f = F; f >= 1; --f) {
+                table(f, added) = chosen_[static_cast<size_t>(f)][at];
+                at = static_cast<size_t>(previous_[static_cast<size_t>(f)][at]);
+            }
+        }
+    }
+
+  private:
+    // Keeps the chain of the patterns of forms 1..f.
+    void Keep(long f) {
+        previous_[static_cast<size_t>(f)] = std::move(current_.Previous);
+        chosen_[static_cast<size_t>(f)] = std::move(current_.Candidate);
+    }
+
+    void Extend(size_t p, long t, const CandidatesOfOneForm& form, bool lastForm) {
+        const Block keptBlock = current_.Rows[p];
+        keptFirst_ = blocks_.First(keptBlock);
+        keptLast_ = blocks_.Last(keptBlock);
+        const long* keptOrder = current_.Orders.data() + p * static_cast<size_t>(N_);
+        long best = 1;
+        for (long k = 2; k <= form.Count; ++k)
+            if (CompareUnderOrder(keptOrder, N_, Violations(t, k), Violations(t, best)) < 0) best = k;
+        const std::vector<long>& winners = form.SameAs(best);
+        const std::vector<Row>& winnersRows = rowsOf_(t, best);
+
+        const long winnersSet = rowsOf_.SetNumber(t, best);
+        std::optional<bool> decided = blocks_.Entailed(keptBlock, winnersSet);
+        if (!decided) {
+            decided = std::all_of(winnersRows.begin(), winnersRows.end(),
+                                  [&](const Row& row) { return EntailedByKept(row); });
+            blocks_.RememberEntailed(keptBlock, winnersSet, *decided);
+        }
+        if (*decided) {
+            for (long k : winners) Add(p, k, lastForm, keptBlock, keptOrder);
+            return;
+        }
+
+        // New blocks follow, which may move the kept rows: they are copied out first.
+        kept_.assign(keptFirst_, keptLast_);
+        keptFirst_ = kept_.data();
+        keptLast_ = kept_.data() + kept_.size();
+        const CandidateViolations winner = Violations(t, best);
+        std::optional<Block> winnersBlock;
+        for (long k = 1; k <= form.Count; ++k) {
+            if (form.FirstWithTheSame[static_cast<size_t>(k)] == winners.front()) {
+                if (!winnersBlock && !lastForm) winnersBlock = KeptAnd(winnersRows);
+                Add(p, k, lastForm, winnersBlock.value_or(Block{}), keptOrder);
+                continue;
+            }
+            if (EntailedByKept(CompareCandidates<Mask>(winner, Violations(t, k), N_))) continue;
+            const std::vector<Row>& added = rowsOf_(t, k);
+            trial_ = kept_;
+            trial_.insert(trial_.end(), added.begin(), added.end());
+            if (!DemoteOverRows(trial_, N_, stratum_.data(), &strata_)) continue;
+            OrderByStrata(stratum_, strata_, N_, order_.data());
+            Add(p, k, lastForm, lastForm ? Block{} : KeptAnd(added), order_.data());
+        }
+    }
+
+    // A pattern of the next length; at the last form only its chain is kept.
+    void Add(size_t p, long k, bool lastForm, const Block& rows, const long* order) {
+        if (lastForm)
+            next_.Add(static_cast<long>(p), k);
+        else
+            next_.Add(static_cast<long>(p), k, rows, order, N_);
+    }
+
+    bool EntailedByKept(const Row& row) const { return SomeRowEntails(keptFirst_, keptLast_, row); }
+
+    // The kept rows with `added`, kept reduced, as a new block.
+    Block KeptAnd(const std::vector<Row>& added) {
+        rows_ = kept_;
+        for (const Row& row : added) AddUnlessEntailed(rows_, row);
+        return blocks_.Add(rows_);
+    }
+
+    CandidateViolations Violations(long f, long c) const {
+        return CandidateViolations(d_.RivalViolations, f, c);
+    }
+
+    const DataSet& d_;
+    const long N_;
+    RowsOfCandidates<Mask> rowsOf_;
+    RowBlocks<Mask> blocks_;
+    PatternsOfOneLength<Mask> current_, next_;
+    // Per form f, the candidate of f and the pattern of forms 1..f - 1 of every pattern of forms 1..f.
+    std::vector<std::vector<long>> chosen_, previous_;
+    long most_ = 0;
+    const Row* keptFirst_ = nullptr;
+    const Row* keptLast_ = nullptr;
+    std::vector<Row> kept_, rows_, trial_;
+    std::vector<long> stratum_, order_;
+    long strata_ = 0;
+};
+
+template <class Mask>
+void BuildOutputPatternsOverRows(KestovState& state, Typology& typology) {
+    PatternBuilder<Mask> builder(typology);
+    const long F = typology.Data.NumberOfForms;
     for (long t = 2; t <= F; ++t) {
         state.UI().ShowProgress("Doing form #" + std::to_string(t) + " out of " + std::to_string(F));
         state.UI().DoEvents();
-        const bool lastForm = t == F;
-        const long count = d.NumberOfRivals(t);
-        // The candidates of form t with the same violations as each one, itself included, in order.
-        std::vector<std::vector<long>> sameViolations(static_cast<size_t>(count + 1));
-        std::vector<long> firstWithTheSame(static_cast<size_t>(count + 1));
-        for (long k = 1; k <= count; ++k) {
-            long first = k;
-            for (long j = 1; j < k && first == k; ++j)
-                if (firstWithTheSame[static_cast<size_t>(j)] == j && SameViolations(d, t, j, k)) first = j;
-            firstWithTheSame[static_cast<size_t>(k)] = first;
-            sameViolations[static_cast<size_t>(first)].push_back(k);
-        }
-        next = PatternsOfOneLength<Mask>();
-        for (size_t p = 0; p < current.Count(); ++p) {
-            const Block keptBlock = current.Rows[p];
-            keptFirst = blocks.First(keptBlock);
-            keptLast = blocks.Last(keptBlock);
-            const long* keptOrder = current.Orders.data() + p * orderSize;
-            long best = 1;
-            for (long k = 2; k <= count; ++k)
-                if (CompareUnderOrder(keptOrder, N, CandidateViolations(V, t, k),
-                                      CandidateViolations(V, t, best)) < 0)
-                    best = k;
-            const std::vector<long>& winners =
-                sameViolations[static_cast<size_t>(firstWithTheSame[static_cast<size_t>(best)])];
-            const std::vector<Row>& winnersRows = rowsOf(t, best);
-            const long winnersSet = rowsOf.SetNumber(t, best);
-            std::optional<bool> decided = blocks.Entailed(keptBlock, winnersSet);
-            if (!decided) {
-                decided = std::all_of(winnersRows.begin(), winnersRows.end(), entailedByKept);
-                blocks.RememberEntailed(keptBlock, winnersSet, *decided);
-            }
-            if (*decided) {
-                for (long k : winners)
-                    if (lastForm)
-                        next.Add(static_cast<long>(p), k);
-                    else
-                        next.Add(static_cast<long>(p), k, keptBlock, keptOrder, N);
-                continue;
-            }
-            // New blocks follow: the kept rows are copied out first.
-            kept.assign(keptFirst, keptLast);
-            keptFirst = kept.data();
-            keptLast = kept.data() + kept.size();
-            const CandidateViolations winner(V, t, best);
-            std::optional<Block> winnersBlock;
-            for (long k = 1; k <= count; ++k) {
-                const bool sameAsWinner = firstWithTheSame[static_cast<size_t>(k)] == winners.front();
-                if (!sameAsWinner) {
-                    if (entailedByKept(CompareCandidates<Mask>(winner, CandidateViolations(V, t, k), N)))
-                        continue;
-                    trial = kept;
-                    const std::vector<Row>& added = rowsOf(t, k);
-                    trial.insert(trial.end(), added.begin(), added.end());
-                    if (!DemoteOverRows(trial, N, stratum.data(), &strata)) continue;
-                }
-                if (lastForm) {
-                    next.Add(static_cast<long>(p), k);
-                } else if (sameAsWinner) {
-                    if (!winnersBlock) winnersBlock = keptAnd(winnersRows);
-                    next.Add(static_cast<long>(p), k, *winnersBlock, keptOrder, N);
-                } else {
-                    OrderByStrata(stratum, strata, N, order.data());
-                    next.Add(static_cast<long>(p), k, keptAnd(rowsOf(t, k)), order.data(), N);
-                }
-            }
-        }
-        previous[static_cast<size_t>(t - 1)] = std::move(current.Previous);
-        candidate[static_cast<size_t>(t - 1)] = std::move(current.Candidate);
-        current = std::move(next);
-        blocks.DropUnused(current.Rows);
-        most = std::max(most, static_cast<long>(current.Count()));
+        builder.ExtendBy(t);
     }
-    previous[static_cast<size_t>(F)] = std::move(current.Previous);
-    candidate[static_cast<size_t>(F)] = std::move(current.Candidate);
-
-    // The complete patterns in the order found, each form's candidate read back along the chain.
-    OutputPatternTable& table = typology.Patterns;
-    table.MakeRoomFor(most);
-    const std::vector<long>& complete = candidate[static_cast<size_t>(F)];
-    for (size_t p = 0; p < complete.size(); ++p) {
-        const long added = table.AddPattern();
-        long at = static_cast<long>(p);
-        for (long f = F; f >= 1; --f) {
-            table(f, added) = candidate[static_cast<size_t>(f)][static_cast<size_t>(at)];
-            at = previous[static_cast<size_t>(f)][static_cast<size_t>(at)];
-        }
-    }
+    builder.FillTable(typology.Patterns);
 }
 
 // The rankability test over forms 1..FormsToTest of arrays handed in.
