@@ -144,22 +144,23 @@ long CompareUnderOrder(const long* order, long NumberOfConstraints, const Candid
 }
 
 // The reduced rows of the partial patterns, one block each; patterns with the same rows share a
-// block. The blocks that no pattern uses any more are dropped once they take more room than the
-// blocks in use, so the room grows with the patterns, not with the patterns times the forms.
+// block. Blocks are laid out in chunks that never move, so a block's rows stay where they are while
+// others are added. The blocks that no pattern uses any more are dropped once they take half as
+// much room as the blocks in use, so the room grows with the patterns, not with the patterns times
+// the forms.
 template <class Mask>
 class RowBlocks {
   public:
     struct Block {
-        size_t Begin = 0, Size = 0;
+        size_t Chunk = 0, Begin = 0, Size = 0;
         long Id = 0;
     };
     Block Add(const std::vector<ComparisonRow<Mask>>& rows) {
-        const Block block{rows_.size(), rows.size(), ++lastId_};
-        rows_.insert(rows_.end(), rows.begin(), rows.end());
-        return block;
+        return AddTo(chunks_, rows.data(), rows.size());
     }
-    // The rows of a block, valid until the next Add.
-    const ComparisonRow<Mask>* First(const Block& block) const { return rows_.data() + block.Begin; }
+    const ComparisonRow<Mask>* First(const Block& block) const {
+        return chunks_[block.Chunk].data() + block.Begin;
+    }
     const ComparisonRow<Mask>* Last(const Block& block) const { return First(block) + block.Size; }
 
     // Whether a block's rows entail every row of a row set (RowsOfCandidates::SetNumber), once found.
@@ -176,28 +177,44 @@ class RowBlocks {
 
     // `used`: the blocks of the patterns still to be extended, moved to their new places.
     void DropUnused(std::vector<Block>& used) {
-        std::unordered_map<long, size_t> moved;
-        size_t inUse = 0;
+        std::unordered_map<long, Block> moved;
+        size_t inUse = 0, room = 0;
         for (const Block& block : used)
-            if (moved.emplace(block.Id, 0).second) inUse += block.Size;
-        if (rows_.size() <= 2 * inUse + 1024) return;
-        // The room of the rows dropped is kept for the next time, to spare the system's memory calls.
-        spare_.clear();
+            if (moved.emplace(block.Id, Block{}).second) inUse += block.Size;
+        for (const std::vector<ComparisonRow<Mask>>& chunk : chunks_) room += chunk.size();
+        if (room <= inUse + inUse / 2 + FirstChunkRows) return;
+        std::vector<std::vector<ComparisonRow<Mask>>> kept;
         for (Block& block : used) {
-            size_t& to = moved[block.Id];
-            if (to == 0) {
-                to = spare_.size() + 1;  // 0 means not moved yet
-                spare_.insert(spare_.end(), First(block), Last(block));
-            }
-            block.Begin = to - 1;
+            Block& to = moved[block.Id];
+            if (to.Id == 0) to = AddTo(kept, First(block), block.Size, block.Id);
+            block = to;
         }
-        std::swap(rows_, spare_);
+        chunks_ = std::move(kept);
         for (auto known = entailed_.begin(); known != entailed_.end();)
             known = moved.count(known->first) ? std::next(known) : entailed_.erase(known);
     }
 
   private:
-    std::vector<ComparisonRow<Mask>> rows_, spare_;
+    // Chunks grow from the first size to the largest, each twice the one before.
+    static constexpr size_t FirstChunkRows = 256, LargestChunkRows = size_t{1} << 16;
+
+    // Appends the rows to the last chunk, or to a new one where they do not fit; a new block gets a
+    // new number.
+    Block AddTo(std::vector<std::vector<ComparisonRow<Mask>>>& chunks, const ComparisonRow<Mask>* rows,
+                size_t size, long id = 0) {
+        if (chunks.empty() || chunks.back().capacity() - chunks.back().size() < size) {
+            const size_t rows =
+                chunks.empty() ? FirstChunkRows : std::min(LargestChunkRows, 2 * chunks.back().capacity());
+            chunks.emplace_back();
+            chunks.back().reserve(std::max(rows, size));
+        }
+        std::vector<ComparisonRow<Mask>>& chunk = chunks.back();
+        const Block block{chunks.size() - 1, chunk.size(), size, id ? id : ++lastId_};
+        chunk.insert(chunk.end(), rows, rows + size);
+        return block;
+    }
+
+    std::vector<std::vector<ComparisonRow<Mask>>> chunks_;
     long lastId_ = 0;
     std::unordered_map<long, std::vector<std::pair<long, bool>>> entailed_;
 };
@@ -349,10 +366,6 @@ class PatternBuilder {
             return;
         }
 
-        // New blocks follow, which may move the kept rows: they are copied out first.
-        kept_.assign(keptFirst_, keptLast_);
-        keptFirst_ = kept_.data();
-        keptLast_ = kept_.data() + kept_.size();
         const CandidateViolations winner = Violations(t, best);
         std::optional<Block> winnersBlock;
         for (long k = 1; k <= form.Count; ++k) {
@@ -363,7 +376,7 @@ class PatternBuilder {
             }
             if (EntailedByKept(CompareCandidates<Mask>(winner, Violations(t, k), N_))) continue;
             const std::vector<Row>& added = rowsOf_(t, k);
-            trial_ = kept_;
+            trial_.assign(keptFirst_, keptLast_);
             trial_.insert(trial_.end(), added.begin(), added.end());
             if (!DemoteOverRows(trial_, N_, stratum_.data(), &strata_)) continue;
             OrderByStrata(stratum_, strata_, N_, order_.data());
@@ -383,7 +396,7 @@ class PatternBuilder {
 
     // The kept rows with `added`, kept reduced, as a new block.
     Block KeptAnd(const std::vector<Row>& added) {
-        rows_ = kept_;
+        rows_.assign(keptFirst_, keptLast_);
         for (const Row& row : added) AddUnlessEntailed(rows_, row);
         return blocks_.Add(rows_);
     }
@@ -402,7 +415,7 @@ class PatternBuilder {
     long most_ = 0;
     const Row* keptFirst_ = nullptr;
     const Row* keptLast_ = nullptr;
-    std::vector<Row> kept_, rows_, trial_;
+    std::vector<Row> rows_, trial_;
     std::vector<long> stratum_, order_;
     long strata_ = 0;
 };
