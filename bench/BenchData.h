@@ -51,7 +51,9 @@ struct BenchPlatform {
 // constraints, each named and abbreviated "C1", "C2", ...; the generator fills in the rest.
 inline void DimensionGeneratedDataSet(DataSet& d, long forms, long rivalSlots, long constraints) {
     DimensionDataSet(d, forms, rivalSlots, constraints);
-    for (long k = 1; k <= constraints; ++k) d.ConstraintName(k) = d.Abbrev(k) = "C" + std::to_string(k);
+    // Appended rather than added to a literal, which g++ 12 misreads as an overlapping copy.
+    for (long k = 1; k <= constraints; ++k)
+        d.ConstraintName(k) = d.Abbrev(k) = std::string("C").append(std::to_string(k));
 }
 
 }  // namespace kestov::bench

@@ -46,17 +46,19 @@ void GiveUp(KestovState& state) {
 }
 
 // The typology; a side file held open elsewhere is named and, after OK, the typology runs again
-// into fresh result files, so that the report is not written twice.
+// into fresh result files, so that the report is not written twice, with the answers the user gave.
 void RunTheTypology(KestovState& state) {
+    TypologyRetry retry;
     for (;;) {
-        std::string fileBeingOpened;
+        retry.FileBeingOpened.clear();
         try {
             const ResultFileNumbers& r = state.Results;
-            FindFactorialTypology(state, state.Data, r.TmpFile, r.DocFile, r.HTMFile, &fileBeingOpened);
+            FindFactorialTypology(state, state.Data, r.TmpFile, r.DocFile, r.HTMFile, &retry);
             return;
         } catch (const RunTimeError& error) {
             if (error.Number() != ErrorNumber::PermissionDenied) throw;
-            const std::string name = fileBeingOpened.empty() ? HTMLOutputName(state.File) : fileBeingOpened;
+            const std::string& opened = retry.FileBeingOpened;
+            const std::string name = opened.empty() ? HTMLOutputName(state.File) : opened;
             state.UI().MsgBox(FileHeldOpenMessage(name), MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             DropTheResultFiles(state);
             CloseEveryFileButTheLearners(state);
@@ -104,6 +106,8 @@ void HandleCommandError(KestovState& state, const std::string& description) {
                           state.SupportContact +
                           ", specifying error #84575, and including a copy of your input file.",
                       MsgBoxButtons::OK, MsgBoxIcon::Critical);
+    // The label no longer speaks of work in progress; it is left empty, as View Results leaves it.
+    state.UI().ShowProgress("");
     GiveUp(state);
 }
 

@@ -2,6 +2,11 @@
 #include "typology/FactorialTypology.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 
 #include "data/CurrentFile.h"
 #include "data/DataSetSizing.h"
@@ -12,6 +17,7 @@
 #include "results/HTMLEscape.h"
 #include "results/IPAToPlainText.h"
 #include "results/ResultFiles.h"
+#include "typology/ComparisonRows.h"
 #include "typology/TypologyReport.h"
 #include "typology/TypologySideFiles.h"
 
@@ -35,93 +41,409 @@ bool SameViolations(const DataSet& d, long f, long i, long j) {
     return true;
 }
 
-// Recursive Constraint Demotion over forms 1..FormsToTest, the chosen candidate of each form its
-// winner and its other candidates its rivals. With `keepStrata` the strata are kept in the result;
-// a failed pass puts every constraint still unplaced into the current stratum.
-PatternRanking DemoteOverChosenCandidates(long FormsToTest, const Array1<long>& NumberOfCandidates,
-                                          const Array1<long>& Chosen, const Array3<long>& V,
-                                          long NumberOfConstraints, const Array2<bool>* APriori,
-                                          bool keepStrata = false) {
-    const long N = NumberOfConstraints;
-    PatternRanking ranking;
-    std::vector<long> stratum(static_cast<size_t>(N + 1), 0);
+// The violations of one candidate, constraint by constraint (index k for constraint k).
+struct CandidateViolations {
+    const long* Row;
+    CandidateViolations(const Array3<long>& V, long f, long c) : Row(&V(f, c, 0)) {}
+    long operator()(long k) const { return Row[k]; }
+};
 
-    // Pending winner-rival pairs, form by form; the chosen candidate's own place is never pending.
-    std::vector<size_t> base(static_cast<size_t>(FormsToTest + 2), 0);
-    for (long f = 1; f <= FormsToTest; ++f)
-        base[static_cast<size_t>(f + 1)] =
-            base[static_cast<size_t>(f)] + static_cast<size_t>(NumberOfCandidates(f) + 1);
-    std::vector<char> pending(base[static_cast<size_t>(FormsToTest + 1)], 1);
-    for (long f = 1; f <= FormsToTest; ++f)
-        pending[base[static_cast<size_t>(f)] + static_cast<size_t>(Chosen(f))] = 0;
-
-    const long aprioriBound = APriori ? std::min({APriori->UBound(1), APriori->UBound(2), N}) : 0;
-    std::vector<char> demote(static_cast<size_t>(N + 1));
-    std::vector<long> placedNow;
-    long currentStratum = 0;
-    for (;;) {
-        std::fill(demote.begin(), demote.end(), 0);
-        for (long f = 1; f <= FormsToTest; ++f) {
-            const long w = Chosen(f);
-            for (long r = 1; r <= NumberOfCandidates(f); ++r) {
-                if (!pending[base[static_cast<size_t>(f)] + static_cast<size_t>(r)]) continue;
-                for (long c = 1; c <= N; ++c)
-                    if (stratum[static_cast<size_t>(c)] == 0 && V(f, r, c) < V(f, w, c))
-                        demote[static_cast<size_t>(c)] = 1;
-            }
+// The a priori rankings as rows, "j dominates k" as W = {j}, L = {k}, kept reduced.
+template <class Mask>
+std::vector<ComparisonRow<Mask>> APrioriRows(const Array2<bool>* APriori, long NumberOfConstraints) {
+    std::vector<ComparisonRow<Mask>> rows;
+    if (!APriori) return rows;
+    const long bound = std::min({APriori->UBound(1), APriori->UBound(2), NumberOfConstraints});
+    for (long j = 1; j <= bound; ++j)
+        for (long k = 1; k <= bound; ++k) {
+            if (!(*APriori)(j, k)) continue;
+            ComparisonRow<Mask> row{EmptyMask(Mask{}, NumberOfConstraints),
+                                    EmptyMask(Mask{}, NumberOfConstraints)};
+            AddConstraint(row.W, j);
+            AddConstraint(row.L, k);
+            AddUnlessEntailed(rows, row);
         }
-        if (APriori) {
-            for (long j = 1; j <= aprioriBound; ++j) {
-                if (stratum[static_cast<size_t>(j)] != 0) continue;
-                for (long k = 1; k <= aprioriBound; ++k)
-                    if ((*APriori)(j, k)) demote[static_cast<size_t>(k)] = 1;
-            }
-        }
-        ++currentStratum;
-        placedNow.clear();
-        long demoted = 0;
-        for (long c = 1; c <= N; ++c) {
-            if (stratum[static_cast<size_t>(c)] != 0) continue;
-            if (demote[static_cast<size_t>(c)])
-                ++demoted;
-            else {
-                stratum[static_cast<size_t>(c)] = currentStratum;
-                placedNow.push_back(c);
-            }
-        }
-        // Nothing left to demote: every rival is beaten or ties (with no constraint at all, every
-        // candidate ties, so that counts too).
-        if (demoted == 0) {
-            ranking.ConvergenceFlag = true;
-            break;
-        }
-        if (placedNow.empty()) {
-            for (long c = 1; c <= N; ++c)
-                if (stratum[static_cast<size_t>(c)] == 0) stratum[static_cast<size_t>(c)] = currentStratum;
-            ranking.ConvergenceFlag = false;
-            break;
-        }
-        for (long f = 1; f <= FormsToTest; ++f) {
-            const long w = Chosen(f);
-            for (long r = 1; r <= NumberOfCandidates(f); ++r) {
-                char& p = pending[base[static_cast<size_t>(f)] + static_cast<size_t>(r)];
-                if (!p) continue;
-                for (long c : placedNow)
-                    if (V(f, w, c) < V(f, r, c)) {
-                        p = 0;
-                        break;
-                    }
-            }
-        }
-    }
-    ranking.NumberOfStrata = currentStratum;
-    if (keepStrata) {
-        // Room for at least as many constraints as a strict ranking holds, and for all of them.
-        ranking.Stratum.ReDim(std::max(1000L, N));
-        for (long c = 1; c <= N; ++c) ranking.Stratum(c) = stratum[static_cast<size_t>(c)];
-    }
-    return ranking;
+    return rows;
 }
+
+template <class Mask>
+std::vector<ComparisonRow<Mask>> APrioriRows(const Typology& typology) {
+    return APrioriRows<Mask>(typology.UseAPrioriRankings ? &typology.APrioriRankingsTable : nullptr,
+                             typology.Data.NumberOfConstraints);
+}
+
+// Adds to `rows` the rows of candidate `chosen` of form f against each other candidate 1..count.
+template <class Mask>
+void AddRowsAgainstRivals(std::vector<ComparisonRow<Mask>>& rows, const Array3<long>& V, long f, long chosen,
+                          long count, long NumberOfConstraints) {
+    const CandidateViolations winner(V, f, chosen);
+    for (long r = 1; r <= count; ++r)
+        if (r != chosen)
+            AddUnlessEntailed(
+                rows, CompareCandidates<Mask>(winner, CandidateViolations(V, f, r), NumberOfConstraints));
+}
+
+// Each candidate's rows against the other candidates of its input as they are listed now, kept
+// reduced, made when first asked for.
+template <class Mask>
+class RowsOfCandidates {
+  public:
+    explicit RowsOfCandidates(const DataSet& d) : d_(d), rows_(static_cast<size_t>(d.NumberOfForms + 1)) {
+        for (long f = 1; f <= d.NumberOfForms; ++f)
+            rows_[static_cast<size_t>(f)].resize(static_cast<size_t>(d.NumberOfRivals(f) + 1));
+    }
+    const std::vector<ComparisonRow<Mask>>& operator()(long f, long c) { return Made(f, c).Rows; }
+    // The same number for candidates whose rows are the same, wherever they are.
+    long SetNumber(long f, long c) { return Made(f, c).Set; }
+
+  private:
+    struct Entry {
+        bool Made = false;
+        std::vector<ComparisonRow<Mask>> Rows;
+        long Set = 0;
+    };
+    struct RowsInOrder {
+        bool operator()(const std::vector<ComparisonRow<Mask>>& a,
+                        const std::vector<ComparisonRow<Mask>>& b) const {
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), RowLess<Mask>);
+        }
+    };
+    Entry& Made(long f, long c) {
+        Entry& entry = rows_[static_cast<size_t>(f)][static_cast<size_t>(c)];
+        if (!entry.Made) {
+            AddRowsAgainstRivals(entry.Rows, d_.RivalViolations, f, c, d_.NumberOfRivals(f),
+                                 d_.NumberOfConstraints);
+            std::sort(entry.Rows.begin(), entry.Rows.end(), RowLess<Mask>);
+            entry.Set = sets_.emplace(entry.Rows, static_cast<long>(sets_.size()) + 1).first->second;
+            entry.Made = true;
+        }
+        return entry;
+    }
+    const DataSet& d_;
+    std::vector<std::vector<Entry>> rows_;
+    std::map<std::vector<ComparisonRow<Mask>>, long, RowsInOrder> sets_;
+};
+
+// The constraints from highest to lowest: by stratum, and by number within a stratum.
+void OrderByStrata(const std::vector<long>& stratum, long strata, long NumberOfConstraints, long* order) {
+    long at = 0;
+    for (long s = 1; s <= strata; ++s)
+        for (long k = 1; k <= NumberOfConstraints; ++k)
+            if (stratum[static_cast<size_t>(k)] == s) order[at++] = k;
+}
+
+// Under a total order of the constraints (order[0] highest): below 0 when candidate a does better
+// than b, above 0 when worse, 0 when their violations are the same.
+long CompareUnderOrder(const long* order, long NumberOfConstraints, const CandidateViolations& a,
+                       const CandidateViolations& b) {
+    for (long i = 0; i < NumberOfConstraints; ++i) {
+        const long k = order[i];
+        if (a(k) != b(k)) return a(k) - b(k);
+    }
+    return 0;
+}
+
+// The reduced rows of the partial patterns, one block each; patterns with the same rows share a
+// block. Blocks are laid out in chunks that never move, so a block's rows stay where they are while
+// others are added. The blocks that no pattern uses any more are dropped once they take half as
+// much room as the blocks in use, so the room grows with the patterns, not with the patterns times
+// the forms.
+template <class Mask>
+class RowBlocks {
+  public:
+    struct Block {
+        size_t Chunk = 0, Begin = 0, Size = 0;
+        long Id = 0;
+    };
+    Block Add(const std::vector<ComparisonRow<Mask>>& rows) {
+        return AddTo(chunks_, rows.data(), rows.size());
+    }
+    const ComparisonRow<Mask>* First(const Block& block) const {
+        return chunks_[block.Chunk].data() + block.Begin;
+    }
+    const ComparisonRow<Mask>* Last(const Block& block) const { return First(block) + block.Size; }
+
+    // Whether a block's rows entail every row of a row set (RowsOfCandidates::SetNumber), once found.
+    std::optional<bool> Entailed(const Block& block, long set) const {
+        const auto known = entailed_.find(block.Id);
+        if (known != entailed_.end())
+            for (const auto& [s, answer] : known->second)
+                if (s == set) return answer;
+        return std::nullopt;
+    }
+    void RememberEntailed(const Block& block, long set, bool answer) {
+        entailed_[block.Id].emplace_back(set, answer);
+    }
+
+    // `used`: the blocks of the patterns still to be extended, moved to their new places.
+    void DropUnused(std::vector<Block>& used) {
+        std::unordered_map<long, Block> moved;
+        size_t inUse = 0, room = 0;
+        for (const Block& block : used)
+            if (moved.emplace(block.Id, Block{}).second) inUse += block.Size;
+        for (const std::vector<ComparisonRow<Mask>>& chunk : chunks_) room += chunk.size();
+        if (room <= inUse + inUse / 2 + FirstChunkRows) return;
+        std::vector<std::vector<ComparisonRow<Mask>>> kept;
+        for (Block& block : used) {
+            Block& to = moved[block.Id];
+            if (to.Id == 0) to = AddTo(kept, First(block), block.Size, block.Id);
+            block = to;
+        }
+        chunks_ = std::move(kept);
+        for (auto known = entailed_.begin(); known != entailed_.end();)
+            known = moved.count(known->first) ? std::next(known) : entailed_.erase(known);
+    }
+
+  private:
+    // Chunks grow from the first size to the largest, each twice the one before.
+    static constexpr size_t FirstChunkRows = 256, LargestChunkRows = size_t{1} << 16;
+
+    // Appends the rows to the last chunk, or to a new one where they do not fit; a new block gets a
+    // new number.
+    Block AddTo(std::vector<std::vector<ComparisonRow<Mask>>>& chunks, const ComparisonRow<Mask>* rows,
+                size_t size, long id = 0) {
+        if (chunks.empty() || chunks.back().capacity() - chunks.back().size() < size) {
+            const size_t rows =
+                chunks.empty() ? FirstChunkRows : std::min(LargestChunkRows, 2 * chunks.back().capacity());
+            chunks.emplace_back();
+            chunks.back().reserve(std::max(rows, size));
+        }
+        std::vector<ComparisonRow<Mask>>& chunk = chunks.back();
+        const Block block{chunks.size() - 1, chunk.size(), size, id ? id : ++lastId_};
+        chunk.insert(chunk.end(), rows, rows + size);
+        return block;
+    }
+
+    std::vector<std::vector<ComparisonRow<Mask>>> chunks_;
+    long lastId_ = 0;
+    std::unordered_map<long, std::vector<std::pair<long, bool>>> entailed_;
+};
+
+// The partial patterns of one length: each one's previous pattern and its candidate for the last
+// form, and, while longer patterns are still to come, its block of reduced rows and a total order
+// of the constraints under which all its chosen candidates win.
+template <class Mask>
+struct PatternsOfOneLength {
+    std::vector<long> Previous, Candidate;
+    std::vector<typename RowBlocks<Mask>::Block> Rows;
+    std::vector<long> Orders;
+
+    size_t Count() const { return Candidate.size(); }
+    // Empties the patterns, keeping the room of the rows and orders, with room for `count` chains.
+    void Clear(size_t count) {
+        Previous.clear();
+        Candidate.clear();
+        Previous.reserve(count);
+        Candidate.reserve(count);
+        Rows.clear();
+        Orders.clear();
+    }
+    void Add(long previous, long candidate) {
+        Previous.push_back(previous);
+        Candidate.push_back(candidate);
+    }
+    void Add(long previous, long candidate, typename RowBlocks<Mask>::Block rows, const long* order,
+             long NumberOfConstraints) {
+        Add(previous, candidate);
+        Rows.push_back(rows);
+        Orders.insert(Orders.end(), order, order + NumberOfConstraints);
+    }
+};
+
+// The candidates of one form grouped by their violations: for each candidate, the first one with
+// the same violations, and for that first one all of them in order.
+struct CandidatesOfOneForm {
+    long Count = 0;
+    std::vector<long> FirstWithTheSame;
+    std::vector<std::vector<long>> WithTheSame;
+
+    CandidatesOfOneForm(const DataSet& d, long f)
+        : Count(d.NumberOfRivals(f)),
+          FirstWithTheSame(static_cast<size_t>(Count + 1)),
+          WithTheSame(static_cast<size_t>(Count + 1)) {
+        for (long k = 1; k <= Count; ++k) {
+            long first = k;
+            for (long j = 1; j < k && first == k; ++j)
+                if (FirstWithTheSame[static_cast<size_t>(j)] == j && SameViolations(d, f, j, k)) first = j;
+            FirstWithTheSame[static_cast<size_t>(k)] = first;
+            WithTheSame[static_cast<size_t>(first)].push_back(k);
+        }
+    }
+    const std::vector<long>& SameAs(long k) const {
+        return WithTheSame[static_cast<size_t>(FirstWithTheSame[static_cast<size_t>(k)])];
+    }
+};
+
+// Builds the patterns form by form. A partial pattern keeps the reduced rows of its chosen
+// candidates (with the a priori rankings) and an order under which they all win. Extending it by
+// a candidate of the next form: the candidate that wins under that order passes without a test,
+// and so does any candidate with the same violations. When the kept rows entail that winner's own
+// rows, no other candidate can win and the rows stay as they are. Otherwise a candidate that the
+// kept rows already make lose to that winner fails without a test, and any other is tested by
+// demotion over the kept rows and its own.
+template <class Mask>
+class PatternBuilder {
+  public:
+    using Row = ComparisonRow<Mask>;
+    using Block = typename RowBlocks<Mask>::Block;
+
+    explicit PatternBuilder(const Typology& typology)
+        : d_(typology.Data),
+          N_(typology.Data.NumberOfConstraints),
+          rowsOf_(typology.Data),
+          chosen_(static_cast<size_t>(typology.Data.NumberOfForms + 1)),
+          previous_(chosen_),
+          stratum_(static_cast<size_t>(N_ + 1)),
+          order_(static_cast<size_t>(N_ + 1)) {
+        const std::vector<Row> apriori = APrioriRows<Mask>(typology);
+        for (long k = 1; k <= d_.NumberOfRivals(1); ++k) {
+            rows_ = apriori;
+            for (const Row& row : rowsOf_(1, k)) AddUnlessEntailed(rows_, row);
+            trial_ = rows_;
+            DemoteOverRows(trial_, N_, stratum_.data(), &strata_);
+            OrderByStrata(stratum_, strata_, N_, order_.data());
+            current_.Add(0, k, blocks_.Add(rows_), order_.data(), N_);
+        }
+        most_ = static_cast<long>(current_.Count());
+    }
+
+    // Extends every pattern of forms 1..t - 1 by the candidates of form t that can join it.
+    void ExtendBy(long t) {
+        const CandidatesOfOneForm form(d_, t);
+        // Every pattern has at least one extension.
+        next_.Clear(current_.Count());
+        // An input without candidates (all set aside) ends every pattern.
+        if (form.Count > 0)
+            for (size_t p = 0; p < current_.Count(); ++p) Extend(p, t, form, t == d_.NumberOfForms);
+        Keep(t - 1);
+        std::swap(current_, next_);
+        blocks_.DropUnused(current_.Rows);
+        most_ = std::max(most_, static_cast<long>(current_.Count()));
+    }
+
+    // The complete patterns in the order found, each form's candidate read back along the chain.
+    void FillTable(OutputPatternTable& table) {
+        const long F = d_.NumberOfForms;
+        Keep(F);
+        table.MakeRoomFor(most_);
+        for (size_t p = 0; p < chosen_[static_cast<size_t>(F)].size(); ++p) {
+            const long added = table.AddPattern();
+            size_t at = p;
+            for (long f = F; f >= 1; --f) {
+                table(f, added) = chosen_[static_cast<size_t>(f)][at];
+                at = static_cast<size_t>(previous_[static_cast<size_t>(f)][at]);
+            }
+        }
+    }
+
+  private:
+    // Keeps the chain of the patterns of forms 1..f.
+    void Keep(long f) {
+        previous_[static_cast<size_t>(f)] = std::move(current_.Previous);
+        chosen_[static_cast<size_t>(f)] = std::move(current_.Candidate);
+    }
+
+    void Extend(size_t p, long t, const CandidatesOfOneForm& form, bool lastForm) {
+        const Block keptBlock = current_.Rows[p];
+        keptFirst_ = blocks_.First(keptBlock);
+        keptLast_ = blocks_.Last(keptBlock);
+        const long* keptOrder = current_.Orders.data() + p * static_cast<size_t>(N_);
+        long best = 1;
+        for (long k = 2; k <= form.Count; ++k)
+            if (CompareUnderOrder(keptOrder, N_, Violations(t, k), Violations(t, best)) < 0) best = k;
+        const std::vector<long>& winners = form.SameAs(best);
+        const std::vector<Row>& winnersRows = rowsOf_(t, best);
+
+        const long winnersSet = rowsOf_.SetNumber(t, best);
+        std::optional<bool> decided = blocks_.Entailed(keptBlock, winnersSet);
+        if (!decided) {
+            decided = std::all_of(winnersRows.begin(), winnersRows.end(),
+                                  [&](const Row& row) { return EntailedByKept(row); });
+            blocks_.RememberEntailed(keptBlock, winnersSet, *decided);
+        }
+        if (*decided) {
+            for (long k : winners) Add(p, k, lastForm, keptBlock, keptOrder);
+            return;
+        }
+
+        const CandidateViolations winner = Violations(t, best);
+        std::optional<Block> winnersBlock;
+        for (long k = 1; k <= form.Count; ++k) {
+            if (form.FirstWithTheSame[static_cast<size_t>(k)] == winners.front()) {
+                if (!winnersBlock && !lastForm) winnersBlock = KeptAnd(winnersRows);
+                Add(p, k, lastForm, winnersBlock.value_or(Block{}), keptOrder);
+                continue;
+            }
+            if (EntailedByKept(CompareCandidates<Mask>(winner, Violations(t, k), N_))) continue;
+            const std::vector<Row>& added = rowsOf_(t, k);
+            trial_.assign(keptFirst_, keptLast_);
+            trial_.insert(trial_.end(), added.begin(), added.end());
+            if (!DemoteOverRows(trial_, N_, stratum_.data(), &strata_)) continue;
+            OrderByStrata(stratum_, strata_, N_, order_.data());
+            Add(p, k, lastForm, lastForm ? Block{} : KeptAnd(added), order_.data());
+        }
+    }
+
+    // A pattern of the next length; at the last form only its chain is kept.
+    void Add(size_t p, long k, bool lastForm, const Block& rows, const long* order) {
+        if (lastForm)
+            next_.Add(static_cast<long>(p), k);
+        else
+            next_.Add(static_cast<long>(p), k, rows, order, N_);
+    }
+
+    bool EntailedByKept(const Row& row) const { return SomeRowEntails(keptFirst_, keptLast_, row); }
+
+    // The kept rows with `added`, kept reduced, as a new block.
+    Block KeptAnd(const std::vector<Row>& added) {
+        rows_.assign(keptFirst_, keptLast_);
+        for (const Row& row : added) AddUnlessEntailed(rows_, row);
+        return blocks_.Add(rows_);
+    }
+
+    CandidateViolations Violations(long f, long c) const {
+        return CandidateViolations(d_.RivalViolations, f, c);
+    }
+
+    const DataSet& d_;
+    const long N_;
+    RowsOfCandidates<Mask> rowsOf_;
+    RowBlocks<Mask> blocks_;
+    PatternsOfOneLength<Mask> current_, next_;
+    // Per form f, the candidate of f and the pattern of forms 1..f - 1 of every pattern of forms 1..f.
+    std::vector<std::vector<long>> chosen_, previous_;
+    long most_ = 0;
+    const Row* keptFirst_ = nullptr;
+    const Row* keptLast_ = nullptr;
+    std::vector<Row> rows_, trial_;
+    std::vector<long> stratum_, order_;
+    long strata_ = 0;
+};
+
+template <class Mask>
+void BuildOutputPatternsOverRows(KestovState& state, Typology& typology) {
+    PatternBuilder<Mask> builder(typology);
+    const long F = typology.Data.NumberOfForms;
+    for (long t = 2; t <= F; ++t) {
+        state.UI().ShowProgress("Doing form #" + std::to_string(t) + " out of " + std::to_string(F));
+        state.UI().DoEvents();
+        builder.ExtendBy(t);
+    }
+    builder.FillTable(typology.Patterns);
+}
+
+// The rankability test over forms 1..FormsToTest of arrays handed in.
+template <class Mask>
+bool ChosenCandidatesAreRankable(long FormsToTest, const Array1<long>& NumberOfCandidates,
+                                 const Array1<long>& Chosen, const Array3<long>& V, long NumberOfConstraints,
+                                 const Array2<bool>* APriori) {
+    std::vector<ComparisonRow<Mask>> rows = APrioriRows<Mask>(APriori, NumberOfConstraints);
+    for (long f = 1; f <= FormsToTest; ++f)
+        AddRowsAgainstRivals(rows, V, f, Chosen(f), NumberOfCandidates(f), NumberOfConstraints);
+    return DemoteOverRows(rows, NumberOfConstraints);
+}
+
+bool FitsOneWord(long NumberOfConstraints) { return NumberOfConstraints <= 64; }
 
 void ShowReloadItem(KestovState& state) {
     state.UI().SetCaption("mnuReload", "Reload " + state.File.FileName + state.File.FileSuffix);
@@ -147,6 +469,15 @@ long OutputPatternTable::AddPattern() {
         table_ = std::move(grown);
     }
     return NumberOfOutputPatterns;
+}
+
+void OutputPatternTable::MakeRoomFor(long patterns) {
+    const long count = NumberOfOutputPatterns;
+    while (Capacity() < patterns) {
+        NumberOfOutputPatterns = Capacity();
+        AddPattern();
+    }
+    NumberOfOutputPatterns = count;
 }
 
 // ---- The steps of the search ----
@@ -252,12 +583,19 @@ bool CheckForDuplicateCandidates(KestovState& state, Typology& typology) {
         }
     }
     if (!found) return false;
-    const MsgBoxResult answer = state.UI().MsgBox(
-        "There are candidates for the same input that have exactly the same violations.  This usually "
-        "produces "
-        "unreliable results. Pick Yes to deal with this by merging the duplicates into a single virtual "
-        "candidate, No to proceed without merging, and Cancel to exit Kestov.",
-        MsgBoxButtons::YesNoCancel, MsgBoxIcon::Exclamation, "Kestov:  Problem with your input file");
+    std::optional<bool>* given = typology.Retry ? &typology.Retry->MergeDuplicates : nullptr;
+    MsgBoxResult answer;
+    if (given && given->has_value()) {
+        answer = **given ? MsgBoxResult::Yes : MsgBoxResult::No;
+    } else {
+        answer = state.UI().MsgBox(
+            "There are candidates for the same input that have exactly the same violations.  This usually "
+            "produces unreliable results. Pick Yes to deal with this by merging the duplicates into a "
+            "single virtual candidate, No to proceed without merging, and Cancel to exit Kestov.",
+            MsgBoxButtons::YesNoCancel, MsgBoxIcon::Exclamation, "Kestov:  Problem with your input file");
+        if (given && (answer == MsgBoxResult::Yes || answer == MsgBoxResult::No))
+            *given = answer == MsgBoxResult::Yes;
+    }
     if (answer == MsgBoxResult::Yes) {
         PrintParagraph(
             state, Doc, Tmp, HTM,
@@ -304,17 +642,21 @@ void MergeDuplicateCandidates(Typology& typology) {
 
 bool PatternIsRankable(long FormsToTest, const Array1<long>& NumberOfCandidates, const Array1<long>& Chosen,
                        const Array3<long>& CandidateViolations, long NumberOfConstraints) {
-    return DemoteOverChosenCandidates(FormsToTest, NumberOfCandidates, Chosen, CandidateViolations,
-                                      NumberOfConstraints, nullptr)
-        .ConvergenceFlag;
+    if (FitsOneWord(NumberOfConstraints))
+        return ChosenCandidatesAreRankable<NarrowMask>(FormsToTest, NumberOfCandidates, Chosen,
+                                                       CandidateViolations, NumberOfConstraints, nullptr);
+    return ChosenCandidatesAreRankable<WideMask>(FormsToTest, NumberOfCandidates, Chosen, CandidateViolations,
+                                                 NumberOfConstraints, nullptr);
 }
 
 bool PatternIsRankableWithAPrioriRankings(long FormsToTest, const Array1<long>& NumberOfCandidates,
                                           const Array1<long>& Chosen, const Array3<long>& CandidateViolations,
                                           long NumberOfConstraints, const Array2<bool>& APriori) {
-    return DemoteOverChosenCandidates(FormsToTest, NumberOfCandidates, Chosen, CandidateViolations,
-                                      NumberOfConstraints, &APriori)
-        .ConvergenceFlag;
+    if (FitsOneWord(NumberOfConstraints))
+        return ChosenCandidatesAreRankable<NarrowMask>(FormsToTest, NumberOfCandidates, Chosen,
+                                                       CandidateViolations, NumberOfConstraints, &APriori);
+    return ChosenCandidatesAreRankable<WideMask>(FormsToTest, NumberOfCandidates, Chosen, CandidateViolations,
+                                                 NumberOfConstraints, &APriori);
 }
 
 bool PatternIsRankable(const Typology& typology, long FormsToTest, const Array1<long>& Chosen) {
@@ -325,69 +667,93 @@ bool PatternIsRankable(const Typology& typology, long FormsToTest, const Array1<
     return PatternIsRankable(FormsToTest, d.NumberOfRivals, Chosen, d.RivalViolations, d.NumberOfConstraints);
 }
 
-void SetAsideCandidatesThatCanNeverWin(Typology& typology) {
+namespace {
+
+// Each candidate in list order is tested against the candidates not yet set aside, the later ones
+// included; the candidates that can win then close up in their order.
+template <class Mask>
+void SetAsideOverRows(Typology& typology) {
     DataSet& d = typology.Data;
     const long N = d.NumberOfConstraints;
+    const std::vector<ComparisonRow<Mask>> apriori = APrioriRows<Mask>(typology);
+    std::vector<ComparisonRow<Mask>> rows;
+    std::vector<char> setAside;
     for (long f = 1; f <= d.NumberOfForms; ++f) {
-        long j = 1;
-        bool firstTest = true;
-        while (j <= d.NumberOfRivals(f)) {
-            // The test reads forms 1..FormsToTest, so form f is copied into a one-form problem.
-            Array1<long> oneCount(1), oneChosen(1);
-            oneCount(1) = d.NumberOfRivals(f);
-            oneChosen(1) = j;
-            Array3<long> rows(1, d.NumberOfRivals(f), N);
-            for (long c = 1; c <= d.NumberOfRivals(f); ++c)
-                for (long k = 1; k <= N; ++k) rows(1, c, k) = d.RivalViolations(f, c, k);
-            const bool canWin = typology.UseAPrioriRankings
-                                    ? PatternIsRankableWithAPrioriRankings(1, oneCount, oneChosen, rows, N,
-                                                                           typology.APrioriRankingsTable)
-                                    : PatternIsRankable(1, oneCount, oneChosen, rows, N);
-            if (canWin) {
-                ++j;
-            } else {
-                if (firstTest && j == 1) typology.WinnerSetAside(f) = true;
-                SetAsideCandidate aside;
-                aside.Name = d.Rival(f, j);
-                aside.Frequency = d.RivalFrequency(f, j);
-                aside.Violations.assign(static_cast<size_t>(N + 1), 0);
-                for (long k = 1; k <= N; ++k)
-                    aside.Violations[static_cast<size_t>(k)] = d.RivalViolations(f, j, k);
-                typology.SetAside[static_cast<size_t>(f)].push_back(std::move(aside));
-                for (long position = j; position < d.NumberOfRivals(f); ++position)
-                    MoveCandidate(d, f, position + 1, position);
-                d.NumberOfRivals(f) -= 1;
+        const long count = d.NumberOfRivals(f);
+        setAside.assign(static_cast<size_t>(count + 1), 0);
+        for (long j = 1; j <= count; ++j) {
+            const CandidateViolations own(d.RivalViolations, f, j);
+            rows = apriori;
+            bool canWin = true;
+            for (long r = 1; r <= count && canWin; ++r) {
+                if (r == j || setAside[static_cast<size_t>(r)]) continue;
+                ComparisonRow<Mask> row =
+                    CompareCandidates<Mask>(own, CandidateViolations(d.RivalViolations, f, r), N);
+                if (IsEmpty(row.L)) continue;
+                // A rival as good everywhere and better somewhere beats the candidate under every ranking.
+                if (IsEmpty(row.W)) canWin = false;
+                rows.push_back(std::move(row));
             }
-            firstTest = false;
+            if (canWin) canWin = DemoteOverRows(rows, N);
+            if (canWin) continue;
+            // The input file's winner is always the first candidate tested.
+            if (j == 1) typology.WinnerSetAside(f) = true;
+            setAside[static_cast<size_t>(j)] = 1;
+            SetAsideCandidate aside;
+            aside.Name = d.Rival(f, j);
+            aside.Frequency = d.RivalFrequency(f, j);
+            aside.Violations.assign(static_cast<size_t>(N + 1), 0);
+            for (long k = 1; k <= N; ++k) aside.Violations[static_cast<size_t>(k)] = own(k);
+            typology.SetAside[static_cast<size_t>(f)].push_back(std::move(aside));
         }
+        long kept = 0;
+        for (long j = 1; j <= count; ++j)
+            if (!setAside[static_cast<size_t>(j)]) {
+                ++kept;
+                if (kept != j) MoveCandidate(d, f, j, kept);
+            }
+        d.NumberOfRivals(f) = kept;
     }
 }
 
-void BuildOutputPatterns(KestovState& state, Typology& typology) {
+template <class Mask>
+std::function<PatternRanking(const Array1<long>&)> RankerOverRows(const Typology& typology) {
     const DataSet& d = typology.Data;
-    const long F = d.NumberOfForms;
-    OutputPatternTable& patterns = typology.Patterns;
-    patterns.Reset(F);
-    if (F < 1) return;
-    for (long p = 1; p <= d.NumberOfRivals(1); ++p) patterns(1, patterns.AddPattern()) = p;
-
-    Array1<long> chosen(F);
-    for (long t = 2; t <= F; ++t) {
-        state.UI().ShowProgress("Doing form #" + std::to_string(t) + " out of " + std::to_string(F));
-        state.UI().DoEvents();
-        const OutputPatternTable previous = patterns;
-        patterns.Clear();
-        for (long p = 1; p <= previous.NumberOfOutputPatterns; ++p) {
-            for (long f = 1; f < t; ++f) chosen(f) = previous(f, p);
-            for (long k = 1; k <= d.NumberOfRivals(t); ++k) {
-                chosen(t) = k;
-                if (!PatternIsRankable(typology, t, chosen)) continue;
-                const long added = patterns.AddPattern();
-                for (long f = 1; f < t; ++f) patterns(f, added) = previous(f, p);
-                patterns(t, added) = k;
-            }
+    const long N = d.NumberOfConstraints;
+    auto rowsOf = std::make_shared<RowsOfCandidates<Mask>>(d);
+    auto apriori = std::make_shared<const std::vector<ComparisonRow<Mask>>>(APrioriRows<Mask>(typology));
+    return [&d, N, rowsOf, apriori](const Array1<long>& Chosen) {
+        std::vector<ComparisonRow<Mask>> rows = *apriori;
+        for (long f = 1; f <= d.NumberOfForms; ++f) {
+            const std::vector<ComparisonRow<Mask>>& own = (*rowsOf)(f, Chosen(f));
+            rows.insert(rows.end(), own.begin(), own.end());
         }
-    }
+        std::vector<long> stratum(static_cast<size_t>(N + 1), 0);
+        PatternRanking ranking;
+        ranking.ConvergenceFlag = DemoteOverRows(rows, N, stratum.data(), &ranking.NumberOfStrata);
+        // Room for at least as many constraints as a strict ranking holds, and for all of them.
+        ranking.Stratum.ReDim(std::max(1000L, N));
+        for (long k = 1; k <= N; ++k) ranking.Stratum(k) = stratum[static_cast<size_t>(k)];
+        return ranking;
+    };
+}
+
+}  // namespace
+
+void SetAsideCandidatesThatCanNeverWin(Typology& typology) {
+    if (FitsOneWord(typology.Data.NumberOfConstraints))
+        SetAsideOverRows<NarrowMask>(typology);
+    else
+        SetAsideOverRows<WideMask>(typology);
+}
+
+void BuildOutputPatterns(KestovState& state, Typology& typology) {
+    typology.Patterns.Reset(typology.Data.NumberOfForms);
+    if (typology.Data.NumberOfForms < 1) return;
+    if (FitsOneWord(typology.Data.NumberOfConstraints))
+        BuildOutputPatternsOverRows<NarrowMask>(state, typology);
+    else
+        BuildOutputPatternsOverRows<WideMask>(state, typology);
 }
 
 void PutBackSetAsideCandidates(Typology& typology) {
@@ -405,21 +771,40 @@ void PutBackSetAsideCandidates(Typology& typology) {
     }
 }
 
+OutputPatternRanker::OutputPatternRanker(const Typology& typology)
+    : rank_(FitsOneWord(typology.Data.NumberOfConstraints) ? RankerOverRows<NarrowMask>(typology)
+                                                           : RankerOverRows<WideMask>(typology)) {}
+
 PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, const Array1<long>& Chosen) {
-    const DataSet& d = typology.Data;
+    return RankOutputPattern(state, typology, OutputPatternRanker(typology), Chosen);
+}
+
+PatternRanking RankOutputPattern(KestovState& state, const Typology& typology,
+                                 const OutputPatternRanker& ranker, const Array1<long>& Chosen) {
     try {
-        return DemoteOverChosenCandidates(
-            d.NumberOfForms, d.NumberOfRivals, Chosen, d.RivalViolations, d.NumberOfConstraints,
-            typology.UseAPrioriRankings ? &typology.APrioriRankingsTable : nullptr, true);
+        return ranker(Chosen);
     } catch (const RunTimeError&) {
         state.UI().MsgBox(
             "Program error.  You can ask for help at " + state.SupportContact +
                 ", specifying error #44487.  Please send a copy of your input file with your message.",
             MsgBoxButtons::OK, MsgBoxIcon::Critical);
         PatternRanking failed;
-        failed.Stratum.ReDim(std::max(1000L, d.NumberOfConstraints));
+        failed.Stratum.ReDim(std::max(1000L, typology.Data.NumberOfConstraints));
         return failed;
     }
+}
+
+std::vector<std::vector<bool>> CandidatesChosen(const Typology& typology) {
+    const DataSet& d = typology.Data;
+    const OutputPatternTable& patterns = typology.Patterns;
+    std::vector<std::vector<bool>> chosen(static_cast<size_t>(d.NumberOfForms + 1));
+    for (long f = 1; f <= d.NumberOfForms; ++f) {
+        std::vector<bool>& own = chosen[static_cast<size_t>(f)];
+        own.assign(static_cast<size_t>(d.NumberOfRivals(f) + 1), false);
+        for (long p = 1; p <= patterns.NumberOfOutputPatterns; ++p)
+            own[static_cast<size_t>(patterns(f, p))] = true;
+    }
+    return chosen;
 }
 
 bool IsInputFileWinner(const Typology& typology, long form, long candidate) {
@@ -429,9 +814,9 @@ bool IsInputFileWinner(const Typology& typology, long form, long candidate) {
 // ---- The whole run ----
 
 void FindFactorialTypology(KestovState& state, const DataSet& data, long TmpFile, long DocFile, long HTMFile,
-                           std::string* FileBeingOpened) {
+                           TypologyRetry* retry) {
     Typology typology = CopyDataSetForTypology(data, TmpFile, DocFile, HTMFile);
-    typology.FileBeingOpened = FileBeingOpened;
+    typology.Retry = retry;
     InsertWinnersAmongCandidates(typology);
     DecideOnAPrioriRankings(state, typology);
     PrintFactorialTypologyHeader(state, typology);

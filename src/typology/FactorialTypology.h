@@ -6,6 +6,8 @@
 // t-order are in TypologyReport.h and TypologySideFiles.h.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ class OutputPatternTable {
     void Clear() { NumberOfOutputPatterns = 0; }
     // Adds an empty pattern (doubling the room when it is full) and returns its number.
     long AddPattern();
+    // Doubles the room until `patterns` patterns fit, as adding them one by one would.
+    void MakeRoomFor(long patterns);
     long& operator()(long form, long pattern) { return table_(form, pattern); }
     long operator()(long form, long pattern) const { return table_(form, pattern); }
 
@@ -44,6 +48,14 @@ class OutputPatternTable {
 
   private:
     Array2<long> table_;
+};
+
+// What the command keeps across the typology runs it makes after a file held open elsewhere: the
+// side file about to be opened, for its message, and the user's answer on merging duplicate
+// candidates, so that a run made again does not ask a second time.
+struct TypologyRetry {
+    std::string FileBeingOpened;
+    std::optional<bool> MergeDuplicates;
 };
 
 // Everything one run of the typology works on; rebuilt at every call and never written back.
@@ -69,9 +81,8 @@ struct Typology {
     bool MoreThanOneWinner = false;  // the summary then marks no winners
     OutputPatternTable Patterns;
 
-    // Where a side file about to be opened is named, for the caller's message about a file held
-    // open elsewhere; may be null.
-    std::string* FileBeingOpened = nullptr;
+    // The caller's record across runs made again; may be null.
+    TypologyRetry* Retry = nullptr;
 };
 
 // The ranking of one complete pattern; Stratum(k) is the stratum of constraint k (1 = highest).
@@ -83,10 +94,10 @@ struct PatternRanking {
 
 // The whole run into the three open result files: search, report, side files, t-order, the
 // optional listing with grammars, and the Reload item. Reads the data set only. Run-time errors
-// pass to the caller. `FileBeingOpened`, when given, receives the full path of each side file
-// just before it is opened.
+// pass to the caller. `retry`, when given, receives the full path of each side file just before it
+// is opened and the answer on merging duplicates, and gives that answer to a run made again.
 void FindFactorialTypology(KestovState& state, const DataSet& data, long TmpFile, long DocFile, long HTMFile,
-                           std::string* FileBeingOpened = nullptr);
+                           TypologyRetry* retry = nullptr);
 
 // Copies the data set and the file numbers into a fresh Typology (candidate axis: largest rival
 // count + 1).
@@ -100,7 +111,8 @@ void InsertWinnersAmongCandidates(Typology& typology);
 void DecideOnAPrioriRankings(KestovState& state, Typology& typology);
 
 // Reports every pair of candidates of one input with the same violations and asks whether to
-// merge them; True when the user chose to. Cancel ends the program.
+// merge them; True when the user chose to. Cancel ends the program. A run made again takes the
+// answer given before (Typology::Retry) without asking.
 bool CheckForDuplicateCandidates(KestovState& state, Typology& typology);
 
 // Groups each form's candidates into classes of identical violations, in order of first member;
@@ -129,9 +141,26 @@ void BuildOutputPatterns(KestovState& state, Typology& typology);
 // Appends each form's set-aside candidates, in the order they were set aside, after its others.
 void PutBackSetAsideCandidates(Typology& typology);
 
+// Ranks complete patterns of a run whose set-aside candidates are back in their lists: each
+// candidate's comparison rows against the others of its input are made once, when first needed.
+class OutputPatternRanker {
+  public:
+    explicit OutputPatternRanker(const Typology& typology);
+    PatternRanking operator()(const Array1<long>& Chosen) const { return rank_(Chosen); }
+
+  private:
+    std::function<PatternRanking(const Array1<long>&)> rank_;
+};
+
 // The strata of one complete pattern (Chosen(f) for every form) by Recursive Constraint Demotion;
 // a run-time error shows the program-error message (#44487) and returns the record as it stands.
+// The second form ranks with the rows that `ranker` keeps for the typology's pattern after pattern.
 PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, const Array1<long>& Chosen);
+PatternRanking RankOutputPattern(KestovState& state, const Typology& typology,
+                                 const OutputPatternRanker& ranker, const Array1<long>& Chosen);
+
+// For each form (index 0 unused) and candidate, whether some pattern chooses it.
+std::vector<std::vector<bool>> CandidatesChosen(const Typology& typology);
 
 // True when candidate `candidate` of form `form` is the input file's winner.
 bool IsInputFileWinner(const Typology& typology, long form, long candidate);

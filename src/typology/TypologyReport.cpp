@@ -25,7 +25,6 @@ namespace kestov {
 
 namespace {
 
-
 // Rows of three cells (the first the heading) as an HTML table with a bold first row; nothing
 // when there is no HTML file.
 void PrintThreeColumnHTMLTable(KestovState& state, long HTM,
@@ -57,12 +56,6 @@ WinnerMarks MarksOf(KestovState& state) {
 std::string ChosenName(const Typology& typology, long form, long pattern) {
     if (pattern < 1 || pattern > typology.Patterns.NumberOfOutputPatterns) return {};
     return typology.Data.Rival(form, typology.Patterns(form, pattern));
-}
-
-bool SomePatternChooses(const Typology& typology, long form, long candidate) {
-    for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p)
-        if (typology.Patterns(form, p) == candidate) return true;
-    return false;
 }
 
 // One block of up to four patterns, b + 1 .. b + 4, of the summary.
@@ -340,6 +333,7 @@ void PrintSummaryOfOutputPatterns(KestovState& state, const Typology& typology) 
         "The following specifies for each candidate whether there is at least one ranking that derives "
         "it:");
     std::vector<std::vector<std::string>> rows = {{"Input", "Candidate", "Derivable?"}};
+    const std::vector<std::vector<bool>> chosen = CandidatesChosen(typology);
     for (long f = 1; f <= d.NumberOfForms; ++f) {
         const std::string& input = d.InputForm(f);
         TypologyLine(state, Tmp, "/" + IPAToPlainText(state, input) + "/:  ");
@@ -348,7 +342,8 @@ void PrintSummaryOfOutputPatterns(KestovState& state, const Typology& typology) 
         for (long k = 1; k <= d.NumberOfRivals(f); ++k) {
             const std::string& name = d.Rival(f, k);
             const std::string plainName = IPAToPlainText(state, name);
-            const std::string derivable = SomePatternChooses(typology, f, k) ? "yes" : "no";
+            const std::string derivable =
+                chosen[static_cast<size_t>(f)][static_cast<size_t>(k)] ? "yes" : "no";
             TypologyLine(state, Tmp,
                          "   [" + plainName + "]:" + "  " + Blanks(11 - CharLength(plainName)) + derivable);
             TypologyLine(state, Doc, "[" + state.SymbolTag1 + name + state.SymbolTag2 + "]\t" + derivable);
@@ -371,6 +366,7 @@ void ListOutputPatternsWithRankings(KestovState& state, const Typology& typology
     PrintLevel1Header(state, Doc, Tmp, HTM, "Complete Listing of Output Patterns");
 
     Array1<long> chosen(d.NumberOfForms);
+    const OutputPatternRanker ranker(typology);
     for (long k = 1; k <= count; ++k) {
         ui.ShowProgress("Listing output patterns...\n\nFinished " + std::to_string(k) + "/" +
                         std::to_string(count));
@@ -393,9 +389,8 @@ void ListOutputPatternsWithRankings(KestovState& state, const Typology& typology
                            " specifies outputs marked as winning candidates in the input file.");
         PrintOutputsOfPattern(state, typology, k, marks);
 
-        const DataSet pattern = PatternDataSet(typology, k);
         for (long f = 1; f <= d.NumberOfForms; ++f) chosen(f) = typology.Patterns(f, k);
-        const PatternRanking ranking = RankOutputPattern(state, typology, chosen);
+        const PatternRanking ranking = RankOutputPattern(state, typology, ranker, chosen);
         if (!ranking.ConvergenceFlag) {
             ui.MsgBox(
                 "Program error.   I would appreciate your letting me know the about the problem.  Email me "
@@ -408,6 +403,8 @@ void ListOutputPatternsWithRankings(KestovState& state, const Typology& typology
         PrintGrammarOfPattern(state, typology, ranking);
 
         if (state.Options.mnuIncludeTableaux) {
+            // Only the tableaux and the ranking arguments need the pattern as a data set of its own.
+            const DataSet pattern = PatternDataSet(typology, k);
             TypologyLine(state, Tmp);
             PrintParagraph(state, Doc, Tmp, HTM, "Tableaux:");
             PrintAllTableaux(state, pattern, ranking.Stratum, Tmp, Doc, HTM, "Factorial Typology", true, k,

@@ -1,6 +1,10 @@
 // The typology's side files and the t-order.
 #include "typology/TypologySideFiles.h"
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
 #include "results/PrintTable.h"
@@ -20,7 +24,7 @@ std::string SideFilePath(const KestovState& state, const std::string& part) {
 
 // Opens a side file for output on a free number, naming it first for the caller's messages.
 int OpenSideFile(KestovState& state, const Typology& typology, const std::string& path) {
-    if (typology.FileBeingOpened) *typology.FileBeingOpened = path;
+    if (typology.Retry) typology.Retry->FileBeingOpened = path;
     const int number = state.Files().FreeFile();
     state.Files().OpenForOutput(number, path, SideFileOwner);
     return number;
@@ -82,22 +86,24 @@ void WriteFTSumFile(KestovState& state, const Typology& typology) {
 std::vector<std::string> CompactSumLines(const Typology& typology) {
     const DataSet& d = typology.Data;
     std::vector<std::string> kept;
+    std::unordered_set<std::string> keptSoFar;
+    std::unordered_set<std::string_view> outputsSoFar;
+    std::string line, outputs;
     for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p) {
-        std::string outputs;
+        outputs.clear();
+        outputsSoFar.clear();
         long count = 0;
         for (long i = 1; i <= d.NumberOfForms; ++i) {
-            bool seen = false;
-            for (long earlier = 1; earlier < i && !seen; ++earlier)
-                if (Output(typology, earlier, p) == Output(typology, i, p)) seen = true;
-            if (seen) continue;
-            outputs += Output(typology, i, p) + "\t";
+            const std::string& output = Output(typology, i, p);
+            if (!outputsSoFar.insert(output).second) continue;
+            outputs += output;
+            outputs += '\t';
             ++count;
         }
-        const std::string line = std::to_string(count) + "\t" + outputs;
-        bool repeated = false;
-        for (const std::string& other : kept)
-            if (other == line) repeated = true;
-        if (!repeated) kept.push_back(line);
+        line = std::to_string(count);
+        line += '\t';
+        line += outputs;
+        if (keptSoFar.insert(line).second) kept.push_back(line);
     }
     return kept;
 }
@@ -115,35 +121,28 @@ TOrderResult FindTOrder(const Typology& typology) {
     const OutputPatternTable& patterns = typology.Patterns;
     const long F = d.NumberOfForms;
     TOrderResult result;
+    result.Chosen = CandidatesChosen(typology);
     result.OutputCount.assign(static_cast<size_t>(F + 1), 0);
     result.Implicates.assign(static_cast<size_t>(F + 1), {});
     for (long f = 1; f <= F; ++f) {
         result.Implicates[static_cast<size_t>(f)].assign(static_cast<size_t>(d.NumberOfRivals(f) + 1), false);
-        for (long c = 1; c <= d.NumberOfRivals(f); ++c) {
-            for (long p = 1; p <= patterns.NumberOfOutputPatterns; ++p)
-                if (patterns(f, p) == c) {
-                    ++result.OutputCount[static_cast<size_t>(f)];
-                    break;
-                }
-        }
+        const std::vector<bool>& chosen = result.Chosen[static_cast<size_t>(f)];
+        result.OutputCount[static_cast<size_t>(f)] = std::count(chosen.begin(), chosen.end(), true);
     }
-    std::vector<long> choosing;
+    // Per candidate of one input, the patterns that choose it, in pattern order.
+    std::vector<std::vector<long>> choosing;
     for (long a = 1; a <= F; ++a) {
+        choosing.assign(static_cast<size_t>(d.NumberOfRivals(a) + 1), {});
+        for (long p = 1; p <= patterns.NumberOfOutputPatterns; ++p)
+            choosing[static_cast<size_t>(patterns(a, p))].push_back(p);
         for (long x = 1; x <= d.NumberOfRivals(a); ++x) {
-            choosing.clear();
-            for (long p = 1; p <= patterns.NumberOfOutputPatterns; ++p)
-                if (patterns(a, p) == x) choosing.push_back(p);
-            if (choosing.empty()) continue;
+            const std::vector<long>& these = choosing[static_cast<size_t>(x)];
+            if (these.empty()) continue;
             for (long b = 1; b <= F; ++b) {
                 if (b == a || result.OutputCount[static_cast<size_t>(b)] < 2) continue;
-                const long y = patterns(b, choosing.front());
-                bool always = true;
-                for (long p : choosing)
-                    if (patterns(b, p) != y) {
-                        always = false;
-                        break;
-                    }
-                if (!always) continue;
+                const long y = patterns(b, these.front());
+                if (!std::all_of(these.begin(), these.end(), [&](long p) { return patterns(b, p) == y; }))
+                    continue;
                 result.Implications.push_back({a, x, b, y});
                 result.Implicates[static_cast<size_t>(a)][static_cast<size_t>(x)] = true;
             }
@@ -171,13 +170,8 @@ void ComputeTOrder(KestovState& state, const Typology& typology) {
     std::vector<std::pair<std::string, std::string>> single;
     for (long f = 1; f <= d.NumberOfForms; ++f) {
         if (order.OutputCount[static_cast<size_t>(f)] != 1) continue;
-        long only = 0;
-        for (long c = 1; c <= d.NumberOfRivals(f) && only == 0; ++c)
-            for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p)
-                if (typology.Patterns(f, p) == c) {
-                    only = c;
-                    break;
-                }
+        const std::vector<bool>& chosen = order.Chosen[static_cast<size_t>(f)];
+        const long only = std::find(chosen.begin() + 1, chosen.end(), true) - chosen.begin();
         single.emplace_back(d.InputForm(f), d.Rival(f, only));
     }
     ListPairs(state, typology, file,

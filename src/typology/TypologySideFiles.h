@@ -28,10 +28,12 @@ struct Implication {
 };
 
 // What the t-order finds: the implications in the order found, and for each form (index 0 unused)
-// and candidate whether that pair implicates something, and each form's number of outputs.
+// and candidate whether that pair implicates something and whether some pattern chooses it, and
+// each form's number of outputs.
 struct TOrderResult {
     std::vector<Implication> Implications;
     std::vector<std::vector<bool>> Implicates;
+    std::vector<std::vector<bool>> Chosen;
     std::vector<long> OutputCount;
 };
 TOrderResult FindTOrder(const Typology& typology);

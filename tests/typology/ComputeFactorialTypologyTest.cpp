@@ -31,11 +31,13 @@ void ExpectGolden(std::string actual, const std::string& goldenName, const std::
 struct ActingUserInterface : ScriptedUserInterface {
     MsgBoxResult MsgBox(const std::string& text, MsgBoxButtons buttons, MsgBoxIcon icon,
                         const std::string& title) override {
-        if (WhileTheBoxIsUp) WhileTheBoxIsUp();
+        if (WhileTheBoxIsUp) WhileTheBoxIsUp(text);
         return ScriptedUserInterface::MsgBox(text, buttons, icon, title);
     }
-    std::function<void()> WhileTheBoxIsUp;
+    std::function<void(const std::string& text)> WhileTheBoxIsUp;
 };
+
+const std::string HeldOpenOpening = "Error.  Probably what is happening is this:  ";
 
 class ComputeFactorialTypologyTest : public ::testing::Test {
   protected:
@@ -172,7 +174,7 @@ TEST_F(ComputeFactorialTypologyTest, ResultFileHeldOpenElsewhereIsNamedAndOpened
     const std::string quality = state.File.OutputFolder + "TinyQualityOutput.txt";
     const int other = 9;
     t.Files.OpenForOutput(other, quality, "some other writer");
-    ui.WhileTheBoxIsUp = [&] {
+    ui.WhileTheBoxIsUp = [&](const std::string&) {
         if (t.Files.IsOpen(other)) t.Files.Close(other);  // the user closes the file, then clicks OK
     };
     ui.Answer(MsgBoxResult::OK);
@@ -198,7 +200,7 @@ TEST_F(ComputeFactorialTypologyTest, SideFileHeldOpenIsNamedAndTheReportIsWritte
     const std::string sum = Side("FTSum");
     const int other = 9;
     t.Files.OpenForOutput(other, sum, "a spreadsheet program");
-    ui.WhileTheBoxIsUp = [&] {
+    ui.WhileTheBoxIsUp = [&](const std::string&) {
         if (t.Files.IsOpen(other)) t.Files.Close(other);
     };
     ui.Answer(MsgBoxResult::OK);
@@ -214,6 +216,46 @@ TEST_F(ComputeFactorialTypologyTest, SideFileHeldOpenIsNamedAndTheReportIsWritte
     EXPECT_EQ(Count(HTML(), "<HEAD>"), 1u);
     EXPECT_EQ(ReadBytes(sum), FileLines({"/pat/", "pa", "pat", "pata"}));
     ExpectEndedCleanly();
+}
+
+TEST_F(ComputeFactorialTypologyTest, RunMadeAgainAfterASideFileHeldOpenKeepsTheAnswerOnDuplicates) {
+    struct Case {
+        MsgBoxResult answer;
+        std::vector<std::string> sum;
+        std::string paragraph;
+    };
+    for (const Case& c :
+         {Case{MsgBoxResult::Yes,
+               {"/pat/", "pa", "pat", "pata & pati"},
+               "User elected to address this problem by amalgamating candidates"},
+          Case{MsgBoxResult::No, {"/pat/", "pa", "pat", "pata", "pati"}, "User elected to ignore this."}}) {
+        SCOPED_TRACE(c.paragraph);
+        ui.Boxes.clear();
+        TestDataSet data = CodaDeletion();
+        data.Forms[0].Rivals.push_back({"pati", {0, 0, 1}});
+        UseData("Tiny.txt", data);
+        state.Options.mnuFTSumFile = true;
+        std::filesystem::create_directories(state.File.OutputFolder);
+        const std::string sum = Side("FTSum");
+        const int other = 9;
+        t.Files.OpenForOutput(other, sum, "a spreadsheet program");
+        ui.WhileTheBoxIsUp = [&](const std::string& text) {
+            if (text.rfind(HeldOpenOpening, 0) == 0 && t.Files.IsOpen(other)) t.Files.Close(other);
+        };
+        ui.Answer(c.answer);
+        ui.Answer(MsgBoxResult::OK);
+        ComputeFactorialTypology(state);
+        // The duplicates question once, then the file held open; a third box would fail the test.
+        ASSERT_EQ(ui.Boxes.size(), 2u);
+        EXPECT_EQ(ui.Boxes[0].Title, "Kestov:  Problem with your input file");
+        EXPECT_EQ(ui.Boxes[1].Text.rfind(HeldOpenOpening, 0), 0u);
+        EXPECT_EQ(ReadBytes(sum), FileLines(c.sum));
+        // The report, written afresh by the run made again, tells of the duplicates and the answer once.
+        const std::string draft = Draft();
+        EXPECT_EQ(Count(draft, "Candidates with duplicate violations"), 1u);
+        EXPECT_EQ(Count(draft, c.paragraph), 1u);
+        ExpectEndedCleanly();
+    }
 }
 
 TEST_F(ComputeFactorialTypologyTest, OtherErrorShowsTheProgramErrorAndStillEndsCleanly) {
@@ -232,6 +274,22 @@ TEST_F(ComputeFactorialTypologyTest, OtherErrorShowsTheProgramErrorAndStillEndsC
         std::string::npos);
     EXPECT_FALSE(state.ResultsProduced);
     ExpectEndedCleanly();
+}
+
+TEST_F(ComputeFactorialTypologyTest, ProgressLabelIsEmptiedAfterTheProgramError) {
+    TestDataSet data = CodaDeletion();
+    data.Forms.push_back({"tak", {"tak", {1, 0, 0}}, {{"ta", {0, 1, 0}}}});
+    UseData("Tiny.txt", data);
+    // A folder where the summary file should go: the error comes right after the search.
+    state.Options.mnuFTSumFile = true;
+    std::filesystem::create_directories(Side("FTSum"));
+    ui.Answer(MsgBoxResult::OK);
+    ComputeFactorialTypology(state);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("#84575"), std::string::npos);
+    ASSERT_GE(ui.ProgressTexts.size(), 2u);
+    EXPECT_EQ(ui.ProgressTexts[ui.ProgressTexts.size() - 2], "Doing form #2 out of 2");
+    EXPECT_EQ(ui.ProgressTexts.back(), "");
 }
 
 TEST_F(ComputeFactorialTypologyTest, ResultFileThatCannotBeWrittenShowsTheProgramErrorAndEndsCleanly) {

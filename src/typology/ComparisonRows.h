@@ -1,0 +1,219 @@
+// Winner-loser comparison rows held as bit masks, and Recursive Constraint Demotion over them.
+// A row compares a chosen candidate with one rival: W holds the constraints on which the chosen
+// candidate has fewer violations, L those on which the rival has fewer. A set of rows is rankable
+// when some ranking puts, for every row, a constraint of W above every constraint of L; a row whose
+// L is empty asks nothing. An a priori ranking "j dominates k" is the row W = {j}, L = {k}.
+// Constraint k (from 1) is bit k - 1. Up to 64 constraints a mask is one machine word
+// (NarrowMask); beyond that it is a vector of words (WideMask). The procedures are templates over
+// the two kinds.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace kestov {
+
+using NarrowMask = std::uint64_t;
+
+// A set of constraints of any size; all masks of one run have the same number of words.
+class WideMask {
+  public:
+    WideMask() = default;
+    explicit WideMask(long constraints) : words_(static_cast<size_t>((constraints + 63) / 64), 0) {}
+    std::vector<std::uint64_t>& Words() { return words_; }
+    const std::vector<std::uint64_t>& Words() const { return words_; }
+    bool operator==(const WideMask&) const = default;
+
+  private:
+    std::vector<std::uint64_t> words_;
+};
+
+// ---- Mask operations, the same for both kinds ----
+
+inline NarrowMask EmptyMask(NarrowMask, long) { return 0; }
+inline WideMask EmptyMask(const WideMask&, long constraints) { return WideMask(constraints); }
+
+inline void AddConstraint(NarrowMask& m, long k) { m |= NarrowMask{1} << (k - 1); }
+inline void AddConstraint(WideMask& m, long k) {
+    m.Words()[static_cast<size_t>((k - 1) / 64)] |= std::uint64_t{1} << ((k - 1) % 64);
+}
+inline bool HasConstraint(NarrowMask m, long k) { return (m >> (k - 1)) & 1; }
+inline bool HasConstraint(const WideMask& m, long k) {
+    return (m.Words()[static_cast<size_t>((k - 1) / 64)] >> ((k - 1) % 64)) & 1;
+}
+
+inline bool IsEmpty(NarrowMask m) { return m == 0; }
+inline bool IsEmpty(const WideMask& m) {
+    for (std::uint64_t w : m.Words())
+        if (w) return false;
+    return true;
+}
+
+inline long CountConstraints(NarrowMask m) { return std::popcount(m); }
+inline long CountConstraints(const WideMask& m) {
+    long count = 0;
+    for (std::uint64_t w : m.Words()) count += std::popcount(w);
+    return count;
+}
+
+inline bool Intersects(NarrowMask a, NarrowMask b) { return (a & b) != 0; }
+inline bool Intersects(const WideMask& a, const WideMask& b) {
+    for (size_t i = 0; i < a.Words().size(); ++i)
+        if (a.Words()[i] & b.Words()[i]) return true;
+    return false;
+}
+
+// Every constraint of a is in b.
+inline bool IsSubset(NarrowMask a, NarrowMask b) { return (a & ~b) == 0; }
+inline bool IsSubset(const WideMask& a, const WideMask& b) {
+    for (size_t i = 0; i < a.Words().size(); ++i)
+        if (a.Words()[i] & ~b.Words()[i]) return false;
+    return true;
+}
+
+inline void Unite(NarrowMask& a, NarrowMask b) { a |= b; }
+inline void Unite(WideMask& a, const WideMask& b) {
+    for (size_t i = 0; i < a.Words().size(); ++i) a.Words()[i] |= b.Words()[i];
+}
+inline void Intersect(NarrowMask& a, NarrowMask b) { a &= b; }
+inline void Intersect(WideMask& a, const WideMask& b) {
+    for (size_t i = 0; i < a.Words().size(); ++i) a.Words()[i] &= b.Words()[i];
+}
+inline void Remove(NarrowMask& a, NarrowMask b) { a &= ~b; }
+inline void Remove(WideMask& a, const WideMask& b) {
+    for (size_t i = 0; i < a.Words().size(); ++i) a.Words()[i] &= ~b.Words()[i];
+}
+
+template <class Mask>
+Mask AllConstraints(long constraints) {
+    Mask m = EmptyMask(Mask{}, constraints);
+    for (long k = 1; k <= constraints; ++k) AddConstraint(m, k);
+    return m;
+}
+
+// ---- Rows ----
+
+template <class Mask>
+struct ComparisonRow {
+    Mask W, L;
+};
+
+// The row of a chosen candidate against a rival; `chosen` and `rival` give the violations of
+// constraint k at index k.
+template <class Mask, class Violations>
+ComparisonRow<Mask> CompareCandidates(const Violations& chosen, const Violations& rival, long constraints) {
+    ComparisonRow<Mask> row{EmptyMask(Mask{}, constraints), EmptyMask(Mask{}, constraints)};
+    for (long k = 1; k <= constraints; ++k) {
+        if (chosen(k) < rival(k))
+            AddConstraint(row.W, k);
+        else if (rival(k) < chosen(k))
+            AddConstraint(row.L, k);
+    }
+    return row;
+}
+
+// An order of rows, to keep sets of rows sorted.
+inline bool MaskLess(NarrowMask a, NarrowMask b) { return a < b; }
+inline bool MaskLess(const WideMask& a, const WideMask& b) { return a.Words() < b.Words(); }
+template <class Mask>
+bool RowLess(const ComparisonRow<Mask>& a, const ComparisonRow<Mask>& b) {
+    if (MaskLess(a.W, b.W)) return true;
+    if (MaskLess(b.W, a.W)) return false;
+    return MaskLess(a.L, b.L);
+}
+
+// Row a entails row b when every ranking that a allows also satisfies b: a's W constraints are all
+// among b's, and b's L constraints all among a's.
+template <class Mask>
+bool Entails(const ComparisonRow<Mask>& a, const ComparisonRow<Mask>& b) {
+    return IsSubset(a.W, b.W) && IsSubset(b.L, a.L);
+}
+
+// Some row of first..last entails `row`. The rows are tested eight at a time without a branch,
+// which the compiler can turn into vector instructions.
+inline bool SomeRowEntails(const ComparisonRow<NarrowMask>* first, const ComparisonRow<NarrowMask>* last,
+                           const ComparisonRow<NarrowMask>& row) {
+    const NarrowMask w = row.W, l = row.L;
+    for (; last - first >= 8; first += 8) {
+        bool found = false;
+        for (int i = 0; i < 8; ++i) found |= ((first[i].W & ~w) | (l & ~first[i].L)) == 0;
+        if (found) return true;
+    }
+    for (; first != last; ++first)
+        if (Entails(*first, row)) return true;
+    return false;
+}
+inline bool SomeRowEntails(const ComparisonRow<WideMask>* first, const ComparisonRow<WideMask>* last,
+                           const ComparisonRow<WideMask>& row) {
+    for (; first != last; ++first)
+        if (Entails(*first, row)) return true;
+    return false;
+}
+
+// Adds `row` to a set kept reduced: nothing when the row asks nothing or a row of the set entails
+// it; otherwise the rows it entails leave the set. The set's rankability, and the strata that
+// demotion finds for it, stay as they were with every row added. True when the row was added.
+template <class Mask>
+bool AddUnlessEntailed(std::vector<ComparisonRow<Mask>>& set, const ComparisonRow<Mask>& row) {
+    if (IsEmpty(row.L) || SomeRowEntails(set.data(), set.data() + set.size(), row)) return false;
+    size_t kept = 0;
+    for (size_t i = 0; i < set.size(); ++i)
+        if (!Entails(row, set[i])) {
+            if (kept != i) set[kept] = std::move(set[i]);
+            ++kept;
+        }
+    set.resize(kept);
+    set.push_back(row);
+    return true;
+}
+
+// Recursive Constraint Demotion over `rows` (consumed: the pending rows are compacted in place).
+// Each pass places in the next stratum every unplaced constraint that no pending row has in L, and
+// a row stops pending once a constraint of its W is placed. True when a pass demotes nothing; False
+// when a pass places nothing, every constraint still unplaced then going into that last stratum.
+// `stratum`, when given, receives the stratum of constraint k at index k (room for all); `strata`
+// the number of passes.
+template <class Mask>
+bool DemoteOverRows(std::vector<ComparisonRow<Mask>>& rows, long constraints, long* stratum = nullptr,
+                    long* strata = nullptr) {
+    Mask unplaced = AllConstraints<Mask>(constraints);
+    Mask demote = EmptyMask(Mask{}, constraints);
+    Mask placed = demote;
+    long pass = 0;
+    size_t pending = rows.size();
+    bool converged = false;
+    for (;;) {
+        // A pending row's L constraints are all unplaced: the row demoted them in every pass.
+        demote = EmptyMask(Mask{}, constraints);
+        for (size_t i = 0; i < pending; ++i) Unite(demote, rows[i].L);
+        ++pass;
+        placed = unplaced;
+        Remove(placed, demote);
+        if (stratum)
+            for (long k = 1; k <= constraints; ++k)
+                if (HasConstraint(placed, k)) stratum[k] = pass;
+        if (IsEmpty(demote)) {
+            converged = true;
+            break;
+        }
+        if (IsEmpty(placed)) {
+            if (stratum)
+                for (long k = 1; k <= constraints; ++k)
+                    if (HasConstraint(demote, k)) stratum[k] = pass;
+            break;
+        }
+        unplaced = demote;
+        size_t kept = 0;
+        for (size_t i = 0; i < pending; ++i)
+            if (!Intersects(rows[i].W, placed)) {
+                if (kept != i) std::swap(rows[kept], rows[i]);
+                ++kept;
+            }
+        pending = kept;
+    }
+    if (strata) *strata = pass;
+    return converged;
+}
+
+}  // namespace kestov
