@@ -1,17 +1,55 @@
-// The uniform generator behind the learners' noise and sampling.
+// The uniform generator behind the learners' noise and sampling: the 64-bit Mersenne Twister with
+// the parameters, seeding and tempering of std::mt19937_64.
 #include "platform/Random.h"
 
 #include <chrono>
 
 namespace kestov {
 
-Random::Random() { SeedFromClock(); }
+namespace {
 
-void Random::SeedFromClock() {
-    engine_.seed(static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+constexpr std::size_t n = Random::StateSize, m = 156;
+constexpr std::uint64_t MatrixA = 0xB5026F5AA96619E9ULL;
+constexpr std::uint64_t UpperMask = 0xFFFFFFFF80000000ULL, LowerMask = 0x7FFFFFFFULL;
+
+// The twist of one word from the upper bit of `a`, the lower bits of `b` and the word `far`; the
+// matrix is added by mask rather than by a branch on the bit, which is random.
+inline std::uint64_t Twist(std::uint64_t a, std::uint64_t b, std::uint64_t far) {
+    const std::uint64_t y = (a & UpperMask) | (b & LowerMask);
+    return far ^ (y >> 1) ^ (MatrixA & (0 - (y & 1)));
 }
 
-// 53 random bits scaled into [0, 1): never 1.
-double Random::Next() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+}  // namespace
+
+Random::Random() { SeedFromClock(); }
+
+void Random::Seed(std::uint64_t seed) {
+    state_[0] = seed;
+    for (std::size_t i = 1; i < n; ++i)
+        state_[i] = 6364136223846793005ULL * (state_[i - 1] ^ (state_[i - 1] >> 62)) + i;
+    next_ = n;
+}
+
+void Random::SeedFromClock() {
+    Seed(static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+}
+
+// The three loops have no dependence within a few words, so the compiler runs them in vector
+// registers, the widest the processor has.
+__attribute__((target_clones("avx2", "default"))) void Random::Renew() {
+    std::uint64_t* x = state_;
+    for (std::size_t k = 0; k < n - m; ++k) x[k] = Twist(x[k], x[k + 1], x[k + m]);
+    for (std::size_t k = n - m; k < n - 1; ++k) x[k] = Twist(x[k], x[k + 1], x[k + m - n]);
+    x[n - 1] = Twist(x[n - 1], x[0], x[m - 1]);
+    for (std::size_t k = 0; k < n; ++k) {
+        std::uint64_t z = x[k];
+        z ^= (z >> 29) & 0x5555555555555555ULL;
+        z ^= (z << 17) & 0x71D67FFFEDA60000ULL;
+        z ^= (z << 37) & 0xFFF7EEE000000000ULL;
+        z ^= z >> 43;
+        tempered_[k] = z;
+    }
+    next_ = 0;
+}
 
 }  // namespace kestov

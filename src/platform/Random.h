@@ -1,20 +1,41 @@
 // Uniform random numbers in [0, 1), seeded from the clock at the start of a run, or by a test.
+// The generator is the 64-bit Mersenne Twister (the numbers of std::mt19937_64 for the same seed),
+// made for speed: the learners take millions of numbers per second, so a draw is inline and the
+// state is renewed 312 numbers at a time, tempered in one pass, without a branch on the bits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <random>
 
 namespace kestov {
 
 class Random {
-public:
+  public:
     Random();
-    void Seed(std::uint64_t seed) { engine_.seed(seed); }
+    void Seed(std::uint64_t seed);
     void SeedFromClock();
-    double Next();  // uniform in [0, 1)
+    // Uniform in [0, 1): the top 53 bits of the next number, scaled; never 1.
+    double Next() { return static_cast<double>(NextBits() >> 11) * 0x1.0p-53; }
+    // The next number itself, all 64 bits: what Next() scales.
+    std::uint64_t NextBits() {
+        if (next_ == StateSize) Renew();
+        return tempered_[next_++];
+    }
+    // The numbers NextBits gives next, as far as they are made (`count` of them, possibly none),
+    // for a loop that reads several at a time; Skip(n), n at most `count`, then draws the first n.
+    const std::uint64_t* Ready(std::size_t& count) const {
+        count = StateSize - next_;
+        return tempered_ + next_;
+    }
+    void Skip(std::size_t n) { next_ += n; }
 
-private:
-    std::mt19937_64 engine_;
+    static constexpr std::size_t StateSize = 312;
+
+  private:
+    void Renew();
+    std::uint64_t state_[StateSize];
+    std::uint64_t tempered_[StateSize];
+    std::size_t next_ = StateSize;
 };
 
 }  // namespace kestov

@@ -1,17 +1,102 @@
 // The learners' random numbers: a single-precision uniform draw in [0, 1), and normal deviates by
 // Marsaglia's polar method, each window caching the second deviate of a draw for its next call.
+// The draws are inline, and a run of deviates can be drawn at once: the learning loops take
+// millions of them.
 #pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "learners/gradual/GradualLearnerData.h"
+#include "platform/Random.h"
 
 namespace kestov {
 
-class Random;
-struct GradualLearner;
+// The single-precision uniform number a number of the generator gives: its top 24 bits, scaled.
+inline double SingleFromBits(std::uint64_t bits) { return static_cast<double>(bits >> 40) * 0x1.0p-24; }
 
 // One uniform number in [0, 1) held in single precision; never 1, so Int(r * N) + 1 stays within 1..N.
-double SingleRandom(Random& random);
+// It is the generator's Next() rounded down to a multiple of 2^-24, which is the top 24 bits of the
+// number Next() would scale.
+inline double SingleRandom(Random& random) { return SingleFromBits(random.NextBits()); }
+
+// The spread of the learner's deviates: 2 in the GLA window, 1 in the Noisy HG window.
+inline double GaussianSpread(const GradualLearner& learner) { return learner.IsGLA() ? 2.0 : 1.0; }
+
+// One try at the point of a polar draw from two numbers of the generator, u1 from the first; true
+// when the point falls inside the unit circle and not at its centre. S is the point's squared
+// distance from the centre.
+inline bool PolarTry(std::uint64_t first, std::uint64_t second, double& x, double& y, double& S) {
+    const double u1 = SingleFromBits(first);
+    const double u2 = SingleFromBits(second);
+    x = 2 * u1 - 1;
+    y = 2 * u2 - 1;
+    S = y * y + x * x;
+    return static_cast<bool>(static_cast<int>(S > 0) & static_cast<int>(S < 1));
+}
+
+inline bool PolarTry(Random& random, double& x, double& y, double& S) {
+    const std::uint64_t first = random.NextBits();
+    return PolarTry(first, random.NextBits(), x, y, S);
+}
+
+// The point of one polar draw: tries until one falls inside the circle.
+inline void PolarPoint(Random& random, double& x, double& y, double& S) {
+    while (!PolarTry(random, x, y, S)) {
+    }
+}
+
+// The factor that turns a polar point into two deviates of standard deviation 1.
+inline double PolarFactor(double S) { return std::sqrt(-2 * std::log(S) / S); }
+
+// The factors of many points at once, F[p] from S[p]: the logarithms one by one, the quotients and
+// roots two at a time (correctly rounded, as one at a time), so that they overlap in the processor.
+void PolarFactors(const double* S, double* F, std::size_t points);
+
+// One polar draw: the deviate returned first; `second` gets the one that waits in the cache.
+inline double PolarDraw(Random& random, double spread, double& second) {
+    double x = 0, y = 0, S = 0;
+    PolarPoint(random, x, y, S);
+    const double F = PolarFactor(S);
+    second = spread * x * F;
+    return spread * y * F;
+}
 
 // One normal deviate of mean 0: standard deviation 2 in the GLA window (GLA.Gaussian), 1 in the
 // Noisy HG window (NoisyHarmonicGrammar.Gaussian). Uses and refills the learner's cached deviate.
-double Gaussian(Random& random, GradualLearner& learner);
+inline double Gaussian(Random& random, GradualLearner& learner) {
+    if (learner.GaussianCacheFull) {
+        learner.GaussianCacheFull = false;
+        return learner.GaussianCacheValue;
+    }
+    const double first = PolarDraw(random, GaussianSpread(learner), learner.GaussianCacheValue);
+    learner.GaussianCacheFull = true;
+    return first;
+}
+
+// The deviates of polar draws p = 0, 1, ... (points xy[2p], xy[2p + 1] with factors F[p]), dealt
+// out as calls of Gaussian would return them: a waiting deviate first (when cacheFull), then the
+// first and the second deviate of each draw, until `count` are dealt into deviate[0..count - 1].
+// The cache ends with the second deviate of the last draw, waiting when it was not dealt.
+void DealPolarDeviates(const double* xy, const double* F, double spread, bool& cacheFull, double& cacheValue,
+                       double* deviate, std::size_t count);
+
+// The draws a run of `count` deviates takes, the cache full or not at its start.
+inline std::size_t PolarDrawsFor(std::size_t count, bool cacheFull) {
+    const std::size_t fresh = count - (cacheFull && count > 0 ? 1 : 0);
+    return (fresh + 1) / 2;
+}
+
+// The next `count` deviates that `count` calls of Gaussian would return, in their order, into
+// deviate[0..count - 1]; the generator and the cache end as those calls would leave them.
+void Gaussians(Random& random, GradualLearner& learner, double* deviate, std::size_t count);
+
+// The draws of `trials` trials in a row that each take `count` deviates and then one uniform number:
+// the deviates of trial t into deviate[t * count ..], its number into uniform[t]; the generator and
+// the cache end as those draws one by one would leave them. The polar draws of all the trials share
+// one pass of factors, so that the logarithms of many trials overlap.
+void GaussiansThenUniforms(Random& random, GradualLearner& learner, std::size_t count, std::size_t trials,
+                           double* deviate, double* uniform);
 
 }  // namespace kestov

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "data/KestovArray.h"
 
@@ -156,9 +155,6 @@ struct GradualLearner {
     // Noisy HG counters for the final details, and the tie window of the last evaluation.
     long NegativeWeightChances = 0, NegativeWeightCount = 0, NumberOfComparisons = 0, NumberOfTies = 0;
     double TieWindow = 0;
-    // Scratch of one Noisy HG evaluation, kept so that a trial allocates nothing.
-    std::vector<float> NoisyWeight, ConstraintNoise;
-    std::vector<char> TiedCandidate;
 
     // The grammar test's results.
     Array2<double> GeneratedProportion;  // (form, candidate)

@@ -2,6 +2,7 @@
 #include "learners/gradual/GrammarTest.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,13 @@
 #include "data/TabDelimitedInputFile.h"
 #include "data/TextHelpers.h"
 #include "learners/LearnerFormatting.h"
+#include "learners/gradual/ConstraintRanking.h"
+#include "learners/gradual/EvaluationTables.h"
 #include "learners/gradual/GLALearningCore.h"
 #include "learners/gradual/GaussianNoise.h"
 #include "learners/gradual/GradualLearnerData.h"
 #include "learners/gradual/NoisyHarmonicGrammarLearningCore.h"
+#include "learners/gradual/OrderTally.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextEncoding.h"
 #include "results/IPAToPlainText.h"
@@ -134,9 +138,40 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
     if (!l.LearningInProgress) return 0;
 
     Random& random = state.Outside.TheRandom;
+    const EvaluationTables tables(l);
+    std::optional<NoisyEvaluation> evaluation;
+    if (!gla) evaluation.emplace(l, tables);
     std::vector<double> point(static_cast<size_t>(N) + 1);
     std::vector<long> order(static_cast<size_t>(N) + 1);
+    // The constraints found active in this test; once all are, the search for them stops.
+    std::vector<char> active(static_cast<size_t>(N) + 1, 0);
+    long activeFound = 0;
+    // GLA: every form's output under one constraint order, `times` times over. The constraints that
+    // decide against a rival are active, however often the order came.
+    auto evaluateOrder = [&](const long* ranking, long times) {
+        for (long f = 1; f <= F; ++f) {
+            const long c = activeFound < N ? tables.StrictDominationWinner(f, ranking, active.data())
+                                           : tables.StrictDominationWinner(f, ranking);
+            count(f, c) += times;
+        }
+        if (activeFound < N) activeFound = std::count(active.begin() + 1, active.end(), 1);
+    };
+    // The orders drawn are tallied and each evaluated once, when the tally fills and at the end;
+    // without a tally (too many constraints) each trial evaluates its own.
+    std::optional<OrderTally> tally;
+    if (gla && OrderTally::Tallies(N)) tally.emplace(N, 4096);
+    std::vector<long> tallied(static_cast<size_t>(N) + 1);
+    auto evaluateTally = [&]() {
+        for (size_t o = 0; o < tally->Orders(); ++o) {
+            const long times = tally->Order(o, tallied.data());
+            evaluateOrder(tallied.data(), times);
+        }
+        tally->Clear();
+    };
     long mark = 500, yieldCounter = 0;
+    // GLA: the test trials up to the next yield draw their noise at once, in their order.
+    std::vector<double> deviates;
+    long drawn = 0, taken = 0;
     for (long t = 1; t <= CyclesToTest; ++t) {
         if (ShouldIPrint && (gla ? t == mark : t > mark)) {
             l.Display().ClearProgressWindow();
@@ -145,28 +180,21 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
             mark += 500;
         }
         if (gla) {
-            for (long k = 1; k <= N; ++k) point[k] = (*rankingValue)(k) + Gaussian(random, l);
-            for (long k = 1; k <= N; ++k) order[k] = k;
-            SortSelectionPoints(N, point, order);
-        }
-        for (long f = 1; f <= F; ++f) {
-            long c = 0;
-            if (gla) {
-                c = StrictDominationWinner(l, f, order);
-                // The constraint that decides between the generated candidate and each rival is active.
-                for (long j = 0; j <= l.NumberOfRivals(f); ++j) {
-                    if (j == c) continue;
-                    for (long n = 1; n <= N; ++n) {
-                        if (l.RivalViolations(f, c, order[n]) != l.RivalViolations(f, j, order[n])) {
-                            l.Active(order[n]) = true;
-                            break;
-                        }
-                    }
-                }
-            } else {
-                c = GenerateAForm(state, l, f);
+            if (taken == drawn) {
+                drawn = std::min(501 - yieldCounter, CyclesToTest - t + 1);
+                taken = 0;
+                deviates.resize(static_cast<size_t>(drawn * N));
+                Gaussians(random, l, deviates.data(), deviates.size());
             }
-            count(f, c) += 1;
+            const double* deviate = deviates.data() + taken++ * N;
+            for (long k = 1; k <= N; ++k) point[k] = (*rankingValue)(k) + deviate[k - 1];
+            RankConstraints(N, point.data(), order.data());
+            if (!tally)
+                evaluateOrder(order.data(), 1);
+            else if (tally->Add(order.data()))
+                evaluateTally();
+        } else {
+            for (long f = 1; f <= F; ++f) count(f, evaluation->GenerateAForm(state, l, f)) += 1;
         }
         if (yieldCounter < 500) {
             yieldCounter += 1;
@@ -175,6 +203,10 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
             yieldCounter = 0;
         }
     }
+    if (tally) evaluateTally();
+    if (gla)
+        for (long k = 1; k <= N; ++k)
+            if (active[static_cast<size_t>(k)]) l.Active(k) = true;
 
     for (long f = 1; f <= F; ++f) {
         long S = 0;

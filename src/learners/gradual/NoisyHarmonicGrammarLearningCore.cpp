@@ -2,10 +2,16 @@
 // single precision, weights and plasticities in double precision.
 #include "learners/gradual/NoisyHarmonicGrammarLearningCore.h"
 
+#include <algorithm>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/KestovState.h"
 #include "learners/gradual/APrioriRankingsDuringLearning.h"
+#include "learners/gradual/EvaluationTables.h"
 #include "learners/gradual/GaussianNoise.h"
 #include "learners/gradual/GradualLearnerData.h"
 #include "learners/gradual/LearningLoop.h"
@@ -13,109 +19,247 @@
 
 namespace kestov {
 
-long GenerateAForm(KestovState& state, GradualLearner& l, long MyFormIndex) {
+NoisyEvaluation::NoisyEvaluation(const GradualLearner& l, const EvaluationTables& tables) : tables_(tables) {
+    const auto N = static_cast<size_t>(l.NumberOfConstraints);
+    size_t widest = 1;
+    for (long f = 0; f <= l.NumberOfForms; ++f) widest = std::max(widest, static_cast<size_t>(tables.Candidates(f)));
+    harmony_.resize(widest);
+    noisyWeight_.resize(N + 1);
+    constraintNoise_.resize(N + 1);
+    deviate_.resize(N + widest * N + widest);
+    tied_.resize(widest);
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// The harmonies of candidates c to c + 2 * Pairs - 1 of form f under the noisy weights weight[1..N],
+// each held in a register through all the constraints and rounded to single precision after every
+// addition, as one at a time; the additions of the pairs do not wait for each other.
+template <int Pairs>
+void HarmonyBlock(const EvaluationTables& tables, long f, long N, const float* weight, long c, float* H) {
+    __m128d h[Pairs];
+    for (int i = 0; i < Pairs; ++i) h[i] = _mm_setzero_pd();
+    for (long k = 1; k <= N; ++k) {
+        const __m128d w = _mm_set1_pd(static_cast<double>(weight[k]));
+        const double* v = tables.Violations(f, k) + c;
+        for (int i = 0; i < Pairs; ++i)
+            h[i] = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(h[i], _mm_mul_pd(w, _mm_loadu_pd(v + 2 * i)))));
+    }
+    for (int i = 0; i < Pairs; ++i) _mm_storel_pi(reinterpret_cast<__m64*>(H + c + 2 * i), _mm_cvtpd_ps(h[i]));
+}
+#endif
+
+}  // namespace
+
+// Every candidate's harmony first, constraint by constraint over all candidates where no draw comes
+// between two cells, then the comparison in candidate order. The deviates of an evaluation are drawn
+// at once, in the order of the cells that take them.
+long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long MyFormIndex) {
     Random& random = state.Outside.TheRandom;
     const GradualLearnerControls& box = l.Controls;
     const long f = MyFormIndex;
     const long N = l.NumberOfConstraints;
-    const long R = l.NumberOfRivals(f);
-    if (static_cast<long>(l.NoisyWeight.size()) < N + 1) {
-        l.NoisyWeight.resize(static_cast<size_t>(N) + 1);
-        l.ConstraintNoise.resize(static_cast<size_t>(N) + 1);
-    }
-    if (static_cast<long>(l.TiedCandidate.size()) < R + 1) l.TiedCandidate.resize(static_cast<size_t>(R) + 1);
-    for (long k = 1; k <= N; ++k) l.NoisyWeight[k] = l.ConstraintNoise[k] = 0;
-    for (long c = 0; c <= R; ++c) l.TiedCandidate[c] = 0;
-    auto noise = [&]() { return Gaussian(random, l); };
-
-    // A value checked for sign: counted, and set to 0 when negative unless negative values are allowed.
+    const long nc = tables_.Candidates(f);
+    const bool byCell = box.chkNoiseAppliesToTableauCells, after = box.chkNoiseIsAddedAfterMultiplication;
+    const bool zeroCells = box.chkNoiseForZeroCells, negativeOK = box.chkNegativeWeightsOK;
+    float* H = harmony_.data();
+    const double* deviate = deviate_.data();
+    long chances = 0, negatives = 0;
+    // A value checked for sign: counted, and set to 0 when negative unless negative values are
+    // allowed; by selection, as noisy values near 0 fall on either side at random.
     auto checkSign = [&](float& value) {
-        l.NegativeWeightChances += 1;
-        if (value < 0) {
-            l.NegativeWeightCount += 1;
-            if (!box.chkNegativeWeightsOK) value = 0;
-        }
+        chances += 1;
+        const bool negative = value < 0;
+        negatives += negative;
+        value = Select(negative && !negativeOK, 0.0f, value);
     };
 
-    if (!box.chkNoiseAppliesToTableauCells) {
+    // Step 1, per-constraint noise.
+    if (!byCell) {
+        Gaussians(random, l, deviate_.data(), static_cast<size_t>(N));
         for (long k = 1; k <= N; ++k) {
-            if (box.chkNoiseIsAddedAfterMultiplication) {
-                l.ConstraintNoise[k] = static_cast<float>(noise());
+            if (after) {
+                constraintNoise_[k] = static_cast<float>(deviate[k - 1]);
             } else {
-                l.NoisyWeight[k] = static_cast<float>(noise() + l.Weight(k));
-                checkSign(l.NoisyWeight[k]);
+                noisyWeight_[k] = static_cast<float>(deviate[k - 1] + l.Weight(k));
+                checkSign(noisyWeight_[k]);
             }
         }
     }
 
-    float B = 1000000000.0f;
-    long best = 0, T = 0, E = 0;
-    for (long c = 0; c <= R; ++c) {
-        float H = 0;
-        if (box.chkLateNoise) {
-            for (long k = 1; k <= N; ++k)
-                H = static_cast<float>(H + static_cast<double>(l.RivalViolations(f, c, k)) * l.Weight(k));
-            H = static_cast<float>(H + noise());
-        } else {
+    for (long c = 0; c < nc; ++c) H[c] = 0;
+    if (box.chkLateNoise) {
+        for (long k = 1; k <= N; ++k) {
+            const double w = l.Weight(k);
+            const double* v = tables_.Violations(f, k);
+            for (long c = 0; c < nc; ++c) H[c] = static_cast<float>(H[c] + v[c] * w);
+        }
+        Gaussians(random, l, deviate_.data(), static_cast<size_t>(nc));
+        for (long c = 0; c < nc; ++c) H[c] = static_cast<float>(H[c] + deviate[c]);
+    } else if (after && byCell) {
+        const long draws = zeroCells ? nc * N : tables_.PositiveCells(f);
+        Gaussians(random, l, deviate_.data(), static_cast<size_t>(draws));
+        for (long c = 0; c < nc; ++c) {
             for (long k = 1; k <= N; ++k) {
-                const long v = l.RivalViolations(f, c, k);
-                double cell = 0;
-                if (box.chkNoiseIsAddedAfterMultiplication) {
-                    // The noisy cell is stored in single precision before its sign check.
-                    float noisyCell = 0;
-                    if (v > 0 || box.chkNoiseForZeroCells) {
-                        const double added =
-                            box.chkNoiseAppliesToTableauCells ? noise() : l.ConstraintNoise[k];
-                        noisyCell = static_cast<float>(static_cast<double>(v) * l.Weight(k) + added);
-                    }
-                    checkSign(noisyCell);
-                    cell = noisyCell;
-                } else if (box.chkNoiseAppliesToTableauCells) {
-                    const float draw = static_cast<float>(noise());
-                    l.NoisyWeight[k] = static_cast<float>(static_cast<double>(draw) + l.Weight(k));
-                    if (v != 0) checkSign(l.NoisyWeight[k]);
-                    cell = static_cast<double>(l.NoisyWeight[k]) * static_cast<double>(v);
-                } else {
-                    cell = static_cast<double>(l.NoisyWeight[k]) * static_cast<double>(v);
-                }
-                H = static_cast<float>(static_cast<double>(H) + cell);
+                const double v = tables_.Violations(f, k)[c];
+                // The noisy cell is stored in single precision before its sign check.
+                float cell = 0;
+                if (v > 0 || zeroCells) cell = static_cast<float>(v * l.Weight(k) + *deviate++);
+                checkSign(cell);
+                H[c] = static_cast<float>(static_cast<double>(H[c]) + static_cast<double>(cell));
             }
         }
-        l.NumberOfComparisons += 1;
-        l.TieWindow = 0.00001;
-        const float D = static_cast<float>(static_cast<double>(B) - H);
-        const float w = static_cast<float>(l.TieWindow);
-        if (D > w) {
-            best = c;
-            B = H;
-            T = 1;
-            E = 0;
-            for (long t = 0; t <= R; ++t) l.TiedCandidate[t] = 0;
-            l.TiedCandidate[c] = 1;
-        } else if (D > -w) {
-            T += 1;
-            E += 1;
-            l.TiedCandidate[c] = 1;
+    } else if (after) {
+        for (long k = 1; k <= N; ++k) {
+            const double w = l.Weight(k), added = constraintNoise_[k];
+            const double* v = tables_.Violations(f, k);
+            for (long c = 0; c < nc; ++c) {
+                float cell = 0;
+                if (v[c] > 0 || zeroCells) cell = static_cast<float>(v[c] * w + added);
+                negatives += cell < 0;
+                if (cell < 0 && !negativeOK) cell = 0;
+                H[c] = static_cast<float>(static_cast<double>(H[c]) + static_cast<double>(cell));
+            }
         }
+        chances += nc * N;
+    } else if (byCell) {
+        // The deviate of cell (c, k) is number c * N + k - 1. The cells of one candidate are added in
+        // constraint order; a few candidates are taken one after the other, many constraint by
+        // constraint, whose cells are independent of each other.
+        Gaussians(random, l, deviate_.data(), static_cast<size_t>(nc * N));
+        const double* weight = &l.Weight(0);
+        auto cell = [&](long c, long k, double v) {
+            float noisyWeight = static_cast<float>(static_cast<double>(static_cast<float>(deviate[c * N + k - 1])) + weight[k]);
+            // Checked for sign only in a cell with violations.
+            const bool check = v != 0, negative = noisyWeight < 0;
+            chances += check;
+            negatives += check & negative;
+            noisyWeight = Select(check & negative & !negativeOK, 0.0f, noisyWeight);
+            H[c] = static_cast<float>(static_cast<double>(H[c]) + static_cast<double>(noisyWeight) * v);
+        };
+        if (nc <= 16) {
+            for (long c = 0; c < nc; ++c)
+                for (long k = 1; k <= N; ++k) cell(c, k, tables_.Violations(f, k)[c]);
+        } else {
+            for (long k = 1; k <= N; ++k) {
+                const double* v = tables_.Violations(f, k);
+                for (long c = 0; c < nc; ++c) cell(c, k, v[c]);
+            }
+        }
+    } else {
+        // Many candidates constraint by constraint, whose cells are independent of each other; a few
+        // in blocks of four and two (two to a vector register), then one by one.
+        long c = 0;
+        if (nc > 16) {
+            for (long k = 1; k <= N; ++k) {
+                const double w = noisyWeight_[k];
+                const double* v = tables_.Violations(f, k);
+                for (long d = 0; d < nc; ++d) H[d] = static_cast<float>(static_cast<double>(H[d]) + w * v[d]);
+            }
+            c = nc;
+        }
+#if defined(__SSE2__)
+        const float* weight = noisyWeight_.data();
+        for (; c + 3 < nc; c += 4) HarmonyBlock<2>(tables_, f, N, weight, c, H);
+        for (; c + 1 < nc; c += 2) HarmonyBlock<1>(tables_, f, N, weight, c, H);
+#endif
+        for (; c < nc; ++c)
+            for (long k = 1; k <= N; ++k)
+                H[c] = static_cast<float>(static_cast<double>(H[c]) +
+                                          static_cast<double>(noisyWeight_[k]) * tables_.Violations(f, k)[c]);
     }
-    long result = best;
-    if (T > 1) {
-        const long n = static_cast<long>(SingleRandom(random) * T);
-        long number = -1;
-        for (long c = 0; c <= R; ++c) {
-            if (!l.TiedCandidate[c]) continue;
-            number += 1;
-            if (number == n) {
-                result = c;
-                break;
+    l.NegativeWeightChances += chances;
+    l.NegativeWeightCount += negatives;
+
+    // The comparison: ties are judged against the candidate that last became best, so the tied
+    // candidates are the best one and those after it, in candidate order.
+    l.NumberOfComparisons += nc;
+    l.TieWindow = 0.00001;
+    const float window = static_cast<float>(l.TieWindow);
+    float B = 1000000000.0f;
+    long best = 0, T = 0, E = 0;
+    if (nc <= 16) {
+        // By selection, not branches: among a few candidates which one is best comes out at random.
+        // A candidate that is neither better nor tied is written past the tied ones, where nothing
+        // reads it.
+        for (long c = 0; c < nc; ++c) {
+            const float D = static_cast<float>(static_cast<double>(B) - H[c]);
+            const bool better = D > window, tied = !better & (D > -window);
+            tied_[static_cast<size_t>(better ? 0 : T)] = c;
+            B = Select(better, H[c], B);
+            best = better ? c : best;
+            T = better ? 1 : T + tied;
+            E = better ? 0 : E + tied;
+        }
+    } else {
+        // Among many, the best is found early and seldom beaten: the branches are foreseen.
+        for (long c = 0; c < nc; ++c) {
+            const float D = static_cast<float>(static_cast<double>(B) - H[c]);
+            if (D > window) {
+                best = c;
+                B = H[c];
+                T = 1;
+                E = 0;
+                tied_[0] = c;
+            } else if (D > -window) {
+                tied_[static_cast<size_t>(T)] = c;
+                T += 1;
+                E += 1;
             }
         }
     }
     l.NumberOfTies += E;
-    return result;
+    if (T > 1) return tied_[static_cast<size_t>(SingleRandom(random) * T)];
+    return best;
+}
+
+long GenerateAForm(KestovState& state, GradualLearner& l, long MyFormIndex) {
+    const EvaluationTables tables(l);
+    return NoisyEvaluation(l, tables).GenerateAForm(state, l, MyFormIndex);
 }
 
 namespace {
+
+// The plain update when no full history is written and no a priori rankings are in effect: every
+// constraint's new weight is worked out and kept or not by selection, not by branches on the
+// differences' signs, which are random. With the generated candidate the heard one, every difference
+// is 0 and nothing changes or is counted, so a trial runs it without asking whether it erred.
+void PlainUpdate(GradualLearner& l, const LearningCall& call, const EvaluationTables& tables) {
+    const long f = call.MySelectedExemplarForm, N = l.NumberOfConstraints;
+    const auto [generated, heard] = tables.Compare(f, call.MyLocalWinner, call.MySelectedExemplarRival);
+    const double* plasticity = call.Plasticity.data();
+    double* w = &l.Weight(0);
+    const bool negativeOK = l.Controls.chkNegativeWeightsOK;
+    long chances = 0, negatives = 0;
+    // The difference of two violation counts is exact as a Double.
+    long k = 1;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d clampable = _mm_castsi128_pd(_mm_set1_epi64x(negativeOK ? 0 : -1));
+    for (; k + 1 <= N; k += 2) {
+        const __m128d d = _mm_sub_pd(_mm_loadu_pd(generated + k), _mm_loadu_pd(heard + k));
+        const __m128d weight = _mm_loadu_pd(w + k);
+        const __m128d moved = _mm_add_pd(weight, _mm_mul_pd(d, _mm_loadu_pd(plasticity + k)));
+        const __m128d changed = _mm_cmpneq_pd(d, zero), negative = _mm_and_pd(changed, _mm_cmplt_pd(moved, zero));
+        const int changes = _mm_movemask_pd(changed), falls = _mm_movemask_pd(negative);
+        chances += (changes & 1) + (changes >> 1);
+        negatives += (falls & 1) + (falls >> 1);
+        const __m128d kept = _mm_andnot_pd(_mm_and_pd(negative, clampable), moved);  // 0 where set back
+        _mm_storeu_pd(w + k, _mm_or_pd(_mm_and_pd(changed, kept), _mm_andnot_pd(changed, weight)));
+    }
+#endif
+    for (; k <= N; ++k) {
+        const double d = generated[k] - heard[k];
+        const double moved = w[k] + d * plasticity[k];
+        const bool changed = d != 0, negative = moved < 0;
+        chances += changed;
+        negatives += changed & negative;
+        w[k] = Select(changed, Select(negative & !negativeOK, 0.0, moved), w[k]);
+    }
+    l.NegativeWeightChances += chances;
+    l.NegativeWeightCount += negatives;
+}
 
 void Update(KestovState& state, GradualLearner& l, LearningCall& call) {
     const long f = call.MySelectedExemplarForm;
@@ -132,12 +276,12 @@ void Update(KestovState& state, GradualLearner& l, LearningCall& call) {
             if (!l.Controls.chkNegativeWeightsOK) w(k) = 0;
         }
     };
-    auto plasticity = [&](long k) { return l.Faithfulness(k) ? call.PlastFaith : call.PlastMark; };
-    const std::string names = l.Rival(f, winner) + "\t" + l.Rival(f, heard);
+    auto plasticity = [&](long k) { return call.Plasticity[static_cast<size_t>(k)]; };
+    auto names = [&]() { return l.Rival(f, winner) + "\t" + l.Rival(f, heard); };
 
     if (!l.APrioriRankingsInEffect) {
         const bool history = fullHistory();
-        std::string line = names;
+        std::string line = history ? names() : std::string();
         for (long k = 1; k <= N; ++k) {
             const long d = l.RivalViolations(f, winner, k) - l.RivalViolations(f, heard, k);
             if (d != 0) {
@@ -158,7 +302,7 @@ void Update(KestovState& state, GradualLearner& l, LearningCall& call) {
         const double step = static_cast<double>(d) * plasticity(k);
         change(k, step);
         if (fullHistory()) {
-            std::string line = names + "\t";
+            std::string line = names() + "\t";
             for (long m = 1; m <= N; ++m)
                 line += m == k ? "\t" + PrintForm(step) + "\t" + PrintForm(w(k)) : "\t\t";
             state.Files().PrintLine(file, line);
@@ -178,11 +322,16 @@ void NoisyHarmonicGrammarCore(KestovState& state, GradualLearner& learner) {
     l.NegativeWeightChances = 0;
     l.NumberOfTies = 0;
     l.NumberOfComparisons = 0;
+    const EvaluationTables tables(l);
+    NoisyEvaluation evaluation(l, tables);
     LearningCall call;
     RunLearningStages(state, l, call, [&](LearningCall& c) {
         ChooseDatum(state, l, c);
-        c.MyLocalWinner = GenerateAForm(state, l, c.MySelectedExemplarForm);
-        if (c.MyLocalWinner != c.MySelectedExemplarRival) Update(state, l, c);
+        c.MyLocalWinner = evaluation.GenerateAForm(state, l, c.MySelectedExemplarForm);
+        if (!l.APrioriRankingsInEffect && !c.FullHistory)
+            PlainUpdate(l, c, tables);
+        else if (c.MyLocalWinner != c.MySelectedExemplarRival)
+            Update(state, l, c);
     });
 }
 

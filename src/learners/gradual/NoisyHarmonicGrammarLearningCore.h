@@ -6,10 +6,13 @@
 // evaluation that the grammar test shares.
 #pragma once
 
+#include <vector>
+
 namespace kestov {
 
 struct KestovState;
 struct GradualLearner;
+class EvaluationTables;
 
 // Learns by the schedule on learner.Weight; like GLACore in its calling and its cancel. Sets the four
 // counters to 0 first; they go on counting through the grammar test that follows.
@@ -18,5 +21,20 @@ void NoisyHarmonicGrammarCore(KestovState& state, GradualLearner& learner);
 // The candidate (0 to NumberOfRivals(MyFormIndex)) one noisy evaluation of the form outputs under the
 // current weights and check boxes. Raises the counters and sets TieWindow.
 long GenerateAForm(KestovState& state, GradualLearner& learner, long MyFormIndex);
+
+// GenerateAForm over evaluation tables made once for many evaluations (a learning call, a grammar
+// test), with working space that it sizes once: an evaluation then allocates nothing.
+class NoisyEvaluation {
+  public:
+    NoisyEvaluation(const GradualLearner& learner, const EvaluationTables& tables);
+    long GenerateAForm(KestovState& state, GradualLearner& learner, long MyFormIndex);
+
+  private:
+    const EvaluationTables& tables_;
+    std::vector<float> harmony_;                        // by candidate
+    std::vector<float> noisyWeight_, constraintNoise_;  // by constraint, from 1
+    std::vector<double> deviate_;                       // the deviates of one evaluation
+    std::vector<long> tied_;                            // the candidates tied with the best, in order
+};
 
 }  // namespace kestov

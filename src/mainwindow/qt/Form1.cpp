@@ -647,7 +647,13 @@ MsgBoxResult Form1::MsgBox(const std::string& text, MsgBoxButtons buttons, MsgBo
     return ShowQtMessageBox(this, text, buttons, icon, title);
 }
 
-void Form1::DoEvents() { QCoreApplication::processEvents(); }
+// The learners yield every few hundred trials, tens of thousands of times a second; taking the
+// waiting events at most every 20 ms keeps the windows as responsive at a fraction of the cost.
+void Form1::DoEvents() {
+    if (sinceEvents_.isValid() && sinceEvents_.elapsed() < 20) return;
+    QCoreApplication::processEvents();
+    sinceEvents_.start();
+}
 
 void Form1::EndProgram() {
     files_.CloseAll();

@@ -5,6 +5,7 @@
 // calls one core procedure and shows the outcome.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <functional>
 #include <map>
@@ -263,6 +264,7 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     QPushButton* defaultButton_ = nullptr;
     AlgorithmOption currentAlgorithm_ = AlgorithmOption::MaximumEntropy;
     bool exiting_ = false;
+    QElapsedTimer sinceEvents_;  // since DoEvents last took the waiting events
     // The size in twips last set, and the outer size in pixels it gave.
     struct SizeSet {
         double Width = 0, Height = 0;

@@ -1,8 +1,9 @@
-// The learners' uniform and normal draws: the polar method with its cached second deviate, and the
-// spread of each window's deviates.
+// The learners' uniform and normal draws: the polar method with its cached second deviate, runs of
+// deviates drawn at once, and the spread of each window's deviates.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "learners/gradual/GaussianNoise.h"
 #include "learners/gradual/GradualLearnerData.h"
@@ -12,10 +13,13 @@ namespace kestov::testing::gradual {
 namespace {
 
 TEST(GaussianNoiseTest, SingleRandomIsSinglePrecisionAndBelowOne) {
-    Random random;
+    Random random, next;
     random.Seed(7);
+    next.Seed(7);
     for (int i = 0; i < 100000; ++i) {
         const double r = SingleRandom(random);
+        // The generator's Next() rounded down to a multiple of 2^-24.
+        ASSERT_EQ(r, std::floor(next.Next() * 16777216.0) / 16777216.0);
         ASSERT_GE(r, 0.0);
         ASSERT_LT(r, 1.0);
         ASSERT_EQ(r, static_cast<double>(static_cast<float>(r)));
@@ -75,6 +79,51 @@ TEST(GaussianNoiseTest, MeanZeroAndTheWindowsStandardDeviation) {
         const double expected = kind == LearnerKind::GLA ? 2 : 1;
         EXPECT_NEAR(mean, 0, 0.02 * expected);
         EXPECT_NEAR(sd, expected, 0.01 * expected);
+    }
+}
+
+// A run of deviates drawn at once is the run the calls one by one give, and leaves the generator and
+// the cache as they leave them: for every length up to past a renewal of the generator's state and
+// a batch of draws, from a full cache and an empty one, in both windows.
+TEST(GaussianNoiseTest, ARunDrawnAtOnceIsTheCallsOneByOne) {
+    for (LearnerKind kind : {LearnerKind::GLA, LearnerKind::NoisyHarmonicGrammar}) {
+        for (bool full : {false, true}) {
+            Random mine, reference;
+            mine.Seed(41);
+            reference.Seed(41);
+            GradualLearner a(kind), b(kind);
+            a.GaussianCacheFull = b.GaussianCacheFull = full;
+            a.GaussianCacheValue = b.GaussianCacheValue = 0.75;
+            std::vector<double> run(400);
+            for (size_t count = 0; count <= 400; count += count < 20 ? 1 : 37) {
+                Gaussians(mine, a, run.data(), count);
+                for (size_t i = 0; i < count; ++i)
+                    ASSERT_EQ(run[i], Gaussian(reference, b)) << count << ", " << i;
+                ASSERT_EQ(a.GaussianCacheFull, b.GaussianCacheFull) << count;
+                ASSERT_EQ(a.GaussianCacheValue, b.GaussianCacheValue) << count;
+                ASSERT_EQ(mine.NextBits(), reference.NextBits()) << count;
+            }
+        }
+    }
+}
+
+// The draws of trials that each take a run of deviates and then a uniform number, at once.
+TEST(GaussianNoiseTest, TrialsDrawnAtOnceAreTheDrawsOneByOne) {
+    for (size_t count : {1, 4, 9, 20}) {
+        Random mine, reference;
+        mine.Seed(77);
+        reference.Seed(77);
+        GradualLearner a(LearnerKind::GLA), b(LearnerKind::GLA);
+        const size_t trials = 150;
+        std::vector<double> deviates(trials * count), uniforms(trials);
+        GaussiansThenUniforms(mine, a, count, trials, deviates.data(), uniforms.data());
+        for (size_t t = 0; t < trials; ++t) {
+            for (size_t i = 0; i < count; ++i) ASSERT_EQ(deviates[t * count + i], Gaussian(reference, b));
+            ASSERT_EQ(uniforms[t], SingleRandom(reference));
+        }
+        EXPECT_EQ(a.GaussianCacheFull, b.GaussianCacheFull);
+        EXPECT_EQ(a.GaussianCacheValue, b.GaussianCacheValue);
+        EXPECT_EQ(mine.NextBits(), reference.NextBits());
     }
 }
 

@@ -2,6 +2,11 @@
 // section "Matchup to Input Frequencies" and the tabbed rows of both learners byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "learners/gradual/GaussianNoise.h"
 #include "learners/gradual/GradualLearnerTestSupport.h"
 #include "learners/gradual/GrammarTest.h"
 #include "learners/gradual/LearnerPreparation.h"
@@ -49,6 +54,62 @@ TEST_F(GrammarTestTest, ProportionsErrorAndActiveConstraints) {
         }
         EXPECT_TRUE(Window.AllProgress.empty());  // nothing shown without printing
     }
+}
+
+// Eight constraints ranked alike give a new order nearly every trial, so the test runs through
+// several full tallies of orders; what it counts must be what each trial's own order outputs. On
+// each constraint one candidate of each form has no violation, so the top constraint picks it.
+TEST_F(GrammarTestTest, GLAManyDifferentOrdersCountAsEachTrialsOwn) {
+    const long N = 8, cycles = 12000;
+    std::vector<std::string> names;
+    for (long k = 1; k <= N; ++k) names.push_back("C" + std::to_string(k));
+    std::vector<LearnerForm> forms;
+    for (long f = 0; f < 3; ++f) {
+        std::vector<LearnerCandidate> candidates;
+        for (long c = 0; c < 5; ++c) {
+            std::vector<long> v(N);
+            for (long k = 0; k < N; ++k) v[k] = (k + c + f) % 5 == 0 ? 0 : 1 + (c * k + f) % 2;
+            candidates.push_back(Cand("c" + std::to_string(c), 1, v));
+        }
+        forms.push_back(Form("i" + std::to_string(f), candidates));
+    }
+    GradualLearner& l = Make(LearnerKind::GLA, names, forms);
+    InstallWinnerAsRival(l);
+    for (long k = 1; k <= N; ++k) l.RankingValue(k) = 100;
+    l.LearningInProgress = true;
+    T.TheRandom.Seed(77);
+    Test(l, false, cycles);
+
+    // The same draws, trial by trial: the points sorted highest first, then the candidate best on the
+    // first constraint of the order, on the next among those tied, and so on (the lowest-numbered
+    // of those left).
+    T.TheRandom.Seed(77);
+    GradualLearner& r = *learner_;
+    r.GaussianCacheFull = false;
+    std::vector<std::vector<long>> count(3, std::vector<long>(5, 0));
+    for (long t = 0; t < cycles; ++t) {
+        std::vector<std::pair<double, long>> points;
+        for (long k = 1; k <= N; ++k) points.push_back({100 + Gaussian(T.TheRandom, r), k});
+        std::sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        for (long f = 1; f <= 3; ++f) {
+            long best = 0;
+            for (long c = 1; c <= 4; ++c)
+                for (const auto& [point, k] : points) {
+                    const long d = r.RivalViolations(f, c, k) - r.RivalViolations(f, best, k);
+                    if (d == 0) continue;
+                    if (d < 0) best = c;
+                    break;
+                }
+            count[f - 1][best] += 1;
+        }
+    }
+    long orderedWinners = 0;
+    for (long f = 1; f <= 3; ++f)
+        for (long c = 0; c <= 4; ++c) {
+            EXPECT_EQ(l.GeneratedProportion(f, c), static_cast<double>(count[f - 1][c]) / cycles) << f << " " << c;
+            orderedWinners += count[f - 1][c] > 0;
+        }
+    EXPECT_EQ(orderedWinners, 15);  // every candidate wins under some order
 }
 
 TEST_F(GrammarTestTest, FormWithAllFrequenciesZeroStillCountsItsGeneratedProportions) {

@@ -4,6 +4,7 @@
 // in what the learners draw, in which order, or in how they compute, shows here.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,77 @@ std::string Exact(double x) {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", x);
     return text;
+}
+
+// Four stages of 500 trials; the Faithfulness constraints learn at half the plasticity.
+void FourStages(GradualLearner& l, double noiseMark, double noiseFaith) {
+    l.NumberOfLearningStages = 4;
+    for (auto* a : {&l.StagePlastMark, &l.StagePlastFaith, &l.StageNoiseMark, &l.StageNoiseFaith})
+        a->ReDim(4);
+    l.StageTrials.ReDim(4);
+    const double plasticity[] = {2, 0.2, 0.02, 0.002};
+    for (long s = 1; s <= 4; ++s) {
+        l.StageTrials(s) = 500;
+        l.StagePlastMark(s) = plasticity[s - 1];
+        l.StagePlastFaith(s) = plasticity[s - 1] / 2;
+        l.StageNoiseMark(s) = noiseMark;
+        l.StageNoiseFaith(s) = noiseFaith;
+    }
+    l.TotalLearningCycles = 2000;
+}
+
+// Appends a blank and the item.
+void Add(std::string& text, const std::string& item) {
+    text += ' ';
+    text += item;
+}
+
+// "values" and the learned values.
+std::string ValuesLine(GradualLearner& l) {
+    std::string text = "values";
+    for (long k = 1; k <= l.NumberOfConstraints; ++k) Add(text, Exact(l.Values()(k)));
+    return text;
+}
+
+// The lines after the tokens and proportions: the error, the active constraints or the Noisy HG
+// counters, the cache and the generator's next number.
+std::string EndingLines(GradualLearner& l, double error, Random& random) {
+    std::string text = "\nerror";
+    Add(text, Exact(error));
+    if (l.IsGLA()) {
+        text += "\nactive ";
+        for (long k = 1; k <= l.NumberOfConstraints; ++k) text += l.Active(k) ? '1' : '0';
+    } else {
+        text += "\ncounters";
+        for (long n : {l.NegativeWeightChances, l.NegativeWeightCount, l.NumberOfComparisons, l.NumberOfTies})
+            Add(text, std::to_string(n));
+    }
+    text += "\ncache";
+    Add(text, l.GaussianCacheFull ? "1" : "0");
+    Add(text, Exact(l.GaussianCacheValue));
+    text += "\nnext";
+    Add(text, Exact(random.Next()));
+    return text;
+}
+
+// The seeded run: four stages (the token list made first when the data are presented in exact
+// proportions), then the grammar test of `cycles` trials; its error.
+double LearnAndTest(TestState& T, GradualLearner& l, long tokens, double noiseMark, double noiseFaith,
+                    long reportingFrequency, std::uint64_t seed, long cycles) {
+    if (l.Controls.mnuExactProportions) {
+        FormDataPresentationArray(T.State, l);
+        EXPECT_EQ(l.DataPresentationCount, tokens);
+    }
+    FourStages(l, noiseMark, noiseFaith);
+    T.State.Settings.ReportingFrequency = reportingFrequency;
+    T.TheRandom.Seed(seed);
+    l.LearningInProgress = true;
+    if (l.IsGLA()) {
+        GLACore(T.State, l);
+        return GLATestGrammar(T.State, l, l.RankingValue, false, cycles);
+    }
+    NoisyHarmonicGrammarCore(T.State, l);
+    return NHGTestGrammar(T.State, l, l.Weight, false, cycles);
 }
 
 struct SeededCase {
@@ -53,53 +125,15 @@ class SeededLearningTest : public GradualLearnerTest, public ::testing::WithPara
         EXPECT_TRUE(SetStartingValues(State(), l));
         return l;
     }
-    // Four stages of 500 trials; the Faithfulness constraints learn at half the plasticity.
-    static void Schedule(GradualLearner& l, double noiseMark, double noiseFaith) {
-        l.NumberOfLearningStages = 4;
-        for (auto* a : {&l.StagePlastMark, &l.StagePlastFaith, &l.StageNoiseMark, &l.StageNoiseFaith})
-            a->ReDim(4);
-        l.StageTrials.ReDim(4);
-        const double plasticity[] = {2, 0.2, 0.02, 0.002};
-        for (long s = 1; s <= 4; ++s) {
-            l.StageTrials(s) = 500;
-            l.StagePlastMark(s) = plasticity[s - 1];
-            l.StagePlastFaith(s) = plasticity[s - 1] / 2;
-            l.StageNoiseMark(s) = noiseMark;
-            l.StageNoiseFaith(s) = noiseFaith;
-        }
-        l.TotalLearningCycles = 2000;
-    }
     // Everything the run and its test leave behind, one kind of value per line.
     std::string Fingerprint(GradualLearner& l, double error) {
-        std::string text = "values";
-        auto add = [&text](const std::string& item) {
-            text += ' ';
-            text += item;
-        };
-        for (long k = 1; k <= l.NumberOfConstraints; ++k) add(Exact(l.Values()(k)));
-        text += "\ntokens";
+        std::string text = ValuesLine(l) + "\ntokens";
         for (long f = 1; f <= l.NumberOfForms; ++f)
-            for (long c = 0; c <= l.NumberOfRivals(f); ++c) add(std::to_string(l.LearningTokens(f, c)));
+            for (long c = 0; c <= l.NumberOfRivals(f); ++c) Add(text, std::to_string(l.LearningTokens(f, c)));
         text += "\nproportions";
         for (long f = 1; f <= l.NumberOfForms; ++f)
-            for (long c = 0; c <= l.NumberOfRivals(f); ++c) add(Exact(l.GeneratedProportion(f, c)));
-        text += "\nerror";
-        add(Exact(error));
-        if (l.IsGLA()) {
-            text += "\nactive ";
-            for (long k = 1; k <= l.NumberOfConstraints; ++k) text += l.Active(k) ? '1' : '0';
-        } else {
-            text += "\ncounters";
-            for (long n :
-                 {l.NegativeWeightChances, l.NegativeWeightCount, l.NumberOfComparisons, l.NumberOfTies})
-                add(std::to_string(n));
-        }
-        text += "\ncache";
-        add(l.GaussianCacheFull ? "1" : "0");
-        add(Exact(l.GaussianCacheValue));
-        text += "\nnext";
-        add(Exact(T.TheRandom.Next()));
-        return text;
+            for (long c = 0; c <= l.NumberOfRivals(f); ++c) Add(text, Exact(l.GeneratedProportion(f, c)));
+        return text + EndingLines(l, error, T.TheRandom);
     }
 };
 
@@ -107,22 +141,7 @@ TEST_P(SeededLearningTest, LearnsAndTestsTheSameGrammarForTheSameSeed) {
     const SeededCase& c = GetParam();
     GradualLearner& l = Grammar(c.Kind);
     c.Options(l.Controls);
-    if (l.Controls.mnuExactProportions) {
-        FormDataPresentationArray(State(), l);
-        ASSERT_EQ(l.DataPresentationCount, 11);
-    }
-    Schedule(l, c.NoiseMark, c.NoiseFaith);
-    State().Settings.ReportingFrequency = 200;
-    T.TheRandom.Seed(20170117);
-    l.LearningInProgress = true;
-    double error = 0;
-    if (l.IsGLA()) {
-        GLACore(State(), l);
-        error = GLATestGrammar(State(), l, l.RankingValue, false, 2000);
-    } else {
-        NoisyHarmonicGrammarCore(State(), l);
-        error = NHGTestGrammar(State(), l, l.Weight, false, 2000);
-    }
+    const double error = LearnAndTest(T, l, 11, c.NoiseMark, c.NoiseFaith, 200, 20170117, 2000);
     EXPECT_EQ(Fingerprint(l, error), c.Expected);
 }
 
@@ -211,6 +230,167 @@ const SeededCase Cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Learners, SeededLearningTest, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<SeededCase>& info) { return info.param.Name; });
+
+// The same runs on wide forms: 10, 20 and 70 candidates (more than one word of bits), with numbers of
+// violations up to 6, two pairs of candidates alike. The tokens and proportions are pinned by
+// their sums and a digest of their bits.
+struct WideCase {
+    const char* Name;
+    LearnerKind Kind;
+    void (*Options)(GradualLearnerControls&);
+    const char* Expected;
+};
+
+class SeededWideLearningTest : public GradualLearnerTest, public ::testing::WithParamInterface<WideCase> {
+  protected:
+    static LearnerForm WideForm(const std::string& input, long candidates, long (*violation)(long c, long k),
+                                double (*frequency)(long c), long alike) {
+        LearnerForm form = Form(input, {});
+        for (long c = 0; c < candidates; ++c) {
+            std::vector<long> violations;
+            for (long k = 1; k <= 6; ++k) violations.push_back(violation(c == alike + 1 ? alike : c, k));
+            form.Candidates.push_back(Cand(input + "-" + std::to_string(c), frequency(c), violations));
+        }
+        return form;
+    }
+    GradualLearner& Grammar(LearnerKind kind) {
+        GradualLearner& l =
+            Make(kind, {"*Coda", "Max", "Dep", "*Complex", "Ident(voi)", "*Lapse"},
+                 {WideForm(
+                      "f10", 10, [](long c, long k) { return (c * k + c) % 6; },
+                      [](long c) { return c == 0   ? 2.0
+                                          : c == 7 ? 1.0
+                                                   : 0.0; }, -5),
+                  WideForm(
+                      "f20", 20, [](long c, long k) { return (c * (k + 2) + k) % 3; },
+                      [](long c) { return c == 0       ? 4.0
+                                          : c % 5 == 0 ? 1.0
+                                                       : 0.0; }, 5),
+                  WideForm(
+                      "f70", 70, [](long c, long k) { return (c * (2 * k + 1) + 3 * k) % 7; },
+                      [](long c) { return c == 0       ? 3.0
+                                          : c % 9 == 0 ? 2.0
+                                                       : 0.0; }, 40),
+                  Form("f3", {Cand("a", 2, {0, 1, 0, 0, 0, 0}), Cand("b", 1, {1, 0, 0, 0, 0, 0}),
+                              Cand("c", 0, {0, 0, 1, 0, 1, 0})})});
+        for (long k = 1; k <= l.NumberOfConstraints; ++k)
+            l.Faithfulness(k) = FaithfulnessConstraint(l.ConstraintName(k));
+        InstallWinnerAsRival(l);
+        FrequencyThresholds(l);
+        EXPECT_TRUE(SetStartingValues(State(), l));
+        return l;
+    }
+    std::string Fingerprint(GradualLearner& l, double error) {
+        long tokens = 0;
+        double proportions = 0;
+        std::uint64_t digest = 14695981039346656037ULL;  // FNV-1a over the tokens' and proportions' bytes
+        auto mix = [&digest](const void* bytes, size_t size) {
+            for (size_t i = 0; i < size; ++i)
+                digest = (digest ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ULL;
+        };
+        for (long f = 1; f <= l.NumberOfForms; ++f) {
+            for (long c = 0; c <= l.NumberOfRivals(f); ++c) {
+                tokens += l.LearningTokens(f, c);
+                proportions += l.GeneratedProportion(f, c);
+                mix(&l.LearningTokens(f, c), sizeof(long));
+                mix(&l.GeneratedProportion(f, c), sizeof(double));
+            }
+        }
+        char digestText[24];
+        std::snprintf(digestText, sizeof digestText, "%016llx", static_cast<unsigned long long>(digest));
+        std::string text = ValuesLine(l) + "\ntokens";
+        Add(text, std::to_string(tokens));
+        Add(text, "proportions");
+        Add(text, Exact(proportions));
+        Add(text, "digest");
+        Add(text, digestText);
+        return text + EndingLines(l, error, T.TheRandom);
+    }
+};
+
+TEST_P(SeededWideLearningTest, LearnsAndTestsTheSameGrammarForTheSameSeed) {
+    const WideCase& c = GetParam();
+    GradualLearner& l = Grammar(c.Kind);
+    c.Options(l.Controls);
+    const double error = LearnAndTest(T, l, 30, 2, 1.5, 150, 31415926, 700);
+    EXPECT_EQ(Fingerprint(l, error), c.Expected);
+}
+
+const WideCase WideCases[] = {
+    {"GLA", LearnerKind::GLA, [](GradualLearnerControls&) {},
+     "values 30.191999999999904 54.756000000000206 61.196000000000275 49.869999999999735 56.089000000000112 "
+     "55.193999999999846\n"
+     "tokens 2000 proportions 3.9999999999999996 digest a3a64269148b2e51\n"
+     "error 1.8240938948128274\n"
+     "active 011111\n"
+     "cache 0 -0.6722575877267063\n"
+     "next 0.45170830993116273"},
+    {"GLAMagriExactProportions", LearnerKind::GLA,
+     [](GradualLearnerControls& b) { b.mnuMagri = b.mnuExactProportions = true; },
+     "values 13.198000005960496 13.789834025204314 47.784333373069906 -25.310999999999666 15.747334025204042 "
+     "15.306666752100014\n"
+     "tokens 2000 proportions 4 digest 6f7c0e538b940fab\n"
+     "error 1.0909170240645278\n"
+     "active 111011\n"
+     "cache 0 -2.5878125898448037\n"
+     "next 0.18084196446840528"},
+    {"NoisyHGByConstraint", LearnerKind::NoisyHarmonicGrammar, [](GradualLearnerControls&) {},
+     "values 0 0 0.5699999999999994 0.051999999999999991 0.32300000000000068 0.27199999999999969\n"
+     "tokens 2000 proportions 3.9999999999999978 digest 9da8b0ca64efb1cb\n"
+     "error 0.84753479117137032\n"
+     "counters 35506 12181 165320 26561\n"
+     "cache 0 0.91179812408945782\n"
+     "next 0.80803600358980487"},
+    {"NoisyHGByConstraintNegativeOK", LearnerKind::NoisyHarmonicGrammar,
+     [](GradualLearnerControls& b) { b.chkNegativeWeightsOK = true; },
+     "values 0.072000000000002867 -0.11400000000000046 1.1900000000000011 0.28200000000000136 "
+     "0.46699999999999953 0.33799999999999975\n"
+     "tokens 2000 proportions 3.9999999999999987 digest c836cb0cfb0c893a\n"
+     "error 0.83730309849429985\n"
+     "counters 35485 13309 165165 23855\n"
+     "cache 0 0.19305717843266265\n"
+     "next 0.92386799658710628"},
+    {"NoisyHGByCell", LearnerKind::NoisyHarmonicGrammar,
+     [](GradualLearnerControls& b) { b.chkNoiseAppliesToTableauCells = true; },
+     "values 0.068000000000000005 0.0060000000000000001 0.65199999999999969 0.024000000000000007 "
+     "0.51000000000000023 0.53600000000000059\n"
+     "tokens 2000 proportions 3.9999999999999973 digest 92edc01fc48b30dd\n"
+     "error 0.84442810849830152\n"
+     "counters 823698 262804 162639 1444\n"
+     "cache 0 1.8451193293475134\n"
+     "next 0.65007309553040649"},
+    {"NoisyHGByCellAfterMultiplication", LearnerKind::NoisyHarmonicGrammar,
+     [](GradualLearnerControls& b) {
+         b.chkNoiseAppliesToTableauCells = b.chkNoiseIsAddedAfterMultiplication = true;
+     },
+
+     "values 0.033999999999999857 0 0.11400000000000002 0 0.11799999999999997 0.11800000000000008\n"
+     "tokens 2000 proportions 3.9999999999999991 digest 61d6b3f1fe48ad85\n"
+     "error 0.83533815251590904\n"
+     "counters 1000456 291758 165607 1804\n"
+     "cache 1 -0.19868981044724907\n"
+     "next 0.90992385891290772"},
+    {"NoisyHGByConstraintAfterMultiplicationZeroCells", LearnerKind::NoisyHarmonicGrammar,
+     [](GradualLearnerControls& b) { b.chkNoiseIsAddedAfterMultiplication = b.chkNoiseForZeroCells = true; },
+
+     "values 0.016 0 0.0060000000000000227 0.0040000000000000036 0.0049999999999999958 0.016\n"
+     "tokens 2000 proportions 3.9999999999999969 digest 28ed93a52197f445\n"
+     "error 0.76066100165556449\n"
+     "counters 993733 410618 164526 31222\n"
+     "cache 0 -1.3543040936482649\n"
+     "next 0.73020815632228397"},
+    {"NoisyHGLateNoise", LearnerKind::NoisyHarmonicGrammar,
+     [](GradualLearnerControls& b) { b.chkLateNoise = true; },
+     "values 0.022000000000000013 0 0.24499999999999994 0.014000000000000002 0.058999999999999955 0.014\n"
+     "tokens 2000 proportions 4.0000000000000009 digest 730707dc85ffe748\n"
+     "error 0.99452182598529626\n"
+     "counters 35459 13376 163777 0\n"
+     "cache 1 -0.40820224092138996\n"
+     "next 0.19396437530242472"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Learners, SeededWideLearningTest, ::testing::ValuesIn(WideCases),
+                         [](const ::testing::TestParamInfo<WideCase>& info) { return info.param.Name; });
 
 }  // namespace
 }  // namespace kestov::testing::gradual

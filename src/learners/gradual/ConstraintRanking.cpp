@@ -1,0 +1,115 @@
+// The constraint order of selection points.
+#include "learners/gradual/ConstraintRanking.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kestov {
+
+namespace {
+
+void ExchangeSort(long N, const double* point, long* order) {
+    std::vector<double> sorted(point, point + N + 1);
+    for (long k = 1; k <= N; ++k) order[k] = k;
+    for (long i = 2; i <= N; ++i) {
+        for (long m = 1; m <= i - 1; ++m) {
+            if (sorted[static_cast<size_t>(m)] < sorted[static_cast<size_t>(i)]) {
+                std::swap(sorted[static_cast<size_t>(i)], sorted[static_cast<size_t>(m)]);
+                std::swap(order[i], order[m]);
+            }
+        }
+    }
+}
+
+// A sorting network: Batcher's odd-even merge sort on the next power of two, less the comparators
+// that reach beyond N (points sorted in descending order, what lies beyond N would stay there).
+struct Comparator {
+    std::uint8_t First = 0, Second = 0;
+};
+
+constexpr int MostNetworked = 32;
+
+template <int N>
+constexpr auto SortingNetwork() {
+    constexpr int P = static_cast<int>(std::bit_ceil(static_cast<unsigned>(N)));
+    struct Network {
+        std::array<Comparator, 256> Comparators{};
+        int Count = 0;
+    } network;
+    for (int p = 1; p < P; p += p)
+        for (int k = p; k > 0; k /= 2)
+            for (int j = k % p; j + k < P; j += k + k)
+                for (int i = 0; i < k && i + j + k < P; ++i)
+                    if ((i + j) / (p + p) == (i + j + k) / (p + p) && i + j + k < N)
+                        network.Comparators[static_cast<size_t>(network.Count++)] = {
+                            static_cast<std::uint8_t>(i + j), static_cast<std::uint8_t>(i + j + k)};
+    return network;
+}
+
+// The larger of the two at the first place, the smaller at the second.
+inline void CompareExchange(double& first, double& second) {
+#if defined(__SSE2__)
+    const __m128d a = _mm_set_sd(first), b = _mm_set_sd(second);
+    first = _mm_cvtsd_f64(_mm_max_sd(a, b));
+    second = _mm_cvtsd_f64(_mm_min_sd(a, b));
+#else
+    const double a = first, b = second;
+    first = a < b ? b : a;
+    second = a < b ? a : b;
+#endif
+}
+
+template <int N, size_t... C>
+void SortDescending(double* key, std::index_sequence<C...>) {
+    static constexpr auto network = SortingNetwork<N>();
+    (CompareExchange(key[network.Comparators[C].First], key[network.Comparators[C].Second]), ...);
+}
+
+// The points as keys that sort as they do and carry their constraint: the six lowest bits of each
+// point hold its place 0 to N - 1. Points that differ above those bits keep their order; points that
+// do not (equal points among them, 0 and -0 made one) are found next to each other once sorted.
+// False for a point that is not finite, whose bits would not keep it a number.
+template <int N>
+bool RankByNetwork(const double* point, long* order) {
+    double key[N];
+    bool finite = true;
+    for (int i = 0; i < N; ++i) {
+        const auto bits = std::bit_cast<std::uint64_t>(point[i + 1] + 0.0);
+        finite &= (bits & 0x7FF0000000000000ULL) != 0x7FF0000000000000ULL;
+        key[i] = std::bit_cast<double>((bits & ~std::uint64_t{63}) | static_cast<std::uint64_t>(i));
+    }
+    if (!finite) return false;
+    SortDescending<N>(key, std::make_index_sequence<static_cast<size_t>(SortingNetwork<N>().Count)>());
+    bool apart = true;
+    for (int n = 0; n + 1 < N; ++n)
+        apart &= (std::bit_cast<std::uint64_t>(key[n]) >> 6) != (std::bit_cast<std::uint64_t>(key[n + 1]) >> 6);
+    if (!apart) return false;
+    for (int n = 0; n < N; ++n) order[n + 1] = static_cast<long>(std::bit_cast<std::uint64_t>(key[n]) & 63) + 1;
+    return true;
+}
+
+template <size_t... M>
+bool RankByNetwork(long N, const double* point, long* order, std::index_sequence<M...>) {
+    bool ranked = false;
+    ((N == static_cast<long>(M) + 2 ? (ranked = RankByNetwork<static_cast<int>(M) + 2>(point, order), 0) : 0), ...);
+    return ranked;
+}
+
+}  // namespace
+
+void RankConstraints(long N, const double* point, long* order) {
+    if (N == 1) order[1] = 1;
+    if (N >= 2 && N <= MostNetworked &&
+        RankByNetwork(N, point, order, std::make_index_sequence<MostNetworked - 1>()))
+        return;
+    ExchangeSort(N, point, order);
+}
+
+}  // namespace kestov

@@ -1,0 +1,113 @@
+// The violations of a learner's candidates laid out for evaluation, made once per call of a learning
+// core or a grammar test (the data do not change while it runs): for strict domination, per form and
+// constraint the candidates grouped by their number of violations as bit sets, so that a winner is
+// found by narrowing a set constraint by constraint; for harmonies, per form the violations constraint
+// by constraint over all candidates, and for updates candidate by candidate over all constraints, as
+// Doubles. What they find is what the walks over RivalViolations find.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kestov {
+
+struct GradualLearner;
+
+class EvaluationTables {
+  public:
+    // From RivalViolations of forms 0 to NumberOfForms (form 0, never a datum, is the empty form a
+    // trial before the first datum evaluates), candidates 0 to NumberOfRivals(f).
+    explicit EvaluationTables(const GradualLearner& learner);
+
+    long Candidates(long f) const { return forms_[static_cast<std::size_t>(f)].Candidates; }
+
+    // The candidate strict domination picks for form f under the constraint order order[1..N]: the
+    // lowest-numbered of those with the fewest violations at the first constraint of the order, among
+    // them at the next, and so on (what StrictDominationWinner finds).
+    long StrictDominationWinner(long f, const long* order) const;
+    // The same, and for every rival of the winner the first constraint of the order on which the two
+    // differ: active[k] = 1 for each such constraint k.
+    long StrictDominationWinner(long f, const long* order, char* active) const;
+
+    // The violations of candidates 0 to Candidates(f) - 1 of form f on constraint k, as Doubles.
+    const double* Violations(long f, long k) const {
+        const Form& form = forms_[static_cast<std::size_t>(f)];
+        return violations_.data() + form.ViolationStart + static_cast<std::size_t>(k - 1) * form.Candidates;
+    }
+    // The violations of candidate c of form f on constraints 1 to N, as Doubles, at [1..N].
+    const double* CandidateViolations(long f, long c) const {
+        const Form& form = forms_[static_cast<std::size_t>(f)];
+        return rows_.data() + form.RowStart + static_cast<std::size_t>(c * (constraints_ + 1));
+    }
+    // The violations of candidates `generated` and `heard` of form f, as CandidateViolations: what a
+    // learning update compares.
+    struct Compared {
+        const double* Generated;
+        const double* Heard;
+    };
+    Compared Compare(long f, long generated, long heard) const {
+        return {CandidateViolations(f, generated), CandidateViolations(f, heard)};
+    }
+    // The number of violations above 0 in form f.
+    long PositiveCells(long f) const { return forms_[static_cast<std::size_t>(f)].PositiveCells; }
+
+  private:
+    using Word = std::uint64_t;
+    struct Form {
+        long Candidates = 0, PositiveCells = 0;
+        std::size_t Words = 0;           // bit set words per set of candidates
+        std::size_t AllStart = 0;        // the set of all candidates, in bits_
+        std::size_t LevelStart = 0;      // constraint k's first entry in levels_ at LevelStart + k - 1
+        std::size_t ViolationStart = 0;  // in violations_
+        std::size_t RowStart = 0;        // in rows_
+        // A form of at most 64 candidates and at most FewLevels numbers of violations per
+        // constraint also has its sets at FewStart + (k - 1) * FewLevels in few_, padded with empty
+        // sets.
+        bool Few = false;
+        std::size_t FewStart = 0;
+    };
+    static constexpr std::size_t FewLevels = 4;
+    // The candidates of one form with the same number of violations of one constraint, fewest
+    // first: Count sets of Words words from Start in bits_.
+    struct Levels {
+        std::size_t Start = 0;
+        std::uint32_t Count = 0;
+    };
+    const Word* Set(const Form& form, const Levels& levels, std::uint32_t level) const {
+        return bits_.data() + levels.Start + level * form.Words;
+    }
+    static bool Any(const Word* a, const Word* b, std::size_t words) {
+        Word any = 0;
+        for (std::size_t w = 0; w < words; ++w) any |= a[w] & b[w];
+        return any != 0;
+    }
+    // More than one bit set in a[0..words - 1].
+    static bool Several(const Word* a, std::size_t words) {
+        bool seen = false;
+        for (std::size_t w = 0; w < words; ++w) {
+            if (a[w] == 0) continue;
+            if (seen || (a[w] & (a[w] - 1)) != 0) return true;
+            seen = true;
+        }
+        return false;
+    }
+    static long First(const Word* a, std::size_t words) {
+        for (std::size_t w = 0; w < words; ++w)
+            if (a[w]) return static_cast<long>(w * 64) + std::countr_zero(a[w]);
+        return 0;
+    }
+
+    template <bool Mark>
+    long Winner(long f, const long* order, char* active) const;
+
+    long constraints_ = 0;
+    std::vector<Form> forms_;
+    std::vector<Levels> levels_;
+    std::vector<Word> bits_, few_;
+    std::vector<double> violations_, rows_;
+    mutable std::vector<Word> scratch_;  // the sets being narrowed
+};
+
+}  // namespace kestov

@@ -1,0 +1,100 @@
+// The evaluation tables of a learner's candidates: strict domination and the active constraints as
+// the walks over RivalViolations find them, under random orders, for forms of one candidate up to
+// more than a word of bits, few and many numbers of violations, alike candidates, more than 64
+// constraints; and the violations as Doubles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "learners/gradual/EvaluationTables.h"
+#include "learners/gradual/GLALearningCore.h"
+#include "learners/gradual/GradualLearnerTestSupport.h"
+#include "learners/gradual/LearnerPreparation.h"
+
+namespace kestov::testing::gradual {
+namespace {
+
+// Forms of 1, 2, 3, 5, 17, 64, 65 and 130 candidates; violations 0 to `most`; every third form has
+// two candidates alike.
+std::vector<LearnerForm> RandomForms(std::mt19937_64& random, long constraints, long most) {
+    std::uniform_int_distribution<long> violation(0, most);
+    std::vector<LearnerForm> forms;
+    for (long size : {1, 2, 3, 5, 17, 64, 65, 130}) {
+        LearnerForm form = Form("f" + std::to_string(size), {});
+        for (long c = 0; c < size; ++c) {
+            std::vector<long> v;
+            for (long k = 0; k < constraints; ++k) v.push_back(violation(random));
+            if (forms.size() % 3 == 0 && c == size - 1 && size > 1) v = form.Candidates[0].Violations;
+            form.Candidates.push_back(Cand("c" + std::to_string(c), 1, v));
+        }
+        forms.push_back(form);
+    }
+    return forms;
+}
+
+// The first constraint of the order on which each rival differs from the winner.
+std::vector<char> ActiveByWalk(const GradualLearner& l, long f, long winner, const std::vector<long>& order) {
+    std::vector<char> active(static_cast<size_t>(l.NumberOfConstraints) + 1, 0);
+    for (long j = 0; j <= l.NumberOfRivals(f); ++j) {
+        if (j == winner) continue;
+        for (long n = 1; n <= l.NumberOfConstraints; ++n) {
+            const long k = order[static_cast<size_t>(n)];
+            if (l.RivalViolations(f, winner, k) != l.RivalViolations(f, j, k)) {
+                active[static_cast<size_t>(k)] = 1;
+                break;
+            }
+        }
+    }
+    return active;
+}
+
+class EvaluationTablesTest : public GradualLearnerTest,
+                             public ::testing::WithParamInterface<std::pair<long, long>> {};
+
+TEST_P(EvaluationTablesTest, FindWhatTheWalksFind) {
+    const auto [constraints, most] = GetParam();
+    std::mt19937_64 random(static_cast<unsigned long>(constraints * 100 + most));
+    std::vector<std::string> names;
+    for (long k = 1; k <= constraints; ++k) names.push_back("C" + std::to_string(k));
+    GradualLearner& l = Make(LearnerKind::GLA, names, RandomForms(random, constraints, most));
+    InstallWinnerAsRival(l);
+    const EvaluationTables tables(l);
+    std::vector<long> order(static_cast<size_t>(constraints) + 1);
+    std::iota(order.begin(), order.end(), 0L);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::shuffle(order.begin() + 1, order.end(), random);
+        for (long f = 0; f <= l.NumberOfForms; ++f) {
+            const long winner = StrictDominationWinner(l, f, order);
+            ASSERT_EQ(tables.StrictDominationWinner(f, order.data()), winner)
+                << "form " << f << ", trial " << trial;
+            std::vector<char> active(static_cast<size_t>(constraints) + 1, 0);
+            ASSERT_EQ(tables.StrictDominationWinner(f, order.data(), active.data()), winner);
+            ASSERT_EQ(active, ActiveByWalk(l, f, winner, order)) << "form " << f << ", trial " << trial;
+        }
+    }
+    for (long f = 0; f <= l.NumberOfForms; ++f) {
+        ASSERT_EQ(tables.Candidates(f), l.NumberOfRivals(f) + 1);
+        long positive = 0;
+        for (long c = 0; c <= l.NumberOfRivals(f); ++c) {
+            for (long k = 1; k <= constraints; ++k) {
+                const double v = static_cast<double>(l.RivalViolations(f, c, k));
+                ASSERT_EQ(tables.Violations(f, k)[c], v);
+                ASSERT_EQ(tables.CandidateViolations(f, c)[k], v);
+                positive += v > 0;
+            }
+        }
+        ASSERT_EQ(tables.PositiveCells(f), positive);
+    }
+}
+
+// (constraints, most violations): few and many numbers of violations, one constraint, and more
+// constraints than a word has bits.
+INSTANTIATE_TEST_SUITE_P(Grammars, EvaluationTablesTest,
+                         ::testing::Values(std::pair<long, long>{9, 2}, std::pair<long, long>{12, 9},
+                                           std::pair<long, long>{1, 3}, std::pair<long, long>{70, 1}));
+
+}  // namespace
+}  // namespace kestov::testing::gradual
