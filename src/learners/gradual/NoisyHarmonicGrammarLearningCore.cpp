@@ -183,14 +183,18 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
         // By selection, not branches: among a few candidates which one is best comes out at random.
         // A candidate that is neither better nor tied is written past the tied ones, where nothing
         // reads it.
+        // The choices are made by masks: a compiler turns several choices on one condition into a
+        // branch.
         for (long c = 0; c < nc; ++c) {
             const float D = static_cast<float>(static_cast<double>(B) - H[c]);
-            const bool better = D > window, tied = !better & (D > -window);
-            tied_[static_cast<size_t>(better ? 0 : T)] = c;
+            const bool better = D > window;
+            const long tied = static_cast<long>(!better & (D > -window));
+            const long keep = static_cast<long>(better) - 1;  // all ones unless better
+            tied_[static_cast<size_t>(T & keep)] = c;
             B = Select(better, H[c], B);
-            best = better ? c : best;
-            T = better ? 1 : T + tied;
-            E = better ? 0 : E + tied;
+            best = (best & keep) | (c & ~keep);
+            T = ((T + tied) & keep) | (1 & ~keep);
+            E = (E + tied) & keep;
         }
     } else {
         // Among many, the best is found early and seldom beaten: the branches are foreseen.
