@@ -6,6 +6,7 @@
 
 #include "arguments/Fred.h"
 #include "data/KestovState.h"
+#include "platform/Clock.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "results/HTMLEscape.h"
@@ -23,7 +24,7 @@ constexpr const char* MarkerFileName = "UnnecessaryKestovFileDeleteMe.gif";
 double WholeSeconds(const KestovState& state) { return std::floor(state.Outside.TheClock.Timer()); }
 
 double SecondsSince(const KestovState& state, double start) {
-    return ElapsedSeconds(start, state.Outside.TheClock.Timer());
+    return TimerSecondsSince(start, state.Outside.TheClock.Timer());
 }
 
 bool PictureIsReady(const std::string& path) { return FileExists(path) && FileLength(path) > 0; }
@@ -71,12 +72,6 @@ std::string HassePicturePath(const KestovState& state) {
 std::string HasseInsertionMarkerPath(const KestovState& state) {
     if (state.SafePlace.empty()) return "";
     return WithTrailingSeparator(state.SafePlace) + MarkerFileName;
-}
-
-double ElapsedSeconds(double start, double now) {
-    constexpr double SecondsPerDay = 86400;
-    if (now < start) now += SecondsPerDay;
-    return now - start;
 }
 
 void RunATTDot(KestovState& state, double moreSeconds) {

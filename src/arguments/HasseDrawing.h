@@ -21,10 +21,6 @@ std::string HassePicturePath(const KestovState& state);
 // Hasse section of the result files. Empty when there is no working folder.
 std::string HasseInsertionMarkerPath(const KestovState& state);
 
-// Seconds from `start` to `now` on a clock that counts seconds since midnight; a wait that runs
-// across midnight keeps counting.
-double ElapsedSeconds(double start, double now);
-
 // Has dot draw the Hasse source file. Does nothing when dot or the source file is missing.
 // Otherwise removes the old pictures (waiting up to 30 seconds for the GIF picture to go), starts
 // dot twice with argument lists (PostScript, then GIF) and waits, yielding, up to 10 seconds for the

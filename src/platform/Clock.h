@@ -18,6 +18,14 @@ public:
     virtual double MonotonicSeconds() const = 0;
 };
 
+// Seconds from `start` to `now`, both readings of Timer(); a span that runs across midnight keeps
+// counting instead of going negative.
+inline double TimerSecondsSince(double start, double now) {
+    constexpr double SecondsPerDay = 86400;
+    if (now < start) now += SecondsPerDay;
+    return now - start;
+}
+
 class SystemClock : public Clock {
 public:
     DateTime Now() const override;

@@ -8,6 +8,7 @@
 #include "learners/LearnerFormatting.h"
 #include "learners/gradual/APrioriRankingsDuringLearning.h"
 #include "learners/gradual/GaussianNoise.h"
+#include "platform/Clock.h"
 #include "platform/NumberFormat.h"
 
 namespace kestov {
@@ -99,14 +100,6 @@ void ChooseDatum(KestovState& state, GradualLearner& l, LearningCall& call) {
 
 namespace {
 
-// Seconds from `start` to `now` on the clock of seconds since midnight; a run across midnight
-// counts on instead of going negative.
-float SecondsSince(float start, double now) {
-    float seconds = static_cast<float>(now - start);
-    if (seconds < 0) seconds += 86400;
-    return seconds;
-}
-
 void ShowProgress(GradualLearner& l, long CycleIndex, const LearningCall& call) {
     l.Display().ReportProgress(CycleIndex, call.PlastMark, call.PlastFaith, call.NoiseMark, call.NoiseFaith);
 }
@@ -165,7 +158,7 @@ void ReportLearningProgress(KestovState& state, GradualLearner& l, const Learnin
     }
     reports.CycleIndex += state.Settings.ReportingFrequency;
     const Clock& clock = state.Outside.TheClock;
-    if (SecondsSince(reports.LastReport, clock.Timer()) > 2) {
+    if (TimerSecondsSince(reports.LastReport, clock.Timer()) > 2) {
         ShowProgress(l, reports.CycleIndex, call);
         reports.LastReport = static_cast<float>(clock.Timer());
     }
