@@ -22,6 +22,8 @@ std::string DescriptionOfError(int number) {
         case ErrorNumber::BadFileMode: return "Bad file mode";
         case ErrorNumber::FileAlreadyOpen: return "File already open";
         case ErrorNumber::DeviceError: return "Device I/O error";
+        case ErrorNumber::DiskFull:
+            return "Disk full";
         case ErrorNumber::InputPastEndOfFile: return "Input past end of file";
         case ErrorNumber::PermissionDenied: return "Permission denied";
         case ErrorNumber::DiskNotReady: return "Disk not ready";
@@ -43,6 +45,9 @@ int ErrorNumberFromErrno(int errnoValue, bool folderIsMissing) {
         case ETXTBSY:
         case EBUSY: return ErrorNumber::PermissionDenied;
         case ENOSPC:
+        case EDQUOT:
+            return ErrorNumber::DiskFull;
+        case EFBIG:
         case EIO: return ErrorNumber::DeviceError;
         case ENOMEM: return ErrorNumber::OutOfMemory;
         default: return ErrorNumber::PathFileAccessError;

@@ -20,6 +20,7 @@ constexpr int FileNotFound = 53;
 constexpr int BadFileMode = 54;
 constexpr int FileAlreadyOpen = 55;
 constexpr int DeviceError = 57;
+constexpr int DiskFull = 61;
 constexpr int InputPastEndOfFile = 62;
 constexpr int PermissionDenied = 70;
 constexpr int DiskNotReady = 71;
@@ -41,7 +42,8 @@ private:
 std::string DescriptionOfError(int number);
 
 // Maps an errno of a failed file operation to Kestov's error number, in one place:
-// ENOENT gives 53 for a file and 76 when the folder is missing, EACCES/EROFS/EISDIR/EEXIST give 75.
+// ENOENT gives 53 for a file and 76 when the folder is missing, EACCES/EROFS/EISDIR/EEXIST give 75,
+// ENOSPC and EDQUOT give 61.
 int ErrorNumberFromErrno(int errnoValue, bool folderIsMissing);
 
 // Throws the RunTimeError for a failed operation on `path`.
