@@ -2,6 +2,7 @@
 #include "data/CurrentFile.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/FileChannels.h"
 #include "platform/RunTimeError.h"
@@ -46,12 +47,22 @@ void CreateAFolderForOutputFiles(CurrentFile& file, UserInterface& ui, const std
     try {
         MakeFolder(file.OutputFolder);
     } catch (const RunTimeError& error) {
-        if (error.Number() == ErrorNumber::PathFileAccessError || error.Number() == ErrorNumber::PathNotFound) return;
+        // A folder that cannot be made shows up when the caller opens its file (a full disk too,
+        // which the caller reports as such).
+        if (error.Number() == ErrorNumber::PathFileAccessError ||
+            error.Number() == ErrorNumber::PathNotFound || error.Number() == ErrorNumber::DiskFull)
+            return;
         ui.MsgBox("Program error:  please contact " + supportContact +
                       ", providing a copy of your input file and specifying error #50051.",
                   MsgBoxButtons::OK, MsgBoxIcon::Critical);
         ui.EndProgram();
     }
+}
+
+std::string DiskFullMessage(const std::string& path) {
+    const std::filesystem::path p(path);
+    return "I can't write the file " + p.filename().string() + " in the folder " + p.parent_path().string() +
+           ": the disk is full.  Nothing has been changed.  Please make room on the disk, then try again.";
 }
 
 long FindMaximumNumberOfRivals(const Array1<long>& numbers) {

@@ -31,6 +31,10 @@ void LetWindowsDictateTheFile(CurrentFile& file, const std::string& myFileName, 
 // a missing parent is ignored. Any other failure shows the program-error message (#50051) and ends.
 void CreateAFolderForOutputFiles(CurrentFile& file, UserInterface& ui, const std::string& supportContact);
 
+// The message for a file (full path) that cannot be written because the disk is full: it names the
+// file and its folder.
+std::string DiskFullMessage(const std::string& path);
+
 // The largest element of numbers(1 .. upper bound); 0 when none is above 0.
 long FindMaximumNumberOfRivals(const Array1<long>& numbers);
 

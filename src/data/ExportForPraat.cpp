@@ -144,12 +144,12 @@ bool WriteFileReplacing(FileChannels& files, const std::string& target,
     return true;
 }
 
-void RunExportStep(KestovState& state, const std::string& path, const std::function<void()>& step) {
+bool RunExportStep(KestovState& state, const std::string& path, const std::function<void()>& step) {
     UserInterface& ui = state.UI();
     for (;;) {
         try {
             step();
-            return;
+            return true;
         } catch (const RunTimeError& error) {
             if (error.Number() == ErrorNumber::PermissionDenied) {
                 ui.MsgBox(
@@ -158,6 +158,11 @@ void RunExportStep(KestovState& state, const std::string& path, const std::funct
                         "suggest you try to find this file, close it, then click OK.",
                     MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
                 continue;
+            }
+            if (error.Number() == ErrorNumber::DiskFull) {
+                // The earlier file is as it was; the program goes on.
+                ui.MsgBox(DiskFullMessage(path), MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+                return false;
             }
             if (error.Number() == ErrorNumber::PathFileAccessError) {
                 ui.MsgBox(
@@ -181,7 +186,7 @@ void SaveAsPraat(KestovState& state) {
     CurrentFile& file = state.File;
     CreateAFolderForOutputFiles(file, state.UI(), state.SupportContact);
     bool dataRead = false;
-    RunExportStep(state, file.FullPath(), [&] { dataRead = DigestTheInputFile(state); });
+    if (!RunExportStep(state, file.FullPath(), [&] { dataRead = DigestTheInputFile(state); })) return;
     // The reader has said what went wrong; exporting what the arrays hold would write another
     // file's data, or none, under this file's name.
     if (!dataRead) return;
@@ -190,18 +195,20 @@ void SaveAsPraat(KestovState& state) {
     const std::string grammar = file.OutputFolder + file.FileName + "ForPraat.OTGrammar" + ending;
     const std::string distribution = file.OutputFolder + file.FileName + "ForPraat.PairDistribution" + ending;
     FileChannels& files = state.Files();
-    RunExportStep(state, grammar, [&] {
+    const bool grammarWritten = RunExportStep(state, grammar, [&] {
         WriteFileReplacing(files, grammar, [&](int number) {
             WritePraatGrammar(files, number, state.Data);
             return true;
         });
     });
-    RunExportStep(state, distribution, [&] {
+    if (!grammarWritten) return;
+    const bool distributionWritten = RunExportStep(state, distribution, [&] {
         WriteFileReplacing(files, distribution, [&](int number) {
             WritePraatPairDistribution(files, number, state.Data);
             return true;
         });
     });
+    if (!distributionWritten) return;
     // The message names the files as they were written, ".txt" and all.
     state.UI().MsgBox("Done!  I have created the two necessary Praat-format files, " + NameOf(grammar) +
                           " and " + NameOf(distribution) + ".  They are in the folder " + file.OutputFolder +

@@ -31,8 +31,10 @@ bool WriteFileReplacing(FileChannels& files, const std::string& target,
                         const std::function<bool(int)>& write);
 
 // The error handler of the exports around one step that opens or writes `path`: error 70 shows
-// the message about a file already open and tries the step again; error 75 the read-only message,
-// then the program ends; any other failure the program-error message, then the program ends.
-void RunExportStep(KestovState& state, const std::string& path, const std::function<void()>& step);
+// the message about a file already open and tries the step again; a full disk says so, naming the
+// file and its folder, and returns false (the export stops, the program goes on); error 75 the
+// read-only message, then the program ends; any other failure the program-error message, then the
+// program ends. True when the step was done.
+bool RunExportStep(KestovState& state, const std::string& path, const std::function<void()>& step);
 
 }  // namespace kestov

@@ -393,6 +393,11 @@ void SaveAsTabDelimitedTextFile(KestovState& state, const std::string& baseName)
                     MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
                 continue;
             }
+            if (error.Number() == ErrorNumber::DiskFull) {
+                // The earlier file is as it was; the program goes on.
+                state.UI().MsgBox(DiskFullMessage(target), MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+                return;
+            }
             if (error.Number() == ErrorNumber::PathFileAccessError) {
                 state.UI().MsgBox(
                     "Error.  I conjecture that " + baseName + ".txt" + " already exists in " + folder +

@@ -6,8 +6,10 @@
 
 namespace kestov {
 
-RunTimeError::RunTimeError(int number, const std::string& description)
-    : std::runtime_error(description.empty() ? DescriptionOfError(number) : description), number_(number) {}
+RunTimeError::RunTimeError(int number, const std::string& description, const std::string& path)
+    : std::runtime_error(description.empty() ? DescriptionOfError(number) : description),
+      number_(number),
+      path_(path) {}
 
 std::string DescriptionOfError(int number) {
     switch (number) {
@@ -59,7 +61,7 @@ void ThrowFileError(int errnoValue, const std::string& path) {
     std::filesystem::path p(path);
     bool folderIsMissing = p.has_parent_path() && !std::filesystem::is_directory(p.parent_path(), ec);
     int number = ErrorNumberFromErrno(errnoValue, folderIsMissing);
-    throw RunTimeError(number, DescriptionOfError(number) + ": " + path);
+    throw RunTimeError(number, DescriptionOfError(number) + ": " + path, path);
 }
 
 }  // namespace kestov

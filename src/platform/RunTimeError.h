@@ -30,12 +30,15 @@ constexpr int PathNotFound = 76;
 
 class RunTimeError : public std::runtime_error {
 public:
-    RunTimeError(int number, const std::string& description);
-    int Number() const { return number_; }
-    std::string Description() const { return what(); }
+  RunTimeError(int number, const std::string& description, const std::string& path = "");
+  int Number() const { return number_; }
+  std::string Description() const { return what(); }
+  // The file the failed operation was on, when a file operation failed.
+  const std::string& Path() const { return path_; }
 
 private:
     int number_;
+    std::string path_;
 };
 
 // The standard description of a run-time error number ("File not found", ...).

@@ -62,7 +62,7 @@ void OpenOneResultFile(KestovState& state, RunContext& context, long& number, co
 
 // The end of a run that gives up: its files closed and the compute buttons usable again.
 void GiveUpTheRun(KestovState& state) {
-    CloseTheResultFiles(state);
+    DropTheResultFiles(state);
     state.RunInProgress = false;
     state.UI().EnableComputeButtons(true);
 }

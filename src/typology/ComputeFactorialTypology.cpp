@@ -38,7 +38,7 @@ void OpenTheResultFiles(KestovState& state) {
 
 // The end of a command that gives up: its files closed, the flags cleared, the buttons usable.
 void GiveUp(KestovState& state) {
-    CloseTheResultFiles(state);
+    DropTheResultFiles(state);
     CloseEveryFileButTheLearners(state);
     state.RunningFactorialTypology = false;
     state.RunInProgress = false;

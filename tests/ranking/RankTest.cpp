@@ -13,6 +13,9 @@
 #include "ranking/Rank.h"
 #include "ranking/RankingLog.h"
 #include "ranking/RankingTestData.h"
+#include "results/ResultFiles.h"
+#include "support/FolderSnapshot.h"
+#include "support/FullDisk.h"
 #include "support/TestState.h"
 
 namespace kestov::testing {
@@ -54,6 +57,15 @@ class RankTest : public ::testing::Test {
         EXPECT_EQ(html.substr(html.size() - 9), "</BODY>\r\n");
     }
 
+    // A run that gives up closes its files and writes no results: the output folder holds none
+    // (these tests have no earlier results), and no draft is left behind.
+    void ExpectRunGaveUp() {
+        EXPECT_TRUE(t.Files.OpenNumbers().empty());
+        EXPECT_TRUE(t.UI.ComputeButtonsEnabled);
+        EXPECT_FALSE(t.State.RunInProgress);
+        EXPECT_TRUE(ResultFilesSnapshot(t.State.File).empty());
+    }
+
     TestState t;
 };
 
@@ -61,6 +73,36 @@ void ExpectGolden(const std::string& actual, const std::string& goldenName) {
     const std::string path = GoldenFolder + goldenName;
     if (std::getenv("KESTOV_UPDATE_GOLDEN")) WriteBytes(path, actual);
     EXPECT_EQ(actual, ReadBytes(path)) << "golden file " << goldenName;
+}
+
+// A full disk, at the start of the run or part-way through its report (the Hasse diagram's
+// source, the report), ends the run with its message; the program goes on, the earlier results are
+// as they were, and the next run on a disk with room writes its results in full.
+TEST_F(RankTest, AFullDiskEndsTheRunWithItsMessageAndKeepsTheEarlierResults) {
+    UseGoldenInput("Codas.txt");
+    for (long long room : {0LL, 1000LL, 4000LL}) {
+        SCOPED_TRACE(room);
+        const auto earlier = WriteEarlierResults(t.State.File);
+        t.UI.Boxes.clear();
+        t.UI.AnswerAllWithDefault();
+        {
+            FullDisk full(room);
+            EXPECT_NO_THROW(Rank(t.State));
+        }
+        t.UI.AnswerAllWithDefault(false);
+        ASSERT_FALSE(t.UI.Boxes.empty());
+        const std::string message = t.UI.Boxes.back().Text;
+        EXPECT_TRUE(message.find("Disk full") != std::string::npos ||
+                    message.find("the disk is full") != std::string::npos)
+            << message;
+        EXPECT_EQ(earlier, ResultFilesSnapshot(t.State.File));
+        EXPECT_TRUE(t.Files.OpenNumbers().empty());
+        EXPECT_TRUE(t.UI.ComputeButtonsEnabled);
+        EXPECT_FALSE(t.State.RunInProgress);
+    }
+    Rank(t.State);
+    ExpectRunEndedCleanly();
+    ExpectGolden(Draft(), "CodasDraftOutput.txt");
 }
 
 TEST_F(RankTest, SuccessfulRankingWritesTheWholeReport) {
@@ -177,7 +219,7 @@ TEST_F(RankTest, FailedReadClosesTheFilesAndEnablesTheButtons) {
     t.UseFile("Missing.txt");
     t.UI.AnswerAllWithDefault();
     Rank(t.State);
-    ExpectRunEndedCleanly();
+    ExpectRunGaveUp();
     EXPECT_FALSE(t.State.File.InputFileDigested);
     EXPECT_FALSE(t.State.ResultsProduced);
     EXPECT_EQ(Draft(), "");
@@ -203,7 +245,7 @@ TEST_F(RankTest, NoToTheMultipleWinnerQuestionClosesTheFiles) {
         "Gradual Learning Algorithm or Maxent (on the \"Choose Ranking Algorithm\" menu), which can deal "
         "with multiple winners.\n\nClick Yes to continue with ranking, No to return to the main Kestov "
         "screen.");
-    ExpectRunEndedCleanly();
+    ExpectRunGaveUp();
     EXPECT_EQ(Draft(), "");
     EXPECT_EQ(Quality(), "");
     EXPECT_FALSE(t.State.ResultsProduced);
@@ -261,7 +303,7 @@ TEST_F(RankTest, RankerProgramErrorIsNotReportedAsAFailedRanking) {
     Rank(t.State);
     ASSERT_EQ(t.UI.Boxes.size(), 1u);
     EXPECT_NE(t.UI.Boxes[0].Text.find("error number 72078"), std::string::npos);
-    ExpectRunEndedCleanly();
+    ExpectRunGaveUp();
     EXPECT_EQ(Draft(), "");  // no header, no "no ranking" result, no diagnosis
     EXPECT_FALSE(t.State.ResultsProduced);
     EXPECT_TRUE(std::find(t.UI.ProgressTexts.begin(), t.UI.ProgressTexts.end(), "I'm done.") ==
@@ -286,7 +328,7 @@ TEST_F(RankTest, ErrorInARankerWithoutAHandlerShowsTheProgramErrorAndEndsCleanly
     EXPECT_NE(t.UI.Boxes[0].Text.find(".  Please contact me at " + t.State.SupportContact +
                                       ", including a copy of your input file, and the error code 15092."),
               std::string::npos);
-    ExpectRunEndedCleanly();
+    ExpectRunGaveUp();
 }
 
 TEST_F(RankTest, APrioriRankingsInForceArePrintedAndStrataCanBeSavedAsAPrioriRankings) {
@@ -358,7 +400,7 @@ TEST_F(RankTest, MoreThanAThousandConstraintsGiveAClearMessage) {
         t.UI.Boxes[0].Text,
         "Sorry, I can rank at most 1000 constraints, but your input file Huge.txt has 1001.\n\nClick OK to "
         "return to the main Kestov screen.");
-    ExpectRunEndedCleanly();
+    ExpectRunGaveUp();
 }
 
 TEST_F(RankTest, ReadOnlyResultFileEndsTheProgramWithItsName) {
@@ -536,7 +578,8 @@ TEST_F(RankTest, LearnerTakesOverTheOpenFilesAndASecondRunIsRefused) {
     EXPECT_EQ(t.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
     EXPECT_EQ(learners.Calls.size(), 1u);
     EXPECT_EQ(t.Files.OpenNumbers().size(), 3u);
-    t.Files.CloseAll();
+    // The learner's run ends well: its report replaces the results.
+    CommitResultFiles(t.Files, r.TmpFile, r.DocFile, r.HTMFile);
     EXPECT_EQ(Draft(), "learner report\r\n");
 }
 
@@ -563,7 +606,7 @@ TEST_F(RankTest, LearnerOptionWithoutLearnerWindowsLeavesNoFileOpen) {
     t.State.File.InputFileDigested = true;
     Rank(t.State);
     EXPECT_EQ(t.State.AlgorithmName, "Maximum Entropy");
-    ExpectRunEndedCleanly();
+    ExpectRunGaveUp();
 }
 
 TEST(RankerResultTextTest, ParsesIntoConvergenceStrataAndStratumNumbers) {

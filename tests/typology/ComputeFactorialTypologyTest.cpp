@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "arguments/Fred.h"
+#include "support/FolderSnapshot.h"
+#include "support/FullDisk.h"
 #include "typology/ComputeFactorialTypology.h"
 #include "typology/TypologyTestSupport.h"
 
@@ -83,6 +85,16 @@ class ComputeFactorialTypologyTest : public ::testing::Test {
         const std::string html = HTML();
         ASSERT_GE(html.size(), 9u);
         EXPECT_EQ(html.substr(html.size() - 9), "</BODY>\r\n");
+    }
+
+    // A command that fails closes its files and leaves no results of its own: these tests have no
+    // earlier results, so the output folder holds none, and no draft is left behind.
+    void ExpectGaveUp() {
+        EXPECT_TRUE(t.Files.OpenNumbers().empty());
+        EXPECT_TRUE(ui.ComputeButtonsEnabled);
+        EXPECT_FALSE(state.RunningFactorialTypology);
+        EXPECT_FALSE(state.RunInProgress);
+        EXPECT_TRUE(ResultFilesSnapshot(state.File).empty());
     }
 
     static size_t Count(const std::string& text, const std::string& what) {
@@ -273,7 +285,7 @@ TEST_F(ComputeFactorialTypologyTest, OtherErrorShowsTheProgramErrorAndStillEndsC
             state.SupportContact + ", specifying error #84575, and including a copy of your input file."),
         std::string::npos);
     EXPECT_FALSE(state.ResultsProduced);
-    ExpectEndedCleanly();
+    ExpectGaveUp();
 }
 
 TEST_F(ComputeFactorialTypologyTest, ProgressLabelIsEmptiedAfterTheProgramError) {
