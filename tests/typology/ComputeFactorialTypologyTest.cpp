@@ -124,6 +124,37 @@ TEST_F(ComputeFactorialTypologyTest, ReportAndSideFilesMatchTheGoldenFiles) {
     ExpectEndedCleanly();
 }
 
+// A full disk, from the start or part-way through the report and its side files, ends the command
+// with its message; the program goes on with the earlier results as they were, and the next command
+// on a disk with room writes its results in full.
+TEST_F(ComputeFactorialTypologyTest, AFullDiskEndsTheCommandWithItsMessageAndKeepsTheEarlierResults) {
+    UseGoldenInput("Codas.txt");
+    for (long long room : {0LL, 1000LL, 4000LL}) {
+        SCOPED_TRACE(room);
+        const auto earlier = WriteEarlierResults(state.File);
+        ui.Boxes.clear();
+        ui.AnswerAllWithDefault();
+        {
+            FullDisk full(room);
+            EXPECT_NO_THROW(ComputeFactorialTypology(state));
+        }
+        ui.AnswerAllWithDefault(false);
+        ASSERT_FALSE(ui.Boxes.empty());
+        const std::string& message = ui.Boxes.back().Text;
+        EXPECT_TRUE(message.find("Disk full") != std::string::npos ||
+                    message.find("the disk is full") != std::string::npos)
+            << message;
+        EXPECT_EQ(earlier, ResultFilesSnapshot(state.File));
+        EXPECT_TRUE(t.Files.OpenNumbers().empty());
+        EXPECT_TRUE(ui.ComputeButtonsEnabled);
+        EXPECT_FALSE(state.RunInProgress);
+        EXPECT_FALSE(state.RunningFactorialTypology);
+    }
+    ComputeFactorialTypology(state);
+    ExpectEndedCleanly();
+    EXPECT_EQ(0u, Draft().find("Results of Factorial Typology Search\r\n"));
+}
+
 TEST_F(ComputeFactorialTypologyTest, TheCommandsRoadFromButtonToViewResults) {
     UseGoldenInput("Codas.txt");
     std::vector<bool> runningWhileYielding;
