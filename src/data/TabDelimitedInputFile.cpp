@@ -254,35 +254,20 @@ std::string HeaderLine(long numberOfConstraints, const Array1<std::string>& cell
     return line;
 }
 
-// Writes the data set to `target` through a temporary file beside it, so that a failure never
-// leaves the target half-written. Errors reach the caller as RunTimeError.
+// Writes the data set to `target` through a draft beside it, so that a failure never leaves the
+// target half-written, and two programs saving the same file at once never share a temporary file.
+// Errors reach the caller as RunTimeError (70 held open, 75 read-only, ...).
 void WriteFileInPlace(KestovState& state, const std::string& target) {
     FileChannels& files = state.Files();
-    // Whatever would stop the target from being written directly (a channel writing it, a
-    // read-only file) stops the save here too, with the same error numbers.
-    if (FileExists(target)) {
-        int probe = files.FreeFile();
-        files.OpenForAppend(probe, target);
-        files.Close(probe);
-    }
-    std::string temporary = target + ".saving";
-    int number = files.FreeFile();
+    const int number = files.FreeFile();
+    files.OpenDraftForOutput(number, target);
     try {
-        files.OpenForOutput(number, temporary);
         WriteTabDelimitedInputFile(files, number, false, state.Data);
-        files.Close(number);
-        std::error_code ec;
-        std::filesystem::rename(temporary, target, ec);
-        if (ec) ThrowFileError(ec.value(), target);
     } catch (...) {
-        try {
-            files.Close(number);
-        } catch (const RunTimeError&) {
-            // The first failure is the one to report.
-        }
-        DeleteFileIfPresent(temporary);
+        files.CloseQuietly(number);
         throw;
     }
+    files.Commit({number});
 }
 
 }  // namespace

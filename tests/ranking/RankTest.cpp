@@ -2,8 +2,11 @@
 // golden files, and every way out of the run (refusals, a failed read, a declined question,
 // errors) leaving the files closed and the compute buttons enabled.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -648,6 +651,47 @@ TEST(AlgorithmNameTest, FollowsTheSelectedOption) {
     options.optCDZentorOlbrin = false;
     options.optMaximumEntropy = true;
     EXPECT_EQ(AlgorithmNameOfSelectedOption(options), "Maximum Entropy");
+}
+
+// Two programs ranking one input file at the same moment, each with its own files open, in the
+// same folders (the input's, its output folder, the working folder of the settings): every run of
+// both ends well, with no message, however their writing interleaves.
+TEST_F(RankTest, TwoProgramsRankingOneFileAtOnceBothEndWell) {
+    UseGoldenInput("Codas.txt");
+    const std::string input = t.State.File.FullPath();
+    const std::string safePlace = t.State.SafePlace;
+    auto rankRepeatedly = [&]() -> int {
+        TestState other;
+        other.State.SafePlace = safePlace;
+        LetWindowsDictateTheFile(other.State.File, input, "", other.UI);
+        other.UI.AnswerAllWithDefault();
+        for (int run = 0; run < 40; ++run) {
+            other.State.File.InputFileDigested = false;
+            try {
+                Rank(other.State);
+            } catch (...) {
+                for (const RecordedBox& box : other.UI.Boxes) fprintf(stderr, "%s\n", box.Text.c_str());
+                return 2;
+            }
+            for (const RecordedBox& box : other.UI.Boxes) fprintf(stderr, "%s\n", box.Text.c_str());
+            if (!other.UI.Boxes.empty() || !other.Files.OpenNumbers().empty()) return 1;
+        }
+        return 0;
+    };
+    std::vector<pid_t> children;
+    for (int program = 0; program < 2; ++program) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) _exit(rankRepeatedly());
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(0, WEXITSTATUS(status));
+    }
+    ExpectGolden(Draft(), "CodasDraftOutput.txt");
 }
 
 }  // namespace
