@@ -76,6 +76,11 @@ void RunCommand(KestovState& state) {
     state.RunInProgress = true;
     SaveUserChoices(state);
     CreateAFolderForOutputFiles(file, ui, state.SupportContact);
+    if (const std::string problem = OutputFolderProblem(file); !problem.empty()) {
+        ui.MsgBox(problem, MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+        GiveUp(state);
+        return;
+    }
     OpenTheResultFiles(state);
     ui.ShowProgress("Working...");
     ui.DoEvents();

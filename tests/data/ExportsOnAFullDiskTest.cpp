@@ -82,7 +82,9 @@ TEST(ExportsOnAFullDisk, SayTheDiskIsFullKeepEveryFileAndWorkOnceThereIsRoom) {
 
             test.UI.Boxes.clear();
             command.Run(test.State);
-            if (!written.empty()) EXPECT_NE("earlier\r\n", ReadBytes(written));
+            if (!written.empty()) {
+                EXPECT_NE("earlier\r\n", ReadBytes(written));
+            }
             for (const RecordedBox& box : test.UI.Boxes)
                 EXPECT_EQ(std::string::npos, box.Text.find("disk is full")) << box.Text;
         }

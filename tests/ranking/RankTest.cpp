@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/RunTimeError.h"
@@ -406,19 +407,89 @@ TEST_F(RankTest, MoreThanAThousandConstraintsGiveAClearMessage) {
     ExpectRunGaveUp();
 }
 
-TEST_F(RankTest, ReadOnlyResultFileEndsTheProgramWithItsName) {
+TEST_F(RankTest, ReadOnlyResultFileIsNamedAndTheProgramGoesOn) {
     t.UseFile("Tiny.txt");
     FillDataSet(t.State.Data, CodaDeletion());
     t.State.File.InputFileDigested = true;
     std::filesystem::create_directories(t.State.File.OutputFolder + "TinyQualityOutput.txt");
     t.UI.Answer(MsgBoxResult::OK);
-    EXPECT_THROW(Rank(t.State), ProgramEnded);
+    EXPECT_NO_THROW(Rank(t.State));
     ASSERT_EQ(t.UI.Boxes.size(), 1u);
     EXPECT_EQ(t.UI.Boxes[0].Text,
               "Error.  I conjecture that TinyQualityOutput.txt already exists in " +
                   t.State.File.OutputFolder +
                   " as a Read-Only file.  Try deleting this file (or right click, Properties, "
                   "decheck Read-Only) and rerunning Kestov.");
+    EXPECT_TRUE(t.Files.OpenNumbers().empty());
+    EXPECT_TRUE(t.UI.ComputeButtonsEnabled);
+}
+
+// An output folder that cannot take the results is named with what is wrong with it; the program
+// goes on, and nothing is written anywhere else (a link is not followed).
+TEST_F(RankTest, AnOutputFolderThatCannotTakeTheResultsIsRefusedWithWhatIsWrong) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* Name;
+        std::function<void(const std::string& input, const std::string& output)> Make;
+        std::string Says;
+        bool NeedsPermissions;  // not to be seen by a test run with every permission
+    };
+    const std::vector<Case> cases = {
+        {"a file", [](const std::string&, const std::string& out) { WriteBytes(out, "a file\r\n"); },
+         "because that name belongs to a file, not a folder.", false},
+        {"a link",
+         [](const std::string& in, const std::string& out) {
+             fs::create_directories(in + "Elsewhere");
+             WriteBytes(in + "Elsewhere/TinyDraftOutput.txt", "not yours\r\n");
+             fs::create_directory_symlink(in + "Elsewhere", out);
+         },
+         "because it is a symbolic link, not a folder of its own; I write results only into a real folder of "
+         "that name.",
+         false},
+        {"a read-only folder",
+         [](const std::string&, const std::string& out) {
+             fs::create_directories(out);
+             fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         "because I may not write in that folder.", true},
+        {"a read-only input folder",
+         [](const std::string& in, const std::string&) {
+             fs::permissions(in, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         ", because I may not write in the folder ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TemporaryFolder folder;
+        const std::string input = folder.Path() + "In/";
+        fs::create_directories(input);
+        WriteBytes(input + "Tiny.txt", "stand-in\r\n");
+        t.UI.Boxes.clear();
+        LetWindowsDictateTheFile(t.State.File, input + "Tiny.txt", "", t.UI);
+        FillDataSet(t.State.Data, CodaDeletion());
+        t.State.File.InputFileDigested = true;
+        std::string output = input + "FilesForTiny";
+        c.Make(input, output);
+        const std::string probe = fs::exists(output) ? output : input;
+        const bool seen = !c.NeedsPermissions || access(probe.c_str(), W_OK) != 0;
+        if (seen) {
+            t.UI.Answer(MsgBoxResult::OK);
+            EXPECT_NO_THROW(Rank(t.State));
+            ASSERT_EQ(t.UI.Boxes.size(), 1u);
+            EXPECT_NE(std::string::npos, t.UI.Boxes[0].Text.find(c.Says)) << t.UI.Boxes[0].Text;
+            EXPECT_NE(std::string::npos, t.UI.Boxes[0].Text.find("Tiny.txt")) << t.UI.Boxes[0].Text;
+            EXPECT_TRUE(t.Files.OpenNumbers().empty());
+            EXPECT_TRUE(t.UI.ComputeButtonsEnabled);
+            EXPECT_FALSE(t.State.RunInProgress);
+            if (fs::exists(input + "Elsewhere")) {
+                EXPECT_EQ((std::map<std::string, std::string>{{"TinyDraftOutput.txt", "not yours\r\n"}}),
+                          FolderSnapshot(input + "Elsewhere"));
+            }
+        }
+        fs::permissions(input, fs::perms::owner_all);
+        if (fs::is_directory(output) && !fs::is_symlink(output))
+            fs::permissions(output, fs::perms::owner_all);
+    }
 }
 
 // A scripted interface whose first disabling of the compute buttons raises a given run-time error,
