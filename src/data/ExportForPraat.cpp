@@ -182,9 +182,17 @@ bool RunExportStep(KestovState& state, const std::string& path, const std::funct
     }
 }
 
+bool RefusedForTheOutputFolder(KestovState& state) {
+    const std::string problem = OutputFolderProblem(state.File);
+    if (problem.empty()) return false;
+    state.UI().MsgBox(problem, MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+    return true;
+}
+
 void SaveAsPraat(KestovState& state) {
     CurrentFile& file = state.File;
     CreateAFolderForOutputFiles(file, state.UI(), state.SupportContact);
+    if (RefusedForTheOutputFolder(state)) return;
     bool dataRead = false;
     if (!RunExportStep(state, file.FullPath(), [&] { dataRead = DigestTheInputFile(state); })) return;
     // The reader has said what went wrong; exporting what the arrays hold would write another

@@ -30,6 +30,10 @@ std::string QuotedText(const std::string& text);
 bool WriteFileReplacing(FileChannels& files, const std::string& target,
                         const std::function<bool(int)>& write);
 
+// Says what stops the output folder from taking the exported files, if anything does, and then
+// returns true: the export is not made and the program goes on.
+bool RefusedForTheOutputFolder(KestovState& state);
+
 // The error handler of the exports around one step that opens or writes `path`: error 70 shows
 // the message about a file already open and tries the step again; a full disk says so, naming the
 // file and its folder, and returns false (the export stops, the program goes on); error 75 the

@@ -140,6 +140,7 @@ std::string MakeLegalVariableName(const std::string& name) {
 void SaveAsR(KestovState& state) {
     CurrentFile& file = state.File;
     CreateAFolderForOutputFiles(file, state.UI(), state.SupportContact);
+    if (RefusedForTheOutputFolder(state)) return;
     bool dataRead = false;
     if (!RunExportStep(state, file.FullPath(), [&] { dataRead = DigestTheInputFile(state); })) return;
     // The reader has said what went wrong; the arrays hold no data of this file.

@@ -365,6 +365,12 @@ void SaveAsTabDelimitedTextFile(KestovState& state, const std::string& baseName)
     const bool isBackup = LowerCaseAscii(CharRight(baseName, 6)) == "backup";
     const std::string folder = isBackup ? state.File.OutputFolder : state.File.InputFilePath;
     const std::string target = folder + baseName + ".txt";
+    if (isBackup) {
+        if (const std::string problem = OutputFolderProblem(state.File); !problem.empty()) {
+            state.UI().MsgBox(problem, MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            return;
+        }
+    }
     for (;;) {
         try {
             WriteFileInPlace(state, target);

@@ -1,6 +1,6 @@
 // Every export and Save as on a full disk: its message names the file and the folder, the program
 // goes on, the input file and every file written before are as they were, and the same command
-// works once the disk has room again.
+// works once the disk has room again; and on an output folder whose name a file has taken.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -88,6 +88,31 @@ TEST(ExportsOnAFullDisk, SayTheDiskIsFullKeepEveryFileAndWorkOnceThereIsRoom) {
             for (const RecordedBox& box : test.UI.Boxes)
                 EXPECT_EQ(std::string::npos, box.Text.find("disk is full")) << box.Text;
         }
+    }
+}
+
+// An output folder whose name a file has taken: every export and Save as says so, the program
+// goes on, and the input file and that file are as they were.
+TEST(ExportsAndTheOutputFolder, AnOutputFolderNameTakenByAFileIsSaidSo) {
+    const std::vector<std::function<void(KestovState&)>> commands = {
+        [](KestovState& s) { SaveAsPraat(s); }, [](KestovState& s) { SaveAsR(s); },
+        [](KestovState& s) { SaveCurrentFileAsTabDelimited(s); }};
+    for (size_t i = 0; i < commands.size(); ++i) {
+        SCOPED_TRACE(i);
+        TestState test;
+        UseFileWith(test, "Binary.txt", kBinary);
+        WriteBytes(test.Folder.Path() + "FilesForBinary", "a file\r\n");
+        test.UI.AnswerAllWithDefault();
+        EXPECT_NO_THROW(commands[i](test.State));
+        ASSERT_FALSE(test.UI.Boxes.empty());
+        EXPECT_NE(std::string::npos, test.UI.Boxes[0].Text.find("that name belongs to a file, not a folder"))
+            << test.UI.Boxes[0].Text;
+        EXPECT_EQ("a file\r\n", ReadBytes(test.Folder.Path() + "FilesForBinary"));
+        // Save as .txt writes the data over the input file itself, which is the command.
+        if (i != 2) {
+            EXPECT_EQ(kBinary, ReadBytes(test.Folder.Path() + "Binary.txt"));
+        }
+        EXPECT_TRUE(test.Files.OpenNumbers().empty());
     }
 }
 
