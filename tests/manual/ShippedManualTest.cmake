@@ -40,6 +40,21 @@ string(ASCII 12 formfeed)
 string(REGEX REPLACE "\n[0-9]+\n*${formfeed}" "\n" text "${text}")
 string(REGEX REPLACE "[ \t\r\n${formfeed}]+" " " text "${text}")
 
+# Fails, listing them all, when some of the texts after `kind` are not in the PDF's text.
+function(require_in_text kind)
+  set(missing "")
+  foreach(expected IN LISTS ARGN)
+    string(FIND "${text}" "${expected}" at)
+    if(at EQUAL -1)
+      list(APPEND missing "${expected}")
+    endif()
+  endforeach()
+  if(missing)
+    list(JOIN missing "\n  " missing)
+    message(FATAL_ERROR "The PDF manual lacks these ${kind}:\n  ${missing}")
+  endif()
+endfunction()
+
 set(titles
   "Getting started"
   "The two commands"
@@ -91,17 +106,7 @@ set(titles
   "Messages that end Kestov"
   "Glossary"
   "References")
-set(missing "")
-foreach(title IN LISTS titles)
-  string(FIND "${text}" "${title}" at)
-  if(at EQUAL -1)
-    list(APPEND missing "${title}")
-  endif()
-endforeach()
-if(missing)
-  list(JOIN missing "\n  " missing)
-  message(FATAL_ERROR "The PDF manual lacks these titles:\n  ${missing}")
-endif()
+require_in_text("titles" ${titles})
 
 # What the manual must say, in its own words (without quotation marks or apostrophes, which the
 # PDF shows typographically): the works it cites, the meaning of each term of the argumentation
@@ -122,7 +127,7 @@ set(statements
   # the citations where the text speaks of each method
   "Recursive Constraint Demotion (Tesar and Smolensky 1998, 2000)"
   "Biased Constraint Demotion (Prince and Tesar 2004)"
-  "(GLA; Boersma 1997)"
+  "Boersma 1997) learns a stochastic OT grammar"
   "Noisy Harmonic Grammar (Boersma and Pater 2016)"
   "(Goldwater and Johnson 2003)"
   "(Brasoveanu and Prince 2011)"
@@ -150,17 +155,7 @@ set(statements
   "stand in the report without a heading of their own"
   "file is the whole name, with its suffix"
   "the web address the box gives for that reference")
-set(missing "")
-foreach(statement IN LISTS statements)
-  string(FIND "${text}" "${statement}" at)
-  if(at EQUAL -1)
-    list(APPEND missing "${statement}")
-  endif()
-endforeach()
-if(missing)
-  list(JOIN missing "\n  " missing)
-  message(FATAL_ERROR "The PDF manual lacks these statements:\n  ${missing}")
-endif()
+require_in_text("statements" ${statements})
 
 # Statements that were false, and names of people the manual does not cite.
 set(false_statements
