@@ -172,19 +172,11 @@ void RestoreDesignState(GradualLearner& learner, GradualWindowControls& window) 
 }
 
 void LearnerMain(KestovState& state, GradualLearner& learner, GradualWindowControls& window,
-                 const long& NumberOfForms, const Array1<std::string>& InputForm,
-                 const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                 const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                 const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                 const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                 const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                 const long& TmpFile, const long& DocFile, const long& HTMFile) {
+                 const DataSet& handedOver, long TmpFile, long DocFile, long HTMFile) {
     GradualLearner& l = learner;
     GradualWindowControls& w = window;
     // Steps 1 to 6.
-    TakeOverDataSet(l, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations, NumberOfRivals,
-                    Rival, RivalFrequency, RivalViolations, NumberOfConstraints, ConstraintName, Abbrev,
-                    TmpFile, DocFile, HTMFile);
+    TakeOverDataSet(l, handedOver, TmpFile, DocFile, HTMFile);
     ++w.HandOverCount;
     w.Caption = LearnerWindowCaption(state, l.Kind);
     Changed(l, "Caption");
@@ -232,9 +224,7 @@ void LearnerMain(KestovState& state, GradualLearner& learner, GradualWindowContr
 
 void LearnerMain(KestovState& state, GradualLearner& learner, GradualWindowControls& window,
                  const HandedOverData& d) {
-    LearnerMain(state, learner, window, d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency,
-                d.WinnerViolations, d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations,
-                d.NumberOfConstraints, d.ConstraintName, d.Abbrev, d.TmpFile, d.DocFile, d.HTMFile);
+    LearnerMain(state, learner, window, d.Data, d.TmpFile, d.DocFile, d.HTMFile);
 }
 
 void ObtainInformationFromMainWindow(KestovState& state, GradualLearner& learner) {

@@ -36,16 +36,12 @@ void CloseIfOurs(KestovState& state, long number) {
 
 }  // namespace
 
-void CopyDataSetIntoWindow(MaxEntSession& s, const long& NumberOfForms, const Array1<std::string>& InputForm,
-                           const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                           const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                           const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                           const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                           const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                           const long& TmpFile, const long& DocFile, const long& HTMFile) {
-    CopyHandedOverDataSet(s, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations,
-                          NumberOfRivals, Rival, RivalFrequency, RivalViolations, NumberOfConstraints,
-                          ConstraintName, Abbrev, TmpFile, DocFile, HTMFile);
+void CopyDataSetIntoWindow(MaxEntSession& s, const DataSet& handedOver, long TmpFile, long DocFile,
+                           long HTMFile) {
+    CopyHandedOverDataSet(s, handedOver);
+    s.TmpFile = TmpFile;
+    s.DocFile = DocFile;
+    s.HTMFile = HTMFile;
 }
 
 std::string NDecimalPlaces(const MaxEntControls& controls, double ALong) {

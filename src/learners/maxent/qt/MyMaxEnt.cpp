@@ -128,17 +128,9 @@ void MyMaxEnt::PlaceControls() {
     place(pctProgressWindow, ProgressLeft, ProgressTop, ProgressWidth, ProgressHeight);
 }
 
-void MyMaxEnt::Main(const long& NumberOfForms, const Array1<std::string>& InputForm,
-                    const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                    const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                    const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                    const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                    const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                    const long& TmpFile, const long& DocFile, const long& HTMFile) {
+void MyMaxEnt::Main(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) {
     MaxEntSession handedOver;
-    CopyDataSetIntoWindow(handedOver, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations,
-                          NumberOfRivals, Rival, RivalFrequency, RivalViolations, NumberOfConstraints,
-                          ConstraintName, Abbrev, TmpFile, DocFile, HTMFile);
+    CopyDataSetIntoWindow(handedOver, Data, TmpFile, DocFile, HTMFile);
     if (session_.LearningInProgress) {
         // The running loop still uses the window's arrays and its own result files: it stops at
         // its next check, closes its files, and then the new data take over.

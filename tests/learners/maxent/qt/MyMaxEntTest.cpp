@@ -45,10 +45,7 @@ struct WindowFixture {
     void ComputeRanking() {
         OpenResultFiles(T.State, MaxEntFileOwner);
         const ResultFileNumbers& r = T.State.Results;
-        Window.Main(Data.NumberOfForms, Data.InputForm, Data.Winner, Data.WinnerFrequency,
-                    Data.WinnerViolations, Data.NumberOfRivals, Data.Rival, Data.RivalFrequency,
-                    Data.RivalViolations, Data.NumberOfConstraints, Data.ConstraintName, Data.Abbrev,
-                    r.TmpFile, r.DocFile, r.HTMFile);
+        Window.Main(Data, r.TmpFile, r.DocFile, r.HTMFile);
     }
     std::string Output(const std::string& name) { return ReadBytes(T.State.File.OutputFolder + name); }
     bool Has(const std::string& event) {
