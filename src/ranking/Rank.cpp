@@ -340,7 +340,7 @@ void PrintRankerHeader(KestovState& state) {
     files.PrintLine(Tmp);
     files.PrintLine(Tmp, FormattedDate(state) + ", " + FormattedTime(state));
     files.PrintLine(Tmp);
-    files.PrintLine(Tmp, std::string("Kestov ") + KestovVersion + ", release date " + ReleaseDate);
+    files.PrintLine(Tmp, KestovVersionLine());
     files.PrintLine(Tmp);
 
     files.PrintLine(Doc);
@@ -351,7 +351,7 @@ void PrintRankerHeader(KestovState& state) {
     files.PrintLine(Doc);
 
     files.PrintLine(HTM, "<p><p>" + FormattedDate(state) + ", " + FormattedTime(state));
-    files.PrintLine(HTM, std::string("<p><p>Kestov ") + KestovVersion + ", release date " + ReleaseDate);
+    files.PrintLine(HTM, "<p><p>" + KestovVersionLine());
 }
 
 void SummarizeRankerResults(KestovState& state, bool ConvergenceFlag, const Array1<long>& Stratum,

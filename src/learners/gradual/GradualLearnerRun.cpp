@@ -25,6 +25,7 @@
 #include "results/ResultFiles.h"
 #include "settings/ResultFileOwners.h"
 #include "settings/UserChoices.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
@@ -151,7 +152,7 @@ const char* FileOwnerOf(const GradualLearner& learner) {
 std::string RunCaption(LearnerKind kind) { return kind == LearnerKind::GLA ? "&Run GLA" : "&Run Noisy HG"; }
 
 std::string LearnerWindowCaption(const KestovState& state, LearnerKind kind) {
-    return std::string("Kestov 2.5") +
+    return std::string("Kestov ") + KestovVersion +
            (kind == LearnerKind::GLA ? " - GLA - " : " - Noisy Harmonic Grammar - ") + state.File.FileName +
            state.File.FileSuffix;
 }

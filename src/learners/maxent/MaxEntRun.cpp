@@ -19,12 +19,11 @@
 #include "results/ResultFiles.h"
 #include "settings/ResultFileOwners.h"
 #include "settings/UserChoices.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
 namespace {
-
-constexpr const char* VersionLine = "Kestov 2.5, release date 1/17/2017";
 
 // Closes one of the window's files when it is still open under the window's name.
 void CloseIfOurs(KestovState& state, long number) {
@@ -92,7 +91,7 @@ void PrintAHeader(KestovState& state, const MaxEntSession& s, const std::string&
     LearnerLine(state, Doc);
     LearnerLine(state, Doc, "\\cn" + when);
     LearnerLine(state, Doc);
-    LearnerLine(state, Doc, std::string("\\cn") + VersionLine);
+    LearnerLine(state, Doc, "\\cn" + KestovVersionLine());
     LearnerLine(state, Doc);
 
     LearnerLine(state, Tmp, title);
@@ -100,7 +99,7 @@ void PrintAHeader(KestovState& state, const MaxEntSession& s, const std::string&
     LearnerLine(state, Tmp);
     LearnerLine(state, HTM, "<b>" + title + "</b><p><p>");
 
-    PrintParagraph(state, 0, Tmp, HTM, VersionLine);
+    PrintParagraph(state, 0, Tmp, HTM, KestovVersionLine());
     PrintParagraph(state, 0, Tmp, HTM, when);
     LearnerLine(state, Tmp);
 

@@ -21,6 +21,7 @@
 #include "learners/qt/LearnerProgressBox.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WindowPlacement.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
@@ -162,7 +163,8 @@ void MyMaxEnt::Form_Load() {
     loaded_ = true;
     session_.FirstRunInWindow = true;
     CentreOnPrimaryScreen(this, WindowSizeForClientTwips(this, WindowWidth, WindowHeight));
-    setWindowTitle(Q("Kestov 2.5 - MaxEnt - " + state_.File.FileName + state_.File.FileSuffix));
+    setWindowTitle(Q(std::string("Kestov ") + KestovVersion + " - MaxEnt - " + state_.File.FileName +
+                     state_.File.FileSuffix));
     txtPrecision->setText(QString::number(state_.Settings.NumberOfCycles));
     mnuIncludeTableaux->setChecked(true);
 }
