@@ -8,10 +8,10 @@
 #include "data/ExportForR.h"
 #include "data/LegacyInputFile.h"
 #include "data/TabDelimitedInputFile.h"
-#include "mainwindow/Manuals.h"
+#include "help/Manuals.h"
+#include "help/qt/frmAboutKestov.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/qt/Form1.h"
-#include "mainwindow/qt/frmAboutKestov.h"
 #include "settings/VersionAndFileNames.h"
 
 namespace kestov {

@@ -2,10 +2,10 @@
 #include "mainwindow/qt/LearnerWindowHost.h"
 
 #include "data/KestovState.h"
+#include "help/Manuals.h"
 #include "learners/gradual/qt/GLA.h"
 #include "learners/gradual/qt/NoisyHarmonicGrammar.h"
 #include "learners/maxent/qt/MyMaxEnt.h"
-#include "mainwindow/Manuals.h"
 
 namespace kestov {
 

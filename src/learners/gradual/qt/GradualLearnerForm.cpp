@@ -18,6 +18,8 @@
 
 #include "arguments/HasseDrawing.h"
 #include "data/KestovState.h"
+#include "help/Manuals.h"
+#include "help/qt/frmAboutKestov.h"
 #include "learners/LearnerWindowClosing.h"
 #include "learners/gradual/InitialValues.h"
 #include "learners/gradual/LearnerOptions.h"
@@ -26,8 +28,6 @@
 #include "learners/gradual/LearningSchedule.h"
 #include "learners/gradual/qt/frmInitialRankings.h"
 #include "learners/qt/LearnerProgressBox.h"
-#include "mainwindow/Manuals.h"
-#include "mainwindow/qt/frmAboutKestov.h"
 #include "platform/RunTimeError.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WindowPlacement.h"
