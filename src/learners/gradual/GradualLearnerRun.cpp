@@ -64,7 +64,7 @@ void CloseSideFilesOfTheRun(KestovState& state, GradualLearner& l) {
     }
 }
 
-// Step 5: a later run of the window opens a fresh set of result files.
+// A later run of the window writes a fresh set of result files: the earlier run closed its own.
 void ReopenResultFiles(KestovState& state, GradualLearner& l) {
     ReopenLearnerResultFiles(state, l.TmpFile, l.DocFile, l.HTMFile, FileOwnerOf(l));
 }
@@ -79,7 +79,7 @@ void TakeNoiseSettingsFromCheckBoxes(KestovState& state, const GradualLearner& l
     s.NoiseIsAddedAfterMultiplication = c.chkNoiseIsAddedAfterMultiplication;
 }
 
-// Steps 9 and 10: learning, then the report of a run that was not cancelled during learning.
+// Learning, then the report of a run that was not cancelled during learning.
 void LearnAndReport(KestovState& state, GradualLearner& l) {
     if (l.IsGLA()) {
         GLACore(state, l);
@@ -101,6 +101,27 @@ void LearnAndReport(KestovState& state, GradualLearner& l) {
                              : NHGTestGrammar(state, l, l.Weight, true, state.Settings.CyclesToTest);
     PrepareApproximateTableaux(state, l);
     PrintFinalDetails(state, l);
+}
+
+// A run that learned to its end: the main window says so, gives its compute buttons back and points
+// to View Results.
+GradualRunOutcome FinishCompletedRun(KestovState& state, GradualLearner& l) {
+    UserInterface& ui = state.UI();
+    l.LearningInProgress = false;
+    ui.ShowProgress("I'm done.");
+    ui.EnableComputeButtons(true);
+    ui.HighlightViewResults(true);
+    state.ResultsProduced = true;
+    return GradualRunOutcome::Completed;
+}
+
+// A run cancelled during learning: the progress box says so, and the side files it opened are
+// closed.
+GradualRunOutcome FinishCancelledRun(KestovState& state, GradualLearner& l) {
+    l.Display().ClearProgressWindow();
+    l.Display().PrintToProgressWindow("Learning Cancelled.");
+    CloseSideFilesOfTheRun(state, l);
+    return GradualRunOutcome::Cancelled;
 }
 
 std::string ErrorMessage(const KestovState& state, int number, const std::string& description) {
@@ -176,7 +197,6 @@ void LearnerMain(KestovState& state, GradualLearner& learner, GradualWindowContr
                  const DataSet& handedOver, long TmpFile, long DocFile, long HTMFile) {
     GradualLearner& l = learner;
     GradualWindowControls& w = window;
-    // Steps 1 to 6.
     TakeOverDataSet(l, handedOver, TmpFile, DocFile, HTMFile);
     ++w.HandOverCount;
     w.Caption = LearnerWindowCaption(state, l.Kind);
@@ -250,7 +270,7 @@ GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner,
                                     GradualWindowControls& window) {
     GradualLearner& l = learner;
     UserInterface& ui = state.UI();
-    // Step 1: a press during a run is its Cancel; the run sees the flag at its next test.
+    // A press during a run is its Cancel; the run sees the flag at its next test.
     if (l.LearningInProgress) {
         l.LearningInProgress = false;
         return GradualRunOutcome::CancelRequested;
@@ -304,25 +324,13 @@ GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner,
         return GradualRunOutcome::Failed;
     }
 
-    // Steps 11 and 12.
+    // Completed or cancelled, the run is over: its result files are closed (a later run of the
+    // window writes a fresh set) and the button runs the learner again.
     CloseResultFilesOfTheRun(state, l);
     l.FirstRunInWindow = false;
     SetRunButton(l, window, RunCaption(l.Kind));
-
-    if (l.LearningInProgress) {
-        // Step 13: the run has completed.
-        l.LearningInProgress = false;
-        ui.ShowProgress("I'm done.");
-        ui.EnableComputeButtons(true);
-        ui.HighlightViewResults(true);
-        state.ResultsProduced = true;
-        return GradualRunOutcome::Completed;
-    }
-    // Step 14: cancelled.
-    l.Display().ClearProgressWindow();
-    l.Display().PrintToProgressWindow("Learning Cancelled.");
-    CloseSideFilesOfTheRun(state, l);
-    return GradualRunOutcome::Cancelled;
+    // A Cancel during learning cleared the flag; a run that learned to its end still has it set.
+    return l.LearningInProgress ? FinishCompletedRun(state, l) : FinishCancelledRun(state, l);
 }
 
 GradualRunOutcome RunGLA(KestovState& state, GradualLearner& learner, GradualWindowControls& window) {
