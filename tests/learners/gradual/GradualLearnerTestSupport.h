@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/CurrentFile.h"
+#include "data/DataSetSizing.h"
 #include "learners/gradual/GradualLearnerData.h"
 #include "platform/FileChannels.h"
 #include "support/TestState.h"
@@ -76,18 +77,7 @@ inline void FillLearner(GradualLearner& learner, const std::vector<std::string>&
     long R = 0;
     for (const LearnerForm& form : forms) R = std::max(R, static_cast<long>(form.Candidates.size()) - 1);
     DataSet d;
-    d.NumberOfConstraints = C;
-    d.NumberOfForms = F;
-    d.ConstraintName.ReDim(C);
-    d.Abbrev.ReDim(C);
-    d.InputForm.ReDim(F);
-    d.Winner.ReDim(F);
-    d.WinnerFrequency.ReDim(F);
-    d.WinnerViolations.ReDim(F, C);
-    d.NumberOfRivals.ReDim(F);
-    d.Rival.ReDim(F, R);
-    d.RivalFrequency.ReDim(F, R);
-    d.RivalViolations.ReDim(F, R, C);
+    DimensionDataSet(d, F, R, C);
     for (long k = 1; k <= C; ++k) d.ConstraintName(k) = d.Abbrev(k) = constraints[k - 1];
     for (long f = 1; f <= F; ++f) {
         const LearnerForm& form = forms[f - 1];
