@@ -2,7 +2,6 @@
 #include "mainwindow/qt/LearnerWindowHost.h"
 
 #include "data/KestovState.h"
-#include "help/Manuals.h"
 #include "learners/gradual/qt/GLA.h"
 #include "learners/gradual/qt/NoisyHarmonicGrammar.h"
 #include "learners/maxent/qt/MyMaxEnt.h"
@@ -25,10 +24,7 @@ void LearnerWindowHost::NoisyHarmonicGrammarMain(const DataSet& Data, long TmpFi
 }
 
 void LearnerWindowHost::MyMaxEntMain(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) {
-    if (!maxEnt_) {
-        maxEnt_ = std::make_unique<MyMaxEnt>(state_);
-        maxEnt_->SetOpenHelpAsPDF([this] { OpenHelpAsPDF(state_); });
-    }
+    if (!maxEnt_) maxEnt_ = std::make_unique<MyMaxEnt>(state_);
     maxEnt_->Main(Data, TmpFile, DocFile, HTMFile);
 }
 

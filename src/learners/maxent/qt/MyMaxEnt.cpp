@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "data/KestovState.h"
+#include "help/Manuals.h"
 #include "learners/LearnerWindowClosing.h"
 #include "learners/maxent/MaxEntRun.h"
 #include "learners/maxent/StochasticFactorialTypology.h"
@@ -217,9 +218,7 @@ void MyMaxEnt::cmdExit_Click() {
     Form_Unload();
 }
 
-void MyMaxEnt::mnuViewManualAsPDF_Click() {
-    if (openHelpAsPDF_) openHelpAsPDF_();
-}
+void MyMaxEnt::mnuViewManualAsPDF_Click() { OpenHelpAsPDF(state_); }
 
 void MyMaxEnt::mnuIncludeTableaux_Click() {
     state_.Settings.IncludeTableauxInGLAOutput = mnuIncludeTableaux->isChecked();

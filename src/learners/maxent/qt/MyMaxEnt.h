@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,9 +36,6 @@ class MyMaxEnt : public QMainWindow, public MaxEntControls {
     // into the window and shows it without blocking. A hand-over that arrives while the window is
     // learning cancels that run first and takes effect when it has ended.
     void Main(const DataSet& Data, long TmpFile, long DocFile, long HTMFile);
-
-    // The main window's "View manual as Adobe PDF file" command, which the Help item calls.
-    void SetOpenHelpAsPDF(std::function<void()> command) { openHelpAsPDF_ = std::move(command); }
 
     // Event handlers.
     void Form_Load();
@@ -92,7 +88,6 @@ class MyMaxEnt : public QMainWindow, public MaxEntControls {
     bool loaded_ = false;
     bool unloadWhenRunEnds_ = false;
     std::optional<MaxEntSession> pendingHandOver_;
-    std::function<void()> openHelpAsPDF_;
 };
 
 }  // namespace kestov
