@@ -80,6 +80,9 @@ struct DataPresentationEntry {
 
 // The learner's state. Its DataSet part is its own copy of the data set: forms from 1, constraints
 // from 1, candidates from 0 (the winner, once the preparation has installed it) to NumberOfRivals(f).
+// The hand-over fills what CopyHandedOverDataSet copies; Faithfulness is the learner's own, set by
+// its preparation; the rest of the DataSet part (the a priori tables, the reader's bounds) stays
+// empty, since the learners read those from the shared state.
 struct GradualLearner : DataSet {
     explicit GradualLearner(LearnerKind kind) : Kind(kind) {}
 

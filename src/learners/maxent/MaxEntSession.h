@@ -29,8 +29,9 @@ class MaxEntControls {
 // The owner under which the window holds its files on the file channels.
 inline constexpr const char* MaxEntFileOwner = "MyMaxEnt";
 
-// The window's state. Its DataSet part is its own copy of the data set: candidates run from 1 to
-// NumberOfRivals(f) as handed over; a run's preparation installs the winner as candidate 0.
+// The window's state. Its DataSet part is its own copy of the data set, as CopyHandedOverDataSet
+// fills it: candidates run from 1 to NumberOfRivals(f) as handed over; a run's preparation installs
+// the winner as candidate 0.
 struct MaxEntSession : DataSet {
     // The result files the window took over (or reopened).
     long TmpFile = 0, DocFile = 0, HTMFile = 0;
