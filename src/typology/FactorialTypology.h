@@ -6,6 +6,7 @@
 // t-order are in TypologyReport.h and TypologySideFiles.h.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,7 +27,9 @@ struct SetAsideCandidate {
 };
 
 // The patterns found: OutputPattern(form, pattern) is the index of the candidate chosen for the
-// form. The room for patterns starts at 100 and doubles whenever a pattern is added beyond it.
+// form. The room for patterns starts at 100 and doubles whenever a pattern is added beyond it. The
+// patterns are held in blocks of a fixed size taken from the system as the patterns come, so that
+// growing the room moves none of them and takes no memory of its own.
 class OutputPatternTable {
   public:
     static constexpr long InitialCapacity = 100;
@@ -39,16 +42,37 @@ class OutputPatternTable {
     long AddPattern();
     // Doubles the room until `patterns` patterns fit, as adding them one by one would.
     void MakeRoomFor(long patterns);
-    long& operator()(long form, long pattern) { return table_(form, pattern); }
-    long operator()(long form, long pattern) const { return table_(form, pattern); }
+    // The bytes the next AddPattern takes from the system: a block's worth, or 0 when the pattern
+    // fits in the blocks already held.
+    size_t BytesForNextPattern() const;
+    // The bytes the patterns' blocks hold.
+    size_t BytesHeld() const;
+    // Patterns 0..Capacity(); a pattern beyond those stored reads as 0.
+    long& operator()(long form, long pattern);
+    long operator()(long form, long pattern) const;
 
     long NumberOfOutputPatterns = 0;
-    long Capacity() const { return table_.UBound(2); }
-    long NumberOfForms() const { return table_.UBound(1); }
+    long Capacity() const { return capacity_; }
+    long NumberOfForms() const { return forms_; }
 
   private:
-    Array2<long> table_;
+    size_t Stored() const { return blocks_.size() * static_cast<size_t>(patternsPerBlock_); }
+    void Check(long form, long pattern) const;
+
+    long forms_ = 0, capacity_ = 0, patternsPerBlock_ = 1;
+    std::vector<std::vector<long>> blocks_;
 };
+
+// Thrown at a yield of the typology when the run is to stop before it is done: the user asked it
+// to (KestovState::StopRunningFactorialTypology), or its patterns would take more memory than the
+// machine has left.
+struct TypologyStopped {
+    bool OutOfMemory = false;
+};
+
+// Lets the windows' events run during a typology, and stops the run (TypologyStopped) when the
+// user asked it to meanwhile.
+void YieldDuringTypology(KestovState& state);
 
 // What the command keeps across the typology runs it makes after a file held open elsewhere: the
 // side file about to be opened, for its message, and the user's answer on merging duplicate
