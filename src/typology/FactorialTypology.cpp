@@ -27,6 +27,8 @@ namespace kestov {
 namespace {
 
 constexpr const char* APrioriMenuItem = "mnuConstrainAlgorithmsByAPrioriRankings";
+// The progress label while the summary and the side files are written.
+constexpr const char* WritingTheResultsText = "Writing the results ...";
 
 // Moves candidate `from` of form f (name, row and frequency) to position `to`.
 void MoveCandidate(DataSet& d, long f, long from, long to) {
@@ -189,9 +191,10 @@ struct RowsOfAPattern {
 
 // Whether the memory left would do for `bytes` more patterns, with some kept free for the system
 // and, for what the report and side files hold of their own, half what the patterns held take.
-bool MemoryWouldRemainFor(size_t bytes, size_t held) {
+bool MemoryWouldRemainFor(const Typology& typology, size_t bytes, size_t held) {
     constexpr double Reserve = 64.0 * 1024 * 1024;
-    return MemoryLeftForTheProgram() >= static_cast<double>(bytes) + Reserve + static_cast<double>(held) / 2;
+    const double left = typology.MemoryLeft ? typology.MemoryLeft() : MemoryLeftForTheProgram();
+    return left >= static_cast<double>(bytes) + Reserve + static_cast<double>(held) / 2;
 }
 
 // Candidates considered between two yields to the event loop, within a form as between forms:
@@ -217,6 +220,7 @@ class PatternBuilder {
 
     PatternBuilder(KestovState& state, const Typology& typology, OutputPatternTable& table)
         : state_(state),
+          typology_(typology),
           d_(typology.Data),
           F_(typology.Data.NumberOfForms),
           N_(typology.Data.NumberOfConstraints),
@@ -269,16 +273,14 @@ class PatternBuilder {
             return;
         }
         if (const size_t bytes = table_.BytesForNextPattern();
-            bytes > 0 && !MemoryWouldRemainFor(bytes, table_.BytesHeld()))
+            bytes > 0 && !MemoryWouldRemainFor(typology_, bytes, table_.BytesHeld()))
             throw TypologyStopped{true};
         const long added = table_.AddPattern();
         for (long f = 1; f <= F_; ++f) table_(f, added) = chosen_[static_cast<size_t>(f)];
     }
 
     // One more candidate considered; a yield to the event loop at the rhythm of the search.
-    void Considered() {
-        if (++considered_ % CandidatesBetweenYields == 0) YieldDuringTypology(state_);
-    }
+    void Considered() { yields_.Step(); }
 
     void ExtendBy(long t, Rows& kept, const long* keptOrder) {
         if (!shown_.count(t)) {
@@ -356,6 +358,7 @@ class PatternBuilder {
     }
 
     KestovState& state_;
+    const Typology& typology_;
     const DataSet& d_;
     const long F_, N_;
     OutputPatternTable& table_;
@@ -365,7 +368,7 @@ class PatternBuilder {
     std::vector<long> chosen_;  // the candidates of the pattern on the way, by form
     std::vector<long> found_;   // by form f, the patterns of forms 1..f found so far
     std::set<long> shown_;
-    long considered_ = 0;
+    TypologyYields yields_{state_, CandidatesBetweenYields};
     const Row* keptFirst_ = nullptr;
     const Row* keptLast_ = nullptr;
     std::vector<Row> rows_, trial_;
@@ -459,6 +462,13 @@ long OutputPatternTable::operator()(long form, long pattern) const {
 }
 
 // ---- Yielding and stopping ----
+
+std::string TypologyStoppedText(const TypologyStopped& stop) {
+    if (stop.OutOfMemory)
+        return "The factorial typology was stopped before it was done: its output patterns would need more "
+               "memory than this computer has left.";
+    return "The factorial typology was stopped before it was done.";
+}
 
 void YieldDuringTypology(KestovState& state) {
     state.UI().DoEvents();
@@ -809,6 +819,8 @@ void FindFactorialTypology(KestovState& state, const DataSet& data, long TmpFile
     SetAsideCandidatesThatCanNeverWin(typology);
     BuildOutputPatterns(state, typology);
     PutBackSetAsideCandidates(typology);
+    state.UI().ShowProgress(WritingTheResultsText);
+    YieldDuringTypology(state);
     PrintSummaryOfOutputPatterns(state, typology);
     if (state.Options.mnuFTSumFile) WriteFTSumFile(state, typology);
     if (state.Options.mnuCompactFTFile) WriteCompactSumFile(state, typology);

@@ -70,9 +70,26 @@ struct TypologyStopped {
     bool OutOfMemory = false;
 };
 
+// The line that ends the result files of a stopped run, saying why it stopped.
+std::string TypologyStoppedText(const TypologyStopped& stop);
+
 // Lets the windows' events run during a typology, and stops the run (TypologyStopped) when the
 // user asked it to meanwhile.
 void YieldDuringTypology(KestovState& state);
+
+// Counts the steps of a typology's work and yields (YieldDuringTypology) after every `every` of
+// them, so that the windows answer at the same rhythm throughout a run.
+class TypologyYields {
+  public:
+    TypologyYields(KestovState& state, long every) : state_(state), every_(every) {}
+    void Step() {
+        if (++steps_ % every_ == 0) YieldDuringTypology(state_);
+    }
+
+  private:
+    KestovState& state_;
+    long every_, steps_ = 0;
+};
 
 // What the command keeps across the typology runs it makes after a file held open elsewhere: the
 // side file about to be opened, for its message, and the user's answer on merging duplicate
@@ -107,6 +124,10 @@ struct Typology {
 
     // The caller's record across runs made again; may be null.
     TypologyRetry* Retry = nullptr;
+
+    // The memory the run may still take, in bytes, asked before the patterns take more; empty for
+    // what the machine says (MemoryLeftForTheProgram).
+    std::function<double()> MemoryLeft;
 };
 
 // The ranking of one complete pattern; Stratum(k) is the stratum of constraint k (1 = highest).

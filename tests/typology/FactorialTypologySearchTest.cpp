@@ -265,5 +265,69 @@ TEST_F(TypologySearchTest, ASecondSearchOnTheSameDataGivesTheSamePatterns) {
     EXPECT_EQ(PatternsByName(SearchOnly(t.State, d)), first);
 }
 
+// A run stepped by hand up to the building of the patterns, so that a test can watch the table.
+Typology ReadyToBuild(const DataSet& d) {
+    Typology typology = CopyDataSetForTypology(d, 0, 0, 0);
+    InsertWinnersAmongCandidates(typology);
+    SetAsideCandidatesThatCanNeverWin(typology);
+    return typology;
+}
+
+TEST_F(TypologySearchTest, YieldsWithinTheLastFormAsOftenAsBeforeIt) {
+    // 4096 patterns, all found while the last form is extended.
+    FillDataSet(d, EveryCombinationOfOutputs(12));
+    Typology typology = ReadyToBuild(d);
+    long lastSeen = 0, mostBetweenYields = 0;
+    t.UI.OnDoEvents = [&] {
+        mostBetweenYields = std::max(mostBetweenYields, typology.Patterns.NumberOfOutputPatterns - lastSeen);
+        lastSeen = typology.Patterns.NumberOfOutputPatterns;
+    };
+    BuildOutputPatterns(t.State, typology);
+    ASSERT_EQ(typology.Patterns.NumberOfOutputPatterns, 4096);
+    mostBetweenYields = std::max(mostBetweenYields, typology.Patterns.NumberOfOutputPatterns - lastSeen);
+    // Every pattern takes at least one candidate considered, and a yield comes every 256 of those.
+    EXPECT_LE(mostBetweenYields, 256);
+    EXPECT_EQ(t.UI.ProgressTexts.size(), 11u);
+}
+
+TEST_F(TypologySearchTest, PatternsThatWouldNeedMoreMemoryThanIsLeftStopTheSearch) {
+    // 8192 patterns of 13 forms take two blocks of the table; the memory left fits only the first.
+    FillDataSet(d, EveryCombinationOfOutputs(13));
+    Typology typology = ReadyToBuild(d);
+    int asked = 0;
+    typology.MemoryLeft = [&asked] { return ++asked == 1 ? 1e12 : 64.0 * 1024 * 1024; };
+    bool outOfMemory = false;
+    try {
+        BuildOutputPatterns(t.State, typology);
+        ADD_FAILURE() << "the search went on";
+    } catch (const TypologyStopped& stop) {
+        outOfMemory = stop.OutOfMemory;
+    }
+    EXPECT_TRUE(outOfMemory);
+    EXPECT_EQ(asked, 2);
+    EXPECT_GT(typology.Patterns.NumberOfOutputPatterns, 0);
+    EXPECT_LT(typology.Patterns.NumberOfOutputPatterns, 8192);
+
+    // With the memory there, the same search finds every pattern.
+    typology.MemoryLeft = [] { return 1e12; };
+    BuildOutputPatterns(t.State, typology);
+    EXPECT_EQ(typology.Patterns.NumberOfOutputPatterns, 8192);
+}
+
+TEST_F(TypologySearchTest, AStopAskedForDuringAYieldStopsTheSearchThere) {
+    FillDataSet(d, EveryCombinationOfOutputs(12));
+    Typology typology = ReadyToBuild(d);
+    long foundWhenAsked = -1;
+    t.UI.OnDoEvents = [&] {
+        if (t.UI.DoEventsCalls == 20) {
+            t.State.StopRunningFactorialTypology = true;
+            foundWhenAsked = typology.Patterns.NumberOfOutputPatterns;
+        }
+    };
+    EXPECT_THROW(BuildOutputPatterns(t.State, typology), TypologyStopped);
+    EXPECT_EQ(t.UI.DoEventsCalls, 20);
+    EXPECT_EQ(typology.Patterns.NumberOfOutputPatterns, foundWhenAsked);
+}
+
 }  // namespace
 }  // namespace kestov::testing
