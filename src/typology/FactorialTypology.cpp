@@ -392,8 +392,6 @@ bool ChosenCandidatesAreRankable(long FormsToTest, const Array1<long>& NumberOfC
     return DemoteOverRows(rows, NumberOfConstraints);
 }
 
-bool FitsOneWord(long NumberOfConstraints) { return NumberOfConstraints <= 64; }
-
 void ShowReloadItem(KestovState& state) {
     state.UI().SetCaption("mnuReload", "Reload " + state.File.FileName + state.File.FileSuffix);
     state.UI().SetMenuVisible("mnuReload", true);
@@ -637,21 +635,19 @@ void MergeDuplicateCandidates(Typology& typology) {
 
 bool PatternIsRankable(long FormsToTest, const Array1<long>& NumberOfCandidates, const Array1<long>& Chosen,
                        const Array3<long>& CandidateViolations, long NumberOfConstraints) {
-    if (FitsOneWord(NumberOfConstraints))
-        return ChosenCandidatesAreRankable<NarrowMask>(FormsToTest, NumberOfCandidates, Chosen,
-                                                       CandidateViolations, NumberOfConstraints, nullptr);
-    return ChosenCandidatesAreRankable<WideMask>(FormsToTest, NumberOfCandidates, Chosen, CandidateViolations,
-                                                 NumberOfConstraints, nullptr);
+    return WithMaskFor(NumberOfConstraints, [&](auto mask) {
+        return ChosenCandidatesAreRankable<decltype(mask)>(FormsToTest, NumberOfCandidates, Chosen,
+                                                           CandidateViolations, NumberOfConstraints, nullptr);
+    });
 }
 
 bool PatternIsRankableWithAPrioriRankings(long FormsToTest, const Array1<long>& NumberOfCandidates,
                                           const Array1<long>& Chosen, const Array3<long>& CandidateViolations,
                                           long NumberOfConstraints, const Array2<bool>& APriori) {
-    if (FitsOneWord(NumberOfConstraints))
-        return ChosenCandidatesAreRankable<NarrowMask>(FormsToTest, NumberOfCandidates, Chosen,
-                                                       CandidateViolations, NumberOfConstraints, &APriori);
-    return ChosenCandidatesAreRankable<WideMask>(FormsToTest, NumberOfCandidates, Chosen, CandidateViolations,
-                                                 NumberOfConstraints, &APriori);
+    return WithMaskFor(NumberOfConstraints, [&](auto mask) {
+        return ChosenCandidatesAreRankable<decltype(mask)>(
+            FormsToTest, NumberOfCandidates, Chosen, CandidateViolations, NumberOfConstraints, &APriori);
+    });
 }
 
 bool PatternIsRankable(const Typology& typology, long FormsToTest, const Array1<long>& Chosen) {
@@ -736,19 +732,15 @@ std::function<PatternRanking(const Array1<long>&)> RankerOverRows(const Typology
 }  // namespace
 
 void SetAsideCandidatesThatCanNeverWin(Typology& typology) {
-    if (FitsOneWord(typology.Data.NumberOfConstraints))
-        SetAsideOverRows<NarrowMask>(typology);
-    else
-        SetAsideOverRows<WideMask>(typology);
+    WithMaskFor(typology.Data.NumberOfConstraints,
+                [&](auto mask) { SetAsideOverRows<decltype(mask)>(typology); });
 }
 
 void BuildOutputPatterns(KestovState& state, Typology& typology) {
     typology.Patterns.Reset(typology.Data.NumberOfForms);
     if (typology.Data.NumberOfForms < 1) return;
-    if (FitsOneWord(typology.Data.NumberOfConstraints))
-        BuildOutputPatternsOverRows<NarrowMask>(state, typology);
-    else
-        BuildOutputPatternsOverRows<WideMask>(state, typology);
+    WithMaskFor(typology.Data.NumberOfConstraints,
+                [&](auto mask) { BuildOutputPatternsOverRows<decltype(mask)>(state, typology); });
 }
 
 void PutBackSetAsideCandidates(Typology& typology) {
@@ -767,8 +759,8 @@ void PutBackSetAsideCandidates(Typology& typology) {
 }
 
 OutputPatternRanker::OutputPatternRanker(const Typology& typology)
-    : rank_(FitsOneWord(typology.Data.NumberOfConstraints) ? RankerOverRows<NarrowMask>(typology)
-                                                           : RankerOverRows<WideMask>(typology)) {}
+    : rank_(WithMaskFor(typology.Data.NumberOfConstraints,
+                        [&](auto mask) { return RankerOverRows<decltype(mask)>(typology); })) {}
 
 PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, const Array1<long>& Chosen) {
     return RankOutputPattern(state, typology, OutputPatternRanker(typology), Chosen);

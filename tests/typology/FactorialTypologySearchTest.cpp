@@ -329,5 +329,38 @@ TEST_F(TypologySearchTest, AStopAskedForDuringAYieldStopsTheSearchThere) {
     EXPECT_EQ(typology.Patterns.NumberOfOutputPatterns, foundWhenAsked);
 }
 
+TEST_F(TypologySearchTest, ConstraintsNeverViolatedChangeNothingAtAnyWidthOfTheMasks) {
+    // The masks take one word up to 64 constraints, then 2, 4, 8 or 16 words, then as many as
+    // needed: the never-violated constraints added after the others cross each of those bounds.
+    std::mt19937 random(1024);
+    for (int trial = 0; trial < 6; ++trial) {
+        const TestDataSet data = RandomTypologyData(random, 5, 4, 4, 2);
+        const std::vector<NamePattern> expected = PatternsByName(Search(data));
+        ASSERT_FALSE(expected.empty());
+        for (long constraints : {64L, 65L, 128L, 129L, 256L, 257L, 512L, 513L, 1024L, 1025L}) {
+            TestDataSet wider = data;
+            while (static_cast<long>(wider.Names.size()) < constraints)
+                wider.Names.push_back("Z" + std::to_string(wider.Names.size()));
+            for (TestForm& form : wider.Forms) {
+                form.Winner.Violations.resize(static_cast<size_t>(constraints), 0);
+                for (TestCandidate& rival : form.Rivals)
+                    rival.Violations.resize(static_cast<size_t>(constraints), 0);
+            }
+            const Typology typology = Search(wider);
+            EXPECT_EQ(PatternsByName(typology), expected) << constraints << " constraints, trial " << trial;
+            // The listing ranks each pattern with the same masks; the constraints added are never
+            // demoted.
+            const OutputPatternRanker ranker(typology);
+            Array1<long> chosen(typology.Data.NumberOfForms);
+            for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p) {
+                for (long f = 1; f <= typology.Data.NumberOfForms; ++f) chosen(f) = typology.Patterns(f, p);
+                const PatternRanking ranking = RankOutputPattern(t.State, typology, ranker, chosen);
+                ASSERT_TRUE(ranking.ConvergenceFlag);
+                EXPECT_EQ(ranking.Stratum(constraints), 1) << constraints << " constraints";
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestov::testing
