@@ -141,22 +141,9 @@ TEST_F(TypologySearchTest, WinnerThatCanNeverWinIsSetAsideAndMarkedNowhere) {
 }
 
 TEST_F(TypologySearchTest, TableGrowsByDoublingBeyondAHundredPatterns) {
-    // Each form has its own pair of constraints, so every combination of outputs is a pattern.
     for (const auto& [forms, capacity] :
          std::vector<std::pair<long, long>>{{6, 100}, {7, 200}, {8, 400}, {9, 800}}) {
-        TestDataSet data;
-        for (long f = 1; f <= forms; ++f) {
-            data.Names.push_back("M" + std::to_string(f));
-            data.Names.push_back("F" + std::to_string(f));
-        }
-        for (long f = 1; f <= forms; ++f) {
-            std::vector<long> a(static_cast<size_t>(2 * forms), 0), b = a;
-            a[static_cast<size_t>(2 * f - 2)] = 1;
-            b[static_cast<size_t>(2 * f - 1)] = 1;
-            data.Forms.push_back(
-                {"i" + std::to_string(f), {"a" + std::to_string(f), a}, {{"b" + std::to_string(f), b}}});
-        }
-        const Typology typology = Search(data);
+        const Typology typology = Search(EveryCombinationOfOutputs(forms));
         EXPECT_EQ(typology.Patterns.NumberOfOutputPatterns, 1L << forms);
         EXPECT_EQ(typology.Patterns.Capacity(), capacity) << forms << " forms";
         EXPECT_EQ(PatternsByName(typology).back().back(), "b" + std::to_string(forms));
