@@ -409,16 +409,23 @@ constexpr long EntriesPerBlock = 65536;
 void OutputPatternTable::Reset(long forms) {
     forms_ = std::max(0L, forms);
     capacity_ = InitialCapacity;
-    patternsPerBlock_ = std::max(1L, EntriesPerBlock / (forms_ + 1));
+    shift_ = 0;
+    while ((size_t{2} << shift_) * static_cast<size_t>(forms_ + 1) <= static_cast<size_t>(EntriesPerBlock))
+        ++shift_;
+    mask_ = (size_t{1} << shift_) - 1;
     blocks_.clear();
     NumberOfOutputPatterns = 0;
+}
+
+void OutputPatternTable::StoreUpTo(long pattern) {
+    while (static_cast<size_t>(pattern) >= Stored())
+        blocks_.emplace_back((size_t{1} << shift_) * static_cast<size_t>(forms_ + 1), 0L);
 }
 
 long OutputPatternTable::AddPattern() {
     ++NumberOfOutputPatterns;
     if (NumberOfOutputPatterns > capacity_) capacity_ = std::max(1L, capacity_) * 2;
-    while (static_cast<size_t>(NumberOfOutputPatterns) >= Stored())
-        blocks_.emplace_back(static_cast<size_t>(patternsPerBlock_ * (forms_ + 1)), 0L);
+    StoreUpTo(NumberOfOutputPatterns);
     return NumberOfOutputPatterns;
 }
 
@@ -428,35 +435,11 @@ void OutputPatternTable::MakeRoomFor(long patterns) {
 
 size_t OutputPatternTable::BytesForNextPattern() const {
     if (static_cast<size_t>(NumberOfOutputPatterns) + 1 < Stored()) return 0;
-    return static_cast<size_t>(patternsPerBlock_ * (forms_ + 1)) * sizeof(long);
+    return (size_t{1} << shift_) * static_cast<size_t>(forms_ + 1) * sizeof(long);
 }
 
 size_t OutputPatternTable::BytesHeld() const {
     return Stored() * static_cast<size_t>(forms_ + 1) * sizeof(long);
-}
-
-void OutputPatternTable::Check(long form, long pattern) const {
-    if (form < 0 || form > forms_ || pattern < 0 || pattern > capacity_)
-        throw RunTimeError(ErrorNumber::SubscriptOutOfRange, "Subscript out of range");
-}
-
-long& OutputPatternTable::operator()(long form, long pattern) {
-    Check(form, pattern);
-    while (static_cast<size_t>(pattern) >= Stored())
-        blocks_.emplace_back(static_cast<size_t>(patternsPerBlock_ * (forms_ + 1)), 0L);
-    const size_t at = static_cast<size_t>(pattern);
-    const size_t perBlock = static_cast<size_t>(patternsPerBlock_);
-    return blocks_[at / perBlock]
-                  [(at % perBlock) * static_cast<size_t>(forms_ + 1) + static_cast<size_t>(form)];
-}
-
-long OutputPatternTable::operator()(long form, long pattern) const {
-    Check(form, pattern);
-    if (static_cast<size_t>(pattern) >= Stored()) return 0;
-    const size_t at = static_cast<size_t>(pattern);
-    const size_t perBlock = static_cast<size_t>(patternsPerBlock_);
-    return blocks_[at / perBlock]
-                  [(at % perBlock) * static_cast<size_t>(forms_ + 1) + static_cast<size_t>(form)];
 }
 
 // ---- Yielding and stopping ----

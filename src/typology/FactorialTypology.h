@@ -48,18 +48,40 @@ class OutputPatternTable {
     // The bytes the patterns' blocks hold.
     size_t BytesHeld() const;
     // Patterns 0..Capacity(); a pattern beyond those stored reads as 0.
-    long& operator()(long form, long pattern);
-    long operator()(long form, long pattern) const;
+    long& operator()(long form, long pattern) {
+        Check(form, pattern);
+        if (static_cast<size_t>(pattern) >= Stored()) StoreUpTo(pattern);
+        return At(form, pattern);
+    }
+    long operator()(long form, long pattern) const {
+        Check(form, pattern);
+        return static_cast<size_t>(pattern) < Stored() ? At(form, pattern) : 0;
+    }
 
     long NumberOfOutputPatterns = 0;
     long Capacity() const { return capacity_; }
     long NumberOfForms() const { return forms_; }
 
   private:
-    size_t Stored() const { return blocks_.size() * static_cast<size_t>(patternsPerBlock_); }
-    void Check(long form, long pattern) const;
+    // A block holds 2 to the power shift_ patterns, form by form, so that one form's candidates
+    // in successive patterns lie side by side.
+    size_t Stored() const { return blocks_.size() << shift_; }
+    void StoreUpTo(long pattern);
+    long& At(long form, long pattern) {
+        const size_t at = static_cast<size_t>(pattern);
+        return blocks_[at >> shift_][(static_cast<size_t>(form) << shift_) + (at & mask_)];
+    }
+    long At(long form, long pattern) const {
+        return const_cast<OutputPatternTable*>(this)->At(form, pattern);
+    }
+    void Check([[maybe_unused]] long form, [[maybe_unused]] long pattern) const {
+#ifdef KESTOV_CHECKED_ARRAYS
+        if (form < 0 || form > forms_ || pattern < 0 || pattern > capacity_) detail::SubscriptOutOfRange();
+#endif
+    }
 
-    long forms_ = 0, capacity_ = 0, patternsPerBlock_ = 1;
+    long forms_ = 0, capacity_ = 0;
+    size_t shift_ = 0, mask_ = 0;
     std::vector<std::vector<long>> blocks_;
 };
 
@@ -81,14 +103,16 @@ void YieldDuringTypology(KestovState& state);
 // them, so that the windows answer at the same rhythm throughout a run.
 class TypologyYields {
   public:
-    TypologyYields(KestovState& state, long every) : state_(state), every_(every) {}
+    TypologyYields(KestovState& state, long every) : state_(state), every_(every), left_(every) {}
     void Step() {
-        if (++steps_ % every_ == 0) YieldDuringTypology(state_);
+        if (--left_ > 0) return;
+        left_ = every_;
+        YieldDuringTypology(state_);
     }
 
   private:
     KestovState& state_;
-    long every_, steps_ = 0;
+    long every_, left_;
 };
 
 // What the command keeps across the typology runs it makes after a file held open elsewhere: the
