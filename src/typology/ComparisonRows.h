@@ -190,6 +190,21 @@ template <std::size_t N>
 bool MaskLess(const FixedMask<N>& a, const FixedMask<N>& b) {
     return a.Word < b.Word;
 }
+
+// A hash of a mask, mixed into `seed`.
+inline std::size_t MixedHash(std::size_t seed, std::uint64_t word) {
+    return (seed ^ word) * 0x9E3779B97F4A7C15ULL + (seed >> 29);
+}
+inline std::size_t HashMask(std::size_t seed, NarrowMask m) { return MixedHash(seed, m); }
+template <std::size_t N>
+std::size_t HashMask(std::size_t seed, const FixedMask<N>& m) {
+    for (std::uint64_t w : m.Word) seed = MixedHash(seed, w);
+    return seed;
+}
+inline std::size_t HashMask(std::size_t seed, const WideMask& m) {
+    for (std::uint64_t w : m.Words()) seed = MixedHash(seed, w);
+    return seed;
+}
 template <class Mask>
 bool RowLess(const ComparisonRow<Mask>& a, const ComparisonRow<Mask>& b) {
     if (MaskLess(a.W, b.W)) return true;

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "data/CurrentFile.h"
 #include "data/DataSetSizing.h"
@@ -105,26 +105,40 @@ class RowsOfCandidates {
         std::vector<ComparisonRow<Mask>> Rows;
         long Set = 0;
     };
-    struct RowsInOrder {
-        bool operator()(const std::vector<ComparisonRow<Mask>>& a,
-                        const std::vector<ComparisonRow<Mask>>& b) const {
-            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), RowLess<Mask>);
-        }
-    };
+    static size_t HashOf(const std::vector<ComparisonRow<Mask>>& rows) {
+        size_t hash = rows.size();
+        for (const ComparisonRow<Mask>& row : rows) hash = HashMask(HashMask(hash, row.W), row.L);
+        return hash;
+    }
+    static bool Same(const std::vector<ComparisonRow<Mask>>& a, const std::vector<ComparisonRow<Mask>>& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [](const auto& x, const auto& y) { return x.W == y.W && x.L == y.L; });
+    }
     Entry& Made(long f, long c) {
         Entry& entry = rows_[static_cast<size_t>(f)][static_cast<size_t>(c)];
         if (!entry.Made) {
             AddRowsAgainstRivals(entry.Rows, d_.RivalViolations, f, c, d_.NumberOfRivals(f),
                                  d_.NumberOfConstraints);
             std::sort(entry.Rows.begin(), entry.Rows.end(), RowLess<Mask>);
-            entry.Set = sets_.emplace(entry.Rows, static_cast<long>(sets_.size()) + 1).first->second;
+            // The first entry made with each set of rows stands for it; the entries never move.
+            std::vector<const Entry*>& same = firstWith_[HashOf(entry.Rows)];
+            const auto found = std::find_if(same.begin(), same.end(),
+                                            [&](const Entry* e) { return Same(e->Rows, entry.Rows); });
+            if (found != same.end()) {
+                entry.Set = (*found)->Set;
+            } else {
+                entry.Set = ++sets_;
+                same.push_back(&entry);
+            }
             entry.Made = true;
         }
         return entry;
     }
     const DataSet& d_;
     std::vector<std::vector<Entry>> rows_;
-    std::map<std::vector<ComparisonRow<Mask>>, long, RowsInOrder> sets_;
+    std::unordered_map<size_t, std::vector<const Entry*>> firstWith_;
+    long sets_ = 0;
 };
 
 // The constraints from highest to lowest: by stratum, and by number within a stratum.
