@@ -104,18 +104,10 @@ class AllLearnerWindows : public HeadlessLearnerWindows {
   public:
     AllLearnerWindows(HeadlessLearnerWindow& gla, HeadlessLearnerWindow& nhg, MaxEntSession& maxent)
         : HeadlessLearnerWindows(gla, nhg), maxent_(maxent) {}
-    void MyMaxEntMain(const long& NumberOfForms, const Array1<std::string>& InputForm,
-                      const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                      const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                      const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                      const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                      const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                      const long& TmpFile, const long& DocFile, const long& HTMFile) override {
+    void MyMaxEntMain(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) override {
         maxent_ = MaxEntSession{};
         maxent_.SeedSamplingFromClock = false;
-        CopyDataSetIntoWindow(maxent_, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations,
-                              NumberOfRivals, Rival, RivalFrequency, RivalViolations, NumberOfConstraints,
-                              ConstraintName, Abbrev, TmpFile, DocFile, HTMFile);
+        CopyDataSetIntoWindow(maxent_, Data, TmpFile, DocFile, HTMFile);
     }
 
   private:

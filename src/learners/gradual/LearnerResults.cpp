@@ -10,10 +10,9 @@
 #include "platform/NumberFormat.h"
 #include "results/PrintTable.h"
 #include "results/ResultFiles.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
-
-const char* const LearnerVersionLine = "Kestov 2.5, release date 1/17/2017";
 
 namespace {
 
@@ -28,10 +27,10 @@ void PrintGLAHeader(KestovState& state, const GradualLearner& l, const std::stri
                "Result of Applying " + MyAlgorithmName + " to " + file.FileName + file.FileSuffix);
     LearnerLine(state, l.DocFile, "\\cn" + when);
     LearnerLine(state, l.DocFile);
-    LearnerLine(state, l.DocFile, std::string("\\cn") + LearnerVersionLine);
+    LearnerLine(state, l.DocFile, std::string("\\cn") + KestovVersionLine());
     LearnerLine(state, l.DocFile);
     PrintParagraph(state, -1, l.TmpFile, l.HTMFile, when);
-    PrintParagraph(state, -1, l.TmpFile, l.HTMFile, LearnerVersionLine);
+    PrintParagraph(state, -1, l.TmpFile, l.HTMFile, KestovVersionLine());
     LearnerLine(
         state, l.DocFile,
         "\\hrGLA Results for " + file.FileName + file.FileSuffix + "\t" + FormattedDate(state) + "\t\\pn");
@@ -46,13 +45,13 @@ void PrintNHGHeader(KestovState& state, const GradualLearner& l, const std::stri
     LearnerLine(state, l.DocFile);
     LearnerLine(state, l.DocFile, "\\cn" + when);
     LearnerLine(state, l.DocFile);
-    LearnerLine(state, l.DocFile, std::string("\\cn") + LearnerVersionLine);
+    LearnerLine(state, l.DocFile, std::string("\\cn") + KestovVersionLine());
     LearnerLine(state, l.DocFile);
     LearnerLine(state, l.TmpFile, title);
     LearnerLine(state, l.TmpFile);
     LearnerLine(state, l.TmpFile, when);
     LearnerLine(state, l.TmpFile);
-    LearnerLine(state, l.TmpFile, LearnerVersionLine);
+    LearnerLine(state, l.TmpFile, KestovVersionLine());
     LearnerLine(
         state, l.DocFile,
         "\\hrNHG Results for " + file.FileName + file.FileSuffix + "\t" + FormattedDate(state) + "\t\\pn");

@@ -8,20 +8,22 @@
 #include "data/ExportForR.h"
 #include "data/LegacyInputFile.h"
 #include "data/TabDelimitedInputFile.h"
-#include "mainwindow/Manuals.h"
+#include "help/Manuals.h"
+#include "help/qt/frmAboutKestov.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/qt/Form1.h"
-#include "mainwindow/qt/frmAboutKestov.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
 void Form1::mnuOpen_Click() {
     lblProgressWindow->setText("");
-    const MsgBoxResult answer = MsgBox(
-        "To open a new file in Kestov 2.5, start kestov with the file's path, or pick it under File > Open recent."
-        "\r\nClick Ok to continue, "
-        "Cancel to exit Kestov.",
-        MsgBoxButtons::OKCancel, MsgBoxIcon::None, "");
+    const MsgBoxResult answer =
+        MsgBox(std::string("To open a new file in Kestov ") + KestovVersion +
+                   ", start kestov with the file's path, or pick it under File > Open recent."
+                   "\r\nClick Ok to continue, "
+                   "Cancel to exit Kestov.",
+               MsgBoxButtons::OKCancel, MsgBoxIcon::None, "");
     if (answer == MsgBoxResult::Cancel) {
         // Ends at once: the settings are not saved and the recent-files list is not updated.
         files_.CloseAll();
