@@ -161,11 +161,6 @@ void FileChannels::OpenDraftForOutput(int number, const std::string& path, const
     channels_[number] = std::move(channel);
 }
 
-bool FileChannels::IsDraft(int number) const {
-    auto it = channels_.find(number);
-    return it != channels_.end() && !it->second->draftPath.empty();
-}
-
 namespace {
 
 // Writes out what is pending; false (errno in `failure`) when the file cannot take it.

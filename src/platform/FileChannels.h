@@ -45,7 +45,6 @@ public:
     // alone until Commit. Closing a draft in any other way discards it. Errors as Open; 75 also when
     // `path` is a read-only file.
     void OpenDraftForOutput(int number, const std::string& path, const std::string& owner = "");
-    bool IsDraft(int number) const;
     // Ends the drafts `numbers` together: every one is written out and closed; when all of them
     // are complete each replaces its file, otherwise every one is discarded, no file is touched,
     // and the first failure is thrown. Numbers that are not open drafts are passed over.
