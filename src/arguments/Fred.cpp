@@ -137,6 +137,8 @@ void FindRankingArguments(KestovState& state, FredUnit& unit, const DataSet& dat
     unit.ExploredErcSets.clear();
     unit.DetailCharacters = 0;
     unit.DetailsCut = false;
+    unit.NodesAllowed = -1;
+    unit.NodesRanOut = false;
     unit.HasseFileOpen = false;
 
     unit.ShowDetails = state.Options.chkDetailedArguments;
@@ -155,9 +157,12 @@ void FindRankingArguments(KestovState& state, FredUnit& unit, const DataSet& dat
     HasseFileGuard guard(state, unit);
     PrintFRedHeader(state, unit);
 
-    // Without a buildable ERC set there is no graph: the Hasse source file is not written (the
-    // guard throws the begun one away) and nothing is drawn.
-    if (!BuildOriginalErcSet(state, unit, data)) return;
+    // Without a buildable ERC set there is no graph: the Hasse source file keeps only its first
+    // line, and nothing is drawn.
+    if (!BuildOriginalErcSet(state, unit, data)) {
+        CloseHasseSourceFile(state, unit);
+        return;
+    }
 
     if (unit.ShowDetails) fred::Paragraph(state, unit, fred::TQH, "Recursive ranking search");
     SearchForBasis(state, unit, unit.ErcSet);

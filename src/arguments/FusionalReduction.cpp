@@ -196,6 +196,10 @@ void FusionalReduction(KestovState& state, FredUnit& unit, const std::vector<Erc
         unit.DetailsCut = true;
         return;
     }
+    if (unit.NodesAllowed >= 0 && --unit.NodesAllowed < 0) {
+        unit.NodesRanOut = true;
+        return;
+    }
 
     // Where the search stands.
     if (details) {
@@ -302,7 +306,7 @@ void FusionalReduction(KestovState& state, FredUnit& unit, const std::vector<Erc
             if (unit.DetailsCut) return;
             Paragraph(state, unit, TQH, "   ([" + childPath + "] not novel so not checked)");
         }
-        if (unit.RankingFailed || unit.DetailsCut) return;
+        if (unit.RankingFailed || unit.DetailsCut || unit.NodesRanOut) return;
     }
 }
 
@@ -431,12 +435,17 @@ std::vector<long> FirstPathTo(const std::vector<Erc>& ercs, const ErcPositions& 
 
 }  // namespace
 
-std::optional<std::vector<Erc>> BasisOfConsistentErcs(const std::vector<Erc>& ErcSet,
-                                                      long NumberOfConstraints, bool SkeletalBasis) {
+bool IsReducibleByGroups(const std::vector<Erc>& ErcSet, long NumberOfConstraints) {
     const size_t length = static_cast<size_t>(std::max(NumberOfConstraints, 0L));
     for (const Erc& erc : ErcSet)
-        if (erc.size() != length || !HasLetter(erc, 'W') || !HasLetter(erc, 'L')) return std::nullopt;
-    if (ErcSet.empty() || !IsConsistentErcSet(ErcSet, length)) return std::nullopt;
+        if (erc.size() != length || !HasLetter(erc, 'W') || !HasLetter(erc, 'L')) return false;
+    return !ErcSet.empty() && IsConsistentErcSet(ErcSet, length);
+}
+
+std::optional<std::vector<Erc>> BasisOfConsistentErcs(const std::vector<Erc>& ErcSet,
+                                                      long NumberOfConstraints, bool SkeletalBasis) {
+    if (!IsReducibleByGroups(ErcSet, NumberOfConstraints)) return std::nullopt;
+    const size_t length = static_cast<size_t>(NumberOfConstraints);
 
     // Only a set whose ERCs all share constraints with one another, directly or through others,
     // can add to the basis: in a set of several independent groups every ERC lies in the residue
@@ -478,27 +487,39 @@ std::optional<std::vector<Erc>> BasisOfConsistentErcs(const std::vector<Erc>& Er
 }
 
 void SearchForBasis(KestovState& state, FredUnit& unit, const std::vector<Erc>& ErcSet) {
+    const bool quickWayApplies = IsReducibleByGroups(ErcSet, unit.NumberOfConstraints);
+    auto findTheQuickWay = [&] {
+        unit.Basis = *BasisOfConsistentErcs(ErcSet, unit.NumberOfConstraints, unit.SkeletalBasis);
+    };
+    auto startAfresh = [&] {
+        unit.Basis.clear();
+        unit.RankingFailed = false;
+        unit.ExploredErcSets.clear();
+    };
+
     if (!unit.ShowDetails) {
-        if (auto basis = BasisOfConsistentErcs(ErcSet, unit.NumberOfConstraints, unit.SkeletalBasis)) {
-            unit.Basis = std::move(*basis);
-            return;
-        }
+        // A small search is quickest node by node; one that meets many residues is left for the
+        // quick way as soon as that shows.
+        if (quickWayApplies)
+            unit.NodesAllowed = 200 + 2 * (static_cast<long long>(ErcSet.size()) + unit.NumberOfConstraints);
         FusionalReduction(state, unit, ErcSet, "1", 0);
+        unit.NodesAllowed = -1;
+        if (!unit.NodesRanOut) return;
+        startAfresh();
+        findTheQuickWay();
         return;
     }
+
     FusionalReduction(state, unit, ErcSet, "1", 0);
     if (!unit.DetailsCut) return;
-
     fred::Paragraph(state, unit, fred::TQH,
                     "The details of the search stop here: they have reached " +
                         std::to_string(unit.DetailLimit) +
                         " characters, more than a report can usefully show.  PARAThe search went on to "
                         "the end without them, and the ranking arguments below are complete.");
-    unit.Basis.clear();
-    unit.RankingFailed = false;
-    unit.ExploredErcSets.clear();
-    if (auto basis = BasisOfConsistentErcs(ErcSet, unit.NumberOfConstraints, unit.SkeletalBasis)) {
-        unit.Basis = std::move(*basis);
+    startAfresh();
+    if (quickWayApplies) {
+        findTheQuickWay();
         return;
     }
     unit.ShowDetails = false;

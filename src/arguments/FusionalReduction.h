@@ -25,6 +25,10 @@ void FusionalReduction(KestovState& state, FredUnit& unit, const std::vector<Erc
 // says they were cut and why, and the basis is found without them.
 void SearchForBasis(KestovState& state, FredUnit& unit, const std::vector<Erc>& ErcSet);
 
+// True for a consistent set of ERCs that each hold a "W" and an "L" (of NumberOfConstraints
+// letters): the sets BasisOfConsistentErcs takes.
+bool IsReducibleByGroups(const std::vector<Erc>& ErcSet, long NumberOfConstraints);
+
 // The basis the search finds for a consistent set of ERCs that each hold a "W" and an "L", in the
 // order the search finds it, from the reduced residues remembered by their ERCs and the groups of
 // ERCs that share no constraint; std::nullopt for any other set (the search itself must then run).

@@ -281,8 +281,8 @@ TEST_F(FredTest, HarmonicallyBoundedWinnerStopsTheSectionAfterItsWarning) {
                          "<p><p>Warning:  the constraints cannot be ranked because for input /ta/, the rival "
                          "candidate [&lt;ta&gt;] harmonically bounds the winning candidate [ta]."}));
     EXPECT_TRUE(Unit.ErcSet.empty());
-    // No Hasse source file is written, and none is left open or half-written.
-    EXPECT_FALSE(FileExists(HasseSourcePath(State())));
+    // The Hasse source file holds only its first line (no graph), and none is left open beside it.
+    EXPECT_EQ(HasseSource(), "digraph G {\r\n");
     EXPECT_FALSE(FileExists(HasseSourcePath(State()) + ".saving"));
     EXPECT_FALSE(Unit.HasseFileOpen);
     EXPECT_EQ(T.UI.ProgressTexts.back(), "Applying the FRed algorithm for ranking arguments...");
@@ -309,7 +309,7 @@ TEST_F(FredTest, NoLoserPreferringConstraintMeansNoRankingIsNeeded) {
         Quality(),
         FileLines({"\\ks", "", "\\h1" + Heading, SkeletalPurpose, "\\ke",
                    "None of the constraints prefers a loser, so no ranking is possible or necessary."}));
-    EXPECT_FALSE(FileExists(HasseSourcePath(State())));
+    EXPECT_EQ(HasseSource(), "digraph G {\r\n");
 
     // A later run opens the Hasse source file again without trouble.
     T.Files.OpenForOutput(DocFile, T.Folder.Path() + "quality.txt");

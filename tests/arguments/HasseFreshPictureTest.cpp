@@ -243,11 +243,27 @@ TEST_F(HasseFreshPictureTest, ARunThatDrawsNoPictureLeavesNoOldOne) {
         EXPECT_FALSE(State().HassePictureAvailable) << c.Name;
         EXPECT_FALSE(FileExists(Picture())) << c.Name;
         EXPECT_FALSE(FileExists(PostScript())) << c.Name;
-        // The source file is never left half-written: the earlier graph stays whole.
-        EXPECT_EQ(ReadBytes(Source()), graph) << c.Name;
+        // The source file is never left half-written: a run that found no ranking argument replaces
+        // it with one holding only its first line; a run that did not state arguments leaves the
+        // earlier graph whole.
+        EXPECT_EQ(ReadBytes(Source()), c.Input == NoArgument ? "digraph G {\r\n" : graph) << c.Name;
         EXPECT_FALSE(View()) << c.Name;
         EXPECT_EQ(ShownFirstParagraphs(), (std::vector<std::string>{NoSuitableRanking})) << c.Name;
     }
+}
+
+// A ranking with no ranking argument after one with arguments: Replot then draws the new data's
+// (empty) graph, never the earlier data's diagram.
+TEST_F(HasseFreshPictureTest, ReplotAfterARunWithoutArgumentsDrawsNoEarlierGraph) {
+    const std::string drawn = T.Folder.Path() + "drawn-source";
+    FakeDot("cp \"$2\" '" + drawn + "'\n" + GoodDot);
+    RankCurrentFile();
+    ASSERT_NE(ReadBytes(Source()).find("   1 -> 2 [fontsize = 11]"), std::string::npos);
+    UseInput("Codas.txt", NoArgument);
+    RankCurrentFile();
+    T.UI.AnswerAllWithDefault();
+    ReplotHasse(State());
+    EXPECT_EQ(ReadBytes(drawn), "digraph G {\r\n");
 }
 
 // File A ranks with a picture; then file B becomes current (and its ranking fails): "View Hasse
