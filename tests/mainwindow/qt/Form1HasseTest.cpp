@@ -65,5 +65,46 @@ TEST(Form1Hasse, ARankingWithoutRankingArgumentsLeavesNoOldPictureToView) {
     EXPECT_FALSE(viewer->isVisible());
 }
 
+// An open viewer shows the diagram of the file it was opened for: a change of current file by
+// Open recent or by Restore default settings closes it, as Reload does.
+TEST(Form1Hasse, TheViewerClosesWhenAnotherFileBecomesCurrent) {
+    if (!FileExists("/usr/bin/dot")) GTEST_SKIP() << "GraphViz dot is not installed";
+    for (const bool byRecentFiles : {true, false}) {
+        SCOPED_TRACE(byRecentFiles ? "Open recent" : "Restore default settings");
+        testing::TemporaryFolder data;
+        const std::string input = data.Path() + "Codas.txt", other = data.Path() + "Other.txt";
+        testing::WriteBytes(input, "\t\t\tNoCoda\tMax\r\n/pat/\tpa\t1\t\t1\r\n\tpat\t0\t1\t\r\n");
+        testing::WriteBytes(other, "\t\t\tNoCoda\tMax\r\n/ta/\tta\t1\t\t\r\n\tt\t0\t\t1\r\n");
+        // Started with the other file, then the ranked one opened from the recent files.
+        Form1Fixture f("\"" + other + "\"");
+        Form1& w = *f.Window;
+        w.Form_Load();
+        f.State().RecentlyOpenedFile[1] = input;
+        w.mnuOpenRecentItem[1]->trigger();
+        ASSERT_EQ(f.State().File.FullPath(), input);
+        f.State().DotLocation = "/usr/bin/";
+        PosixLauncher programs;
+        ScopedProgramLauncher realPrograms(programs);
+        w.chkArguerOn->setChecked(true);
+        w.cmdRank->click();
+        ASSERT_TRUE(f.State().HassePictureAvailable);
+        w.mnuViewHasseDiagram->trigger();
+        frmHasse* viewer = HasseViewer();
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(viewer->isVisible());
+
+        if (byRecentFiles) {
+            f.State().RecentlyOpenedFile[1] = other;
+            w.mnuOpenRecentItem[1]->trigger();
+            ASSERT_EQ(f.State().File.FullPath(), other);
+        } else {
+            f.Script.Answers.push_back(MsgBoxResult::Yes);
+            w.mnuRestoreDefaultSettings->trigger();
+            ASSERT_EQ(f.State().File.FullPath(), other);  // the file the program was started with
+        }
+        EXPECT_FALSE(viewer->isVisible());
+    }
+}
+
 }  // namespace
 }  // namespace kestov
