@@ -69,6 +69,23 @@ DotEnd AwaitDot(KestovState& state, ProcessHandle drawing, const std::string& pi
     return succeeded && PictureIsReady(picture) ? DotEnd::Drawn : DotEnd::Failed;
 }
 
+// A file name as the picture's address in the HTML file: "%", "#" and "?" would end the name or
+// begin an escape, a fragment or a query there, so they are written percent-encoded.
+std::string PictureAddress(const std::string& name) {
+    std::string address;
+    for (char c : name) {
+        if (c == '%')
+            address += "%25";
+        else if (c == '#')
+            address += "%23";
+        else if (c == '?')
+            address += "%3F";
+        else
+            address += c;
+    }
+    return address;
+}
+
 }  // namespace
 
 void EndDotDrawings() {
@@ -189,7 +206,7 @@ void InsertHasseDiagramIntoOutputFile(KestovState& state, long DocFile, long HTM
     }
     if (HTMFile > 0)
         files.PrintLine(static_cast<int>(HTMFile),
-                        "<p><p><img src=\"" + HTMLEscape(name) + "Hasse.gif\" border=\"1\">");
+                        "<p><p><img src=\"" + HTMLEscape(PictureAddress(name)) + "Hasse.gif\" border=\"1\">");
 }
 
 }  // namespace kestov
