@@ -94,7 +94,6 @@ void WritePraatPairDistribution(FileChannels& files, int number, const DataSet& 
 
 }  // namespace
 
-// A double quote inside a text (the primary stress of X-SAMPA transcriptions, for one) is doubled.
 void RunExportStep(KestovState& state, const std::string& path, const std::function<void()>& step) {
     UserInterface& ui = state.UI();
     for (;;) {

@@ -23,6 +23,7 @@ std::string TemporaryPathOf(const std::string& target) { return target + ".savin
 
 }  // namespace
 
+// A double quote inside a text (the primary stress of X-SAMPA transcriptions, for one) is doubled.
 std::string QuotedText(const std::string& text) {
     std::string quoted = "\"";
     for (char c : text) {
