@@ -372,7 +372,7 @@ TEST_F(HasseFreshPictureTest, ADrawingGivenUpEndsItsDotsAndNoLatePictureFollows)
 TEST_F(HasseFreshPictureTest, NoDotOutlivesTheProgram) {
     const std::string pids = T.Folder.Path() + "dot-pids";
     WriteBytes(Source(), "digraph G {\r\n}\r\n");
-    FakeDot("if [ \"$1\" = -Tps ]; then echo $$ >> '" + pids + "'; sleep 5; fi\n" + GoodDot);
+    FakeDot("if [ \"$1\" = -Tps ]; then echo $$ >> '" + pids + "'; exec sleep 5; fi\n" + GoodDot);
     RunATTDot(State());
     ASSERT_TRUE(State().HassePictureAvailable);
     for (int wait = 0; wait < 500 && NotedProcesses(pids).empty(); ++wait)
