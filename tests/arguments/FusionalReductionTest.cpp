@@ -194,6 +194,7 @@ std::vector<Erc> RandomConsistentSet(std::mt19937& generator, int n, int size, i
 // search finds, ERC for ERC and in the same order, and its basis has the set's own models.
 TEST(FusionalReductionOracle, QuickSearchFindsTheNodeSearchsBasisInItsOrder) {
     std::mt19937 generator(777);
+    TestState t;  // no result file is written: one state serves every set
     int compared = 0;
     for (int trial = 0; trial < 1500; ++trial) {
         const int n = std::uniform_int_distribution<int>(2, 9)(generator);
@@ -204,7 +205,6 @@ TEST(FusionalReductionOracle, QuickSearchFindsTheNodeSearchsBasisInItsOrder) {
         std::string shown;
         for (const Erc& erc : set) shown += erc + " ";
         for (bool skeletal : {true, false}) {
-            TestState t;
             FredUnit unit = UnitFor(n, skeletal);
             const std::vector<Erc> expected = Search(t, unit, set);
             ASSERT_FALSE(unit.RankingFailed) << shown;
