@@ -1,7 +1,8 @@
-// The Fusional Reduction search, without details (no result files), on three kinds of consistent
+// The Fusional Reduction search, without details (no result files), on four kinds of consistent
 // ERC sets of growing size: N independent pairs (Mi >> Fi and nothing else, whose residues can be
-// taken in every order), chains (C1 >> C2 >> ... >> CN) and random sets over N constraints (2N ERCs
-// that agree with a hidden total ranking), for the Skeletal and the Most Informative Basis.
+// taken in every order), the same pairs sharing a constraint that every winner violates, chains (C1 >> C2 >>
+// ... >> CN) and random sets over N constraints (2N ERCs that agree with a hidden total ranking), for the
+// Skeletal and the Most Informative Basis.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -55,6 +56,14 @@ std::vector<Erc> IndependentPairs(long pairs) {
     return set;
 }
 
+// Mi >> { Fi, X } for i = 1 .. pairs: the pairs with one more constraint X, last, that every
+// winner violates more than its rival (a faithfulness constraint every winner gives up, say).
+std::vector<Erc> PairsSharingALoser(long pairs) {
+    std::vector<Erc> set = IndependentPairs(pairs);
+    for (Erc& erc : set) erc += 'L';
+    return set;
+}
+
 // Ci >> Ci+1 for i = 1 .. n - 1.
 std::vector<Erc> Chain(long n) {
     std::vector<Erc> set;
@@ -88,6 +97,9 @@ void RunSearch(benchmark::State& bench, const std::vector<Erc>& set, long n, boo
 void BM_IndependentPairs(benchmark::State& bench) {
     RunSearch(bench, IndependentPairs(bench.range(0)), 2 * bench.range(0), true);
 }
+void BM_PairsSharingALoser(benchmark::State& bench) {
+    RunSearch(bench, PairsSharingALoser(bench.range(0)), 2 * bench.range(0) + 1, true);
+}
 void BM_Chain(benchmark::State& bench) { RunSearch(bench, Chain(bench.range(0)), bench.range(0), true); }
 void BM_RandomSkeletalBasis(benchmark::State& bench) {
     const long n = bench.range(0);
@@ -99,6 +111,14 @@ void BM_RandomMostInformativeBasis(benchmark::State& bench) {
 }
 
 BENCHMARK(BM_IndependentPairs)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(12)
+    ->Arg(16)
+    ->Arg(20)
+    ->Arg(30)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairsSharingALoser)
     ->Arg(4)
     ->Arg(8)
     ->Arg(12)

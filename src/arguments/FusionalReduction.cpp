@@ -341,8 +341,10 @@ ErcPositions WithBlankAt(const std::vector<Erc>& ercs, const ErcPositions& set, 
     return kept;
 }
 
-// The groups of the set that share no constraint (two ERCs share one when neither has "e" there),
-// each in set order, the groups in the order of their first ERCs.
+// The groups of the set that share no constraint that some ERC of the set prefers (two ERCs share
+// one when neither has "e" there; a constraint that only ever prefers the rival is never a usable
+// column, so it ties nothing together), each in set order, the groups in the order of their first
+// ERCs.
 std::vector<ErcPositions> IndependentGroups(const std::vector<Erc>& ercs, const ErcPositions& set,
                                             size_t length) {
     std::vector<size_t> parent(set.size());
@@ -352,6 +354,9 @@ std::vector<ErcPositions> IndependentGroups(const std::vector<Erc>& ercs, const 
         return i;
     };
     for (size_t position = 0; position < length; ++position) {
+        bool preferred = false;
+        for (size_t i : set) preferred = preferred || ercs[i][position] == 'W';
+        if (!preferred) continue;
         size_t first = set.size();
         for (size_t i = 0; i < set.size(); ++i) {
             if (ercs[set[i]][position] == 'e') continue;
@@ -449,7 +454,9 @@ std::optional<std::vector<Erc>> BasisOfConsistentErcs(const std::vector<Erc>& Er
 
     // Only a set whose ERCs all share constraints with one another, directly or through others,
     // can add to the basis: in a set of several independent groups every ERC lies in the residue
-    // of another group's column, so the residue's fusion is the set's own and nothing is retained.
+    // of another group's column (every group of a consistent set has a constraint that its ERCs
+    // prefer and none disfavours, where the others have "e"), so the residue's fusion is the
+    // set's own and nothing is retained.
     // Such a set is reached on its own by taking away the other groups, and every group of the
     // residue of a usable column is reached so too; each is reduced once, remembered by its ERCs.
     ErcPositions all(ErcSet.size());

@@ -200,22 +200,28 @@ TEST(FusionalReductionOracle, QuickSearchFindsTheNodeSearchsBasisInItsOrder) {
         const int n = std::uniform_int_distribution<int>(2, 9)(generator);
         const int size = std::uniform_int_distribution<int>(1, 9)(generator);
         const int groups = std::uniform_int_distribution<int>(1, 4)(generator);
-        const std::vector<Erc> set = RandomConsistentSet(generator, n, size, groups);
+        std::vector<Erc> set = RandomConsistentSet(generator, n, size, groups);
         if (set.empty()) continue;
+        // Now and then a last constraint that only ever prefers the rival, shared by the groups:
+        // ranked lowest, it keeps the set consistent.
+        const bool sharedLoser = trial % 3 == 0;
+        if (sharedLoser)
+            for (Erc& erc : set) erc += std::uniform_int_distribution<int>(0, 9)(generator) < 7 ? 'L' : 'e';
+        const int width = n + (sharedLoser ? 1 : 0);
         std::string shown;
         for (const Erc& erc : set) shown += erc + " ";
         for (bool skeletal : {true, false}) {
-            FredUnit unit = UnitFor(n, skeletal);
+            FredUnit unit = UnitFor(width, skeletal);
             const std::vector<Erc> expected = Search(t, unit, set);
             ASSERT_FALSE(unit.RankingFailed) << shown;
-            const std::optional<std::vector<Erc>> quick = BasisOfConsistentErcs(set, n, skeletal);
+            const std::optional<std::vector<Erc>> quick = BasisOfConsistentErcs(set, width, skeletal);
             ASSERT_TRUE(quick.has_value()) << shown;
             EXPECT_EQ(*quick, expected) << shown << (skeletal ? "skeletal" : "informative");
-            if (n <= 6) {
-                EXPECT_EQ(SatisfyingRankings(*quick, n), SatisfyingRankings(set, n)) << shown;
+            if (width <= 6) {
+                EXPECT_EQ(SatisfyingRankings(*quick, width), SatisfyingRankings(set, width)) << shown;
             }
 
-            FredUnit whole = UnitFor(n, skeletal);
+            FredUnit whole = UnitFor(width, skeletal);
             SearchForBasis(t.State, whole, set);
             EXPECT_EQ(whole.Basis, expected) << shown;
             ++compared;
