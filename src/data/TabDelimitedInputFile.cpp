@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "data/FileReplacing.h"
 #include "data/KestovState.h"
 #include "data/ReadInputFile.h"
 #include "data/TextHelpers.h"
@@ -254,20 +255,14 @@ std::string HeaderLine(long numberOfConstraints, const Array1<std::string>& cell
     return line;
 }
 
-// Writes the data set to `target` through a draft beside it, so that a failure never leaves the
-// target half-written, and two programs saving the same file at once never share a temporary file.
-// Errors reach the caller as RunTimeError (70 held open, 75 read-only, ...).
+// Writes the data set to `target` through a temporary file beside it, so that a failure never
+// leaves the target half-written. Errors reach the caller as RunTimeError.
 void WriteFileInPlace(KestovState& state, const std::string& target) {
     FileChannels& files = state.Files();
-    const int number = files.FreeFile();
-    files.OpenDraftForOutput(number, target);
-    try {
+    WriteFileReplacing(files, target, [&](int number) {
         WriteTabDelimitedInputFile(files, number, false, state.Data);
-    } catch (...) {
-        files.CloseQuietly(number);
-        throw;
-    }
-    files.Commit({number});
+        return true;
+    });
 }
 
 }  // namespace

@@ -332,8 +332,9 @@ void PrintRankerHeader(KestovState& state) {
     const CurrentFile& file = state.File;
     const std::string fileAndSuffix = file.FileName + file.FileSuffix;
 
-    PrintTitle(state, r.DocFile, r.TmpFile, r.HTMFile,
-               "Results of Applying " + state.AlgorithmName + " to " + fileAndSuffix);
+    const std::string title = "Results of Applying " + state.AlgorithmName + " to ";
+    PrintTitle(state, r.DocFile, r.TmpFile, -1, title + fileAndSuffix);
+    PrintTitle(state, -1, -1, r.HTMFile, title + HTMLEscape(fileAndSuffix));
     if (state.AlgorithmName == "Biased Constraint Demotion" && state.Options.mnuSpecificBCD)
         PrintParagraph(state, r.DocFile, r.TmpFile, r.HTMFile,
                        "Version of BCD:  specific Faithfulness constraints get priority.");

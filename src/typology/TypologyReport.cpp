@@ -279,7 +279,8 @@ void PrintFactorialTypologyHeader(KestovState& state, const Typology& typology) 
     TypologyLine(state, Doc, std::string("\\cnKestov ") + KestovVersion);
     TypologyLine(state, Doc, std::string("\\cnRelease date ") + ReleaseDate);
     TypologyLine(state, Doc, "\\cnSource file:  " + source);
-    PrintParagraph(state, -1, Tmp, HTM, "Source file:  " + source);
+    PrintParagraph(state, -1, Tmp, -1, "Source file:  " + source);
+    PrintParagraph(state, -1, -1, HTM, "Source file:  " + HTMLEscape(source));
     TypologyLine(state, Doc, "\\hrFactorial typology for " + source + "\t" + date + "\t\\pn");
 
     PrintLevel1Header(state, Doc, Tmp, HTM, "Constraints");

@@ -9,6 +9,7 @@
 
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
+#include "results/HTMLEscape.h"
 #include "results/PrintTable.h"
 #include "results/ResultFiles.h"
 #include "typology/FactorialTypology.h"
@@ -273,9 +274,10 @@ void ComputeTOrder(KestovState& state, const Typology& typology) {
                 idle.emplace_back(d.InputForm(f), d.Rival(f, c));
     ListPairs(state, typology, file, "Nothing is implicated by these input-output pairs:", "Candidate", idle);
 
-    PrintParagraph(state, Doc, Tmp, HTM,
-                   "For a tabbed listing of the t-order found here, see the file PARA" +
-                       state.File.OutputFolder + state.File.FileName + "TOrder" + ".txt" + ".");
+    const std::string listing = "For a tabbed listing of the t-order found here, see the file PARA";
+    const std::string path = state.File.OutputFolder + state.File.FileName + "TOrder" + ".txt";
+    PrintParagraph(state, Doc, Tmp, -1, listing + path + ".");
+    PrintParagraph(state, -1, -1, HTM, listing + HTMLEscape(path) + ".");
     files.Close(file);
 }
 

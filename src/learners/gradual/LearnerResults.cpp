@@ -8,6 +8,7 @@
 #include "learners/LearnerFiles.h"
 #include "learners/LearnerFormatting.h"
 #include "platform/NumberFormat.h"
+#include "results/HTMLEscape.h"
 #include "results/PrintTable.h"
 #include "results/ResultFiles.h"
 #include "settings/VersionAndFileNames.h"
@@ -23,8 +24,9 @@ const char* FileOwnerOf(LearnerKind kind) {
 void PrintGLAHeader(KestovState& state, const GradualLearner& l, const std::string& MyAlgorithmName) {
     const CurrentFile& file = state.File;
     const std::string when = FormattedDate(state) + ", " + FormattedTime(state);
-    PrintTitle(state, l.DocFile, l.TmpFile, l.HTMFile,
-               "Result of Applying " + MyAlgorithmName + " to " + file.FileName + file.FileSuffix);
+    const std::string title = "Result of Applying " + MyAlgorithmName + " to ";
+    PrintTitle(state, l.DocFile, l.TmpFile, -1, title + file.FileName + file.FileSuffix);
+    PrintTitle(state, -1, -1, l.HTMFile, title + HTMLEscape(file.FileName + file.FileSuffix));
     LearnerLine(state, l.DocFile, "\\cn" + when);
     LearnerLine(state, l.DocFile);
     LearnerLine(state, l.DocFile, std::string("\\cn") + KestovVersionLine());

@@ -16,6 +16,7 @@
 #include "learners/maxent/MaxEntResults.h"
 #include "platform/NumberFormat.h"
 #include "platform/RunTimeError.h"
+#include "results/HTMLEscape.h"
 #include "results/ResultFiles.h"
 #include "settings/ResultFileOwners.h"
 #include "settings/UserChoices.h"
@@ -97,17 +98,19 @@ void PrintAHeader(KestovState& state, const MaxEntSession& s, const std::string&
     LearnerLine(state, Tmp, title);
     LearnerLine(state, Tmp);
     LearnerLine(state, Tmp);
-    LearnerLine(state, HTM, "<b>" + title + "</b><p><p>");
+    LearnerLine(state, HTM,
+                "<b>Result of Applying " + MyAlgorithmName + " to " +
+                    HTMLEscape(file.FileName + file.FileSuffix) + "</b><p><p>");
 
     PrintParagraph(state, 0, Tmp, HTM, KestovVersionLine());
     PrintParagraph(state, 0, Tmp, HTM, when);
     LearnerLine(state, Tmp);
 
-    PrintParagraph(
-        state, Doc, Tmp, HTM,
+    const std::string detailed =
         "For more detailed examination of results, please use a spreadsheet program to open the file "
-        "PARATabbedOutput.txt, located in the folder FilesFor" +
-            file.FileName + ".");
+        "PARATabbedOutput.txt, located in the folder FilesFor";
+    PrintParagraph(state, Doc, Tmp, -1, detailed + file.FileName + ".");
+    PrintParagraph(state, -1, -1, HTM, detailed + HTMLEscape(file.FileName) + ".");
 
     LearnerLine(state, Doc,
                 "\\hr" + MyAlgorithmName + " Results for " + file.FileName + file.FileSuffix + "\t" +

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLabel>
 
+#include "arguments/qt/frmHasse.h"
 #include "data/ExportForPraat.h"
 #include "data/ExportForR.h"
 #include "data/LegacyInputFile.h"
@@ -41,7 +42,12 @@ void Form1::mnuSaveAs_Click() {
         MsgBoxButtons::OK, MsgBoxIcon::None, "");
 }
 
-void Form1::mnuOpenRecent_Click(int k) { OpenRecentFile(state_, k); }
+void Form1::mnuOpenRecent_Click(int k) {
+    const std::string before = state_.File.FullPath();
+    OpenRecentFile(state_, k);
+    // An open Hasse viewer shows the earlier file's diagram.
+    if (state_.File.FullPath() != before) hasse_->CloseViewer();
+}
 
 void Form1::mnuEditCurrentFile_Click() { EditCurrentInputFile(state_); }
 

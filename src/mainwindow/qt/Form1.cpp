@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "arguments/HasseDrawing.h"
 #include "arguments/qt/frmHasse.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/qt/LearnerWindowHost.h"
@@ -677,6 +678,7 @@ void Form1::DoEvents() {
 
 void Form1::EndProgram() {
     files_.CloseAll();
+    EndDotDrawings();  // no dot process outlives the program
     exiting_ = true;
     if (end_) end_(0);  // a test's end function throws instead of returning
     // Every file is closed and flushed: the process ends at once, without running the destructors
