@@ -1,7 +1,11 @@
 // Taking a new current file, the output folder, and two small data-set services.
 #include "data/CurrentFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/FileChannels.h"
 #include "platform/RunTimeError.h"
@@ -46,12 +50,55 @@ void CreateAFolderForOutputFiles(CurrentFile& file, UserInterface& ui, const std
     try {
         MakeFolder(file.OutputFolder);
     } catch (const RunTimeError& error) {
-        if (error.Number() == ErrorNumber::PathFileAccessError || error.Number() == ErrorNumber::PathNotFound) return;
+        // A folder that cannot be made shows up when the caller opens its file (a full disk too,
+        // which the caller reports as such).
+        if (error.Number() == ErrorNumber::PathFileAccessError ||
+            error.Number() == ErrorNumber::PathNotFound || error.Number() == ErrorNumber::DiskFull)
+            return;
         ui.MsgBox("Program error:  please contact " + supportContact +
                       ", providing a copy of your input file and specifying error #50051.",
                   MsgBoxButtons::OK, MsgBoxIcon::Critical);
         ui.EndProgram();
     }
+}
+
+std::string OutputFolderProblem(const CurrentFile& file) {
+    std::string folder = file.OutputFolder;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    const std::string tail = "  Click OK to return to the main Kestov screen.";
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) {
+        std::string parent = file.InputFilePath;
+        if (parent.size() > 1) parent.pop_back();
+        if (FolderExists(parent) && ::access(parent.c_str(), W_OK | X_OK) != 0)
+            return "I can't make the folder " + folder + " for the results of " + file.FileName +
+                   file.FileSuffix + ", because I may not write in the folder " + parent +
+                   ".  Please move your input file to a folder where you may write, then try again." + tail;
+        return "";
+    }
+    if (S_ISLNK(info.st_mode))
+        return "I can't write the results of " + file.FileName + file.FileSuffix + " into " + folder +
+               ", because it is a symbolic link, not a folder of its own; I write results only into a real "
+               "folder of that name.  Please remove or rename the link, then try again." +
+               tail;
+    if (!S_ISDIR(info.st_mode))
+        return "I can't write the results of " + file.FileName + file.FileSuffix + " into the folder " +
+               folder +
+               ", because that name belongs to a file, not a folder.  Please rename or move that file, then "
+               "try again." +
+               tail;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "I can't write the results of " + file.FileName + file.FileSuffix + " into the folder " +
+               folder +
+               ", because I may not write in that folder.  Please allow writing in it, then try again." +
+               tail;
+    return "";
+}
+
+std::string DiskFullMessage(const std::string& path) {
+    const std::filesystem::path p(path);
+    return "I can't write the file " + p.filename().string() + " in the folder " + p.parent_path().string() +
+           ": the disk is full.  Nothing has been changed.  Please make room on the disk, then try again.";
 }
 
 long FindMaximumNumberOfRivals(const Array1<long>& numbers) {

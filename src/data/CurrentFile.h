@@ -31,6 +31,17 @@ void LetWindowsDictateTheFile(CurrentFile& file, const std::string& myFileName, 
 // a missing parent is ignored. Any other failure shows the program-error message (#50051) and ends.
 void CreateAFolderForOutputFiles(CurrentFile& file, UserInterface& ui, const std::string& supportContact);
 
+// What stops the result files of `file` from being written into its output folder, as a message
+// for the user, or an empty text when nothing does: the folder's name is taken by a file or by a
+// symbolic link (results go only into a real folder of that name), the folder could not be made
+// because its parent may not be written in, or the folder itself may not be written in. A missing
+// input folder is left to the caller's own message.
+std::string OutputFolderProblem(const CurrentFile& file);
+
+// The message for a file (full path) that cannot be written because the disk is full: it names the
+// file and its folder.
+std::string DiskFullMessage(const std::string& path);
+
 // The largest element of numbers(1 .. upper bound); 0 when none is above 0.
 long FindMaximumNumberOfRivals(const Array1<long>& numbers);
 

@@ -94,12 +94,12 @@ void WritePraatPairDistribution(FileChannels& files, int number, const DataSet& 
 
 }  // namespace
 
-void RunExportStep(KestovState& state, const std::string& path, const std::function<void()>& step) {
+bool RunExportStep(KestovState& state, const std::string& path, const std::function<void()>& step) {
     UserInterface& ui = state.UI();
     for (;;) {
         try {
             step();
-            return;
+            return true;
         } catch (const RunTimeError& error) {
             if (error.Number() == ErrorNumber::PermissionDenied) {
                 ui.MsgBox(
@@ -108,6 +108,11 @@ void RunExportStep(KestovState& state, const std::string& path, const std::funct
                         "suggest you try to find this file, close it, then click OK.",
                     MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
                 continue;
+            }
+            if (error.Number() == ErrorNumber::DiskFull) {
+                // The earlier file is as it was; the program goes on.
+                ui.MsgBox(DiskFullMessage(path), MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+                return false;
             }
             if (error.Number() == ErrorNumber::PathFileAccessError) {
                 ui.MsgBox(
@@ -127,11 +132,19 @@ void RunExportStep(KestovState& state, const std::string& path, const std::funct
     }
 }
 
+bool RefusedForTheOutputFolder(KestovState& state) {
+    const std::string problem = OutputFolderProblem(state.File);
+    if (problem.empty()) return false;
+    state.UI().MsgBox(problem, MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+    return true;
+}
+
 void SaveAsPraat(KestovState& state) {
     CurrentFile& file = state.File;
     CreateAFolderForOutputFiles(file, state.UI(), state.SupportContact);
+    if (RefusedForTheOutputFolder(state)) return;
     bool dataRead = false;
-    RunExportStep(state, file.FullPath(), [&] { dataRead = DigestTheInputFile(state); });
+    if (!RunExportStep(state, file.FullPath(), [&] { dataRead = DigestTheInputFile(state); })) return;
     // The reader has said what went wrong; exporting what the arrays hold would write another
     // file's data, or none, under this file's name.
     if (!dataRead) return;
@@ -140,18 +153,20 @@ void SaveAsPraat(KestovState& state) {
     const std::string grammar = file.OutputFolder + file.FileName + "ForPraat.OTGrammar" + ending;
     const std::string distribution = file.OutputFolder + file.FileName + "ForPraat.PairDistribution" + ending;
     FileChannels& files = state.Files();
-    RunExportStep(state, grammar, [&] {
+    const bool grammarWritten = RunExportStep(state, grammar, [&] {
         WriteFileReplacing(files, grammar, [&](int number) {
             WritePraatGrammar(files, number, state.Data);
             return true;
         });
     });
-    RunExportStep(state, distribution, [&] {
+    if (!grammarWritten) return;
+    const bool distributionWritten = RunExportStep(state, distribution, [&] {
         WriteFileReplacing(files, distribution, [&](int number) {
             WritePraatPairDistribution(files, number, state.Data);
             return true;
         });
     });
+    if (!distributionWritten) return;
     // The message names the files as they were written, ".txt" and all.
     state.UI().MsgBox("Done!  I have created the two necessary Praat-format files, " + NameOf(grammar) +
                           " and " + NameOf(distribution) + ".  They are in the folder " + file.OutputFolder +

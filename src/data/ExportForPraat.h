@@ -17,9 +17,15 @@ struct KestovState;
 // a read-only file (message, the program ends), anything else (program error, the program ends).
 void SaveAsPraat(KestovState& state);
 
+// Says what stops the output folder from taking the exported files, if anything does, and then
+// returns true: the export is not made and the program goes on.
+bool RefusedForTheOutputFolder(KestovState& state);
+
 // The error handler of the exports around one step that opens or writes `path`: error 70 shows
-// the message about a file already open and tries the step again; error 75 the read-only message,
-// then the program ends; any other failure the program-error message, then the program ends.
-void RunExportStep(KestovState& state, const std::string& path, const std::function<void()>& step);
+// the message about a file already open and tries the step again; a full disk says so, naming the
+// file and its folder, and returns false (the export stops, the program goes on); error 75 the
+// read-only message, then the program ends; any other failure the program-error message, then the
+// program ends. True when the step was done.
+bool RunExportStep(KestovState& state, const std::string& path, const std::function<void()>& step);
 
 }  // namespace kestov

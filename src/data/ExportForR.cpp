@@ -135,8 +135,9 @@ std::string MakeLegalVariableName(const std::string& name) {
 void SaveAsR(KestovState& state) {
     CurrentFile& file = state.File;
     CreateAFolderForOutputFiles(file, state.UI(), state.SupportContact);
+    if (RefusedForTheOutputFolder(state)) return;
     bool dataRead = false;
-    RunExportStep(state, file.FullPath(), [&] { dataRead = DigestTheInputFile(state); });
+    if (!RunExportStep(state, file.FullPath(), [&] { dataRead = DigestTheInputFile(state); })) return;
     // The reader has said what went wrong; the arrays hold no data of this file.
     if (!dataRead) return;
 
@@ -144,12 +145,12 @@ void SaveAsR(KestovState& state) {
     const std::string path = file.OutputFolder + name;
     RFileWriter writer(state);
     bool written = false;
-    RunExportStep(state, path, [&] {
+    const bool done = RunExportStep(state, path, [&] {
         // A form that does not fit stops the export; the rows before it are not left behind as if
         // they were the whole data set.
         written = WriteFileReplacing(state.Files(), path, [&](int number) { return writer.Write(number); });
     });
-    if (!written) return;
+    if (!done || !written) return;
     state.UI().MsgBox(
         "Done!  I have created a file in R-compatible format, for use in logistic regression.  The file "
         "name is " +

@@ -1,10 +1,6 @@
 // Files replaced whole through a temporary file beside them; quoted texts; backup names.
 #include "data/FileReplacing.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -47,48 +43,23 @@ int OpenReplacement(FileChannels& files, const std::string& target, const std::s
         files.OpenForAppend(probe, target);
         files.Close(probe);
     }
+    // A temporary file of the name an earlier version used, left by a failure: a link itself
+    // goes, never what it points to.
     const std::string temporary = TemporaryPathOf(target);
     std::error_code ec;
     if (std::filesystem::is_symlink(temporary, ec) || std::filesystem::is_regular_file(temporary, ec))
-        std::filesystem::remove(temporary, ec);  // a link itself goes, never what it points to
-
-    // Created here and now, so the channel below writes a file of this program's own.
-    const int created = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (created < 0) ThrowFileError(errno, temporary);
-    struct stat made {};
-    fstat(created, &made);
+        std::filesystem::remove(temporary, ec);
+    // The channel's draft is this program's own, created exclusively, so that two programs
+    // replacing one file at once never write into each other's temporary file.
     const int number = files.FreeFile();
-    try {
-        files.OpenForOutput(number, temporary, owner);
-        struct stat opened {};
-        if (lstat(temporary.c_str(), &opened) != 0 || opened.st_ino != made.st_ino ||
-            opened.st_dev != made.st_dev)
-            ThrowFileError(EACCES, temporary);  // the name was taken over between the two openings
-    } catch (...) {
-        ::close(created);
-        DiscardReplacement(files, number, target);
-        throw;
-    }
-    ::close(created);
+    files.OpenDraftForOutput(number, target, owner);
     return number;
 }
 
-void CommitReplacement(FileChannels& files, int number, const std::string& target) {
-    const std::string temporary = TemporaryPathOf(target);
-    if (files.IsOpen(number) && files.PathOf(number) == temporary) files.Close(number);
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) ThrowFileError(ec.value(), target);
-}
+void CommitReplacement(FileChannels& files, int number, const std::string&) { files.Commit({number}); }
 
-void DiscardReplacement(FileChannels& files, int number, const std::string& target) {
-    const std::string temporary = TemporaryPathOf(target);
-    try {
-        if (files.IsOpen(number) && files.PathOf(number) == temporary) files.Close(number);
-    } catch (const RunTimeError&) {
-        // The temporary file goes all the same.
-    }
-    DeleteFileIfPresent(temporary);
+void DiscardReplacement(FileChannels& files, int number, const std::string&) {
+    if (files.IsOpen(number)) files.CloseQuietly(number);
 }
 
 bool WriteFileReplacing(FileChannels& files, const std::string& target,

@@ -18,12 +18,12 @@ std::string QuotedText(const std::string& text);
 // True when the base name ends in "backup", in any mix of cases.
 bool EndsInBackup(const std::string& fileName);
 
-// Opens, on a free channel owned by `owner`, a new temporary file beside `target` (whose name is
-// the target's followed by ".saving") and returns the channel's number. A temporary file left by
-// an earlier failure is removed first; the new one is created afresh, never through a symbolic
-// link planted under its name. Whatever would stop the target itself from being written (a channel
-// writing it, a read-only file, a folder of that name) fails here, with the error of opening the
-// target directly (70 already open, 75 read-only, 76 no such folder).
+// Opens, on a free channel owned by `owner`, a draft of `target` (a temporary file beside it of this
+// program's own, see FileChannels::OpenDraftForOutput) and returns the channel's number. A
+// temporary file "<target>.saving" left by an earlier failure is removed first; the draft is
+// created afresh, never through a symbolic link planted under its name. Whatever would stop the target itself
+// from being written (a channel writing it, a read-only file, a folder of that name) fails here, with the
+// error of opening the target directly (70 already open, 75 read-only, 76 no such folder).
 int OpenReplacement(FileChannels& files, const std::string& target, const std::string& owner = "");
 
 // Closes the channel of a complete replacement and puts the file in the target's place.

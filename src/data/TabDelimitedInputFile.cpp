@@ -360,6 +360,12 @@ void SaveAsTabDelimitedTextFile(KestovState& state, const std::string& baseName)
     const bool isBackup = LowerCaseAscii(CharRight(baseName, 6)) == "backup";
     const std::string folder = isBackup ? state.File.OutputFolder : state.File.InputFilePath;
     const std::string target = folder + baseName + ".txt";
+    if (isBackup) {
+        if (const std::string problem = OutputFolderProblem(state.File); !problem.empty()) {
+            state.UI().MsgBox(problem, MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            return;
+        }
+    }
     for (;;) {
         try {
             WriteFileInPlace(state, target);
@@ -372,6 +378,11 @@ void SaveAsTabDelimitedTextFile(KestovState& state, const std::string& baseName)
                         "open.  I suggest you try to find this file, close it, then click OK.",
                     MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
                 continue;
+            }
+            if (error.Number() == ErrorNumber::DiskFull) {
+                // The earlier file is as it was; the program goes on.
+                state.UI().MsgBox(DiskFullMessage(target), MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+                return;
             }
             if (error.Number() == ErrorNumber::PathFileAccessError) {
                 state.UI().MsgBox(

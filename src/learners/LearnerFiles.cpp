@@ -21,7 +21,7 @@ void ReopenLearnerResultFiles(KestovState& state, long& TmpFile, long& DocFile, 
     FileChannels& files = state.Files();
     auto open = [&](long& number, const std::string& path) {
         const int free = files.FreeFile();
-        files.OpenForOutput(free, path, owner);
+        files.OpenDraftForOutput(free, path, owner);
         number = free;
     };
     TmpFile = DocFile = HTMFile = 0;
@@ -35,23 +35,27 @@ void ReopenLearnerResultFiles(KestovState& state, long& TmpFile, long& DocFile, 
 void CloseLearnerResultFiles(KestovState& state, long& TmpFile, long& DocFile, long& HTMFile,
                              const std::string& owner) {
     FileChannels& files = state.Files();
-    auto ours = [&](long number) {
-        return number > 0 && files.IsOpen(static_cast<int>(number)) &&
-               files.OwnerOf(static_cast<int>(number)) == owner;
-    };
-    auto close = [&](long& number) {
-        if (ours(number)) files.Close(static_cast<int>(number));
+    auto ours = [&](long& number) {
+        const long own = number > 0 && files.IsOpen(static_cast<int>(number)) &&
+                                 files.OwnerOf(static_cast<int>(number)) == owner
+                             ? number
+                             : 0;
         number = 0;
+        return own;
     };
-    close(TmpFile);
-    close(DocFile);
-    if (ours(HTMFile)) {
-        try {
-            files.PrintLine(static_cast<int>(HTMFile), "</BODY>");
-        } catch (const RunTimeError&) {
-        }
+    const long tmp = ours(TmpFile), doc = ours(DocFile), htm = ours(HTMFile);
+    CommitResultFiles(files, tmp, doc, htm);
+}
+
+void DiscardLearnerResultFiles(KestovState& state, long& TmpFile, long& DocFile, long& HTMFile,
+                               const std::string& owner) {
+    FileChannels& files = state.Files();
+    for (long* number : {&TmpFile, &DocFile, &HTMFile}) {
+        if (*number > 0 && files.IsOpen(static_cast<int>(*number)) &&
+            files.OwnerOf(static_cast<int>(*number)) == owner)
+            files.CloseQuietly(static_cast<int>(*number));
+        *number = 0;
     }
-    close(HTMFile);
 }
 
 long OpenLearnerSideFile(KestovState& state, const std::string& path, const std::string& owner) {

@@ -29,10 +29,16 @@ void ReopenLearnerResultFiles(KestovState& state, long& TmpFile, long& DocFile, 
 
 // The end of a learner run: the three result files closed, the HTML file after its closing
 // "</BODY>" line, each only while it is still open under `owner` (a file number another window has
-// reused since is left alone); a file that cannot take its last line is closed all the same. The
+// reused since is left alone), and they replace the earlier results. When they cannot be written
+// out (a full disk) they are discarded, the earlier results stay, and the failure is thrown. The
 // numbers are 0 afterwards.
 void CloseLearnerResultFiles(KestovState& state, long& TmpFile, long& DocFile, long& HTMFile,
                              const std::string& owner);
+
+// The end of a learner run that failed: its result files (those still open under `owner`) are
+// discarded and the earlier results stay. Never throws; the numbers are 0 afterwards.
+void DiscardLearnerResultFiles(KestovState& state, long& TmpFile, long& DocFile, long& HTMFile,
+                               const std::string& owner);
 
 // One line per constraint 1..NumberOfConstraints: its abbreviation, a tab, and its value as the
 // print operation writes it. Nothing for a file number of 0 or below.

@@ -1,9 +1,14 @@
-// Numbered file channels over std::fstream, with Kestov's run-time error numbers.
+// Numbered file channels over POSIX files, with Kestov's run-time error numbers.
 #include "platform/FileChannels.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/RunTimeError.h"
@@ -18,12 +23,54 @@ struct FileChannels::Channel {
     std::string key;  // normalised path, to find a path that is open twice
     std::string owner;
     ChannelMode mode = ChannelMode::Input;
-    std::ofstream out;
+    int fd = -1;            // output: the open file
+    std::string pending;    // output: text not yet handed to the system
+    int failure = 0;        // output: errno of the first failed write, 0 while none failed
+    std::string draftPath;  // a draft: the file written instead of `path`
     std::string text;  // input: the decoded file
     size_t position = 0;
 };
 
 namespace {
+
+constexpr size_t PendingLimit = 64 * 1024;
+
+// The test's full disk: bytes that may still be written (negative: no limit) and the failure.
+long long writeBudget = -1;
+int writeFailure = ENOSPC;
+
+// Hands `size` bytes to the system; false with errno set when they cannot all be written.
+bool WriteFully(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        size_t allowed = size;
+        if (writeBudget >= 0 && static_cast<unsigned long long>(writeBudget) < allowed)
+            allowed = static_cast<size_t>(writeBudget);
+        if (allowed == 0) {
+            errno = writeFailure;
+            return false;
+        }
+        const ssize_t written = ::write(fd, data, allowed);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (writeBudget >= 0) writeBudget -= written;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// The number of this process in a draft's name, so that two programs never share a draft.
+std::string DraftPathFor(const std::string& path) {
+    const fs::path p(path);
+    return (p.parent_path() / ("." + p.filename().string() + "." + std::to_string(::getpid()) + ".draft"))
+        .string();
+}
+
+int OpenExclusively(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
 
 std::string NormalisedPath(const std::string& path) {
     std::error_code ec;
@@ -75,11 +122,100 @@ void FileChannels::Open(int number, const std::string& path, ChannelMode mode, c
         std::error_code ec;
         if (fs::is_directory(path, ec))
             throw RunTimeError(ErrorNumber::PathFileAccessError, "Path/File access error: " + path);
-        errno = 0;
-        channel->out.open(path, std::ios::binary | (mode == ChannelMode::Append ? std::ios::app : std::ios::trunc));
-        if (!channel->out) ThrowFileError(errno == 0 ? EACCES : errno, path);
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == ChannelMode::Append ? O_APPEND : O_TRUNC);
+        channel->fd = ::open(path.c_str(), flags, 0666);
+        if (channel->fd < 0) ThrowFileError(errno, path);
     }
     channels_[number] = std::move(channel);
+}
+
+void FileChannels::OpenDraftForOutput(int number, const std::string& path, const std::string& owner) {
+    if (number <= 0 || channels_.count(number))
+        throw RunTimeError(ErrorNumber::BadFileNumber, "Bad file name or number");
+    const std::string key = NormalisedPath(path);
+    for (const auto& [n, channel] : channels_)
+        if (channel->key == key)
+            throw RunTimeError(ErrorNumber::PermissionDenied,
+                               "Permission denied: " + path + " is already open");
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        throw RunTimeError(ErrorNumber::PathFileAccessError, "Path/File access error: " + path);
+    // A file the user has made read-only is not replaced behind their back.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && ::access(path.c_str(), W_OK) != 0) ThrowFileError(EACCES, path);
+    auto channel = std::make_unique<Channel>();
+    channel->path = path;
+    channel->key = key;
+    channel->owner = owner;
+    channel->mode = ChannelMode::Output;
+    channel->draftPath = DraftPathFor(path);
+    channel->fd = OpenExclusively(channel->draftPath);
+    if (channel->fd < 0 && errno == EEXIST) {
+        // Left by an earlier program of this number that ended without closing it (this one
+        // holds no channel on it): it is nobody's draft now. Removing a planted link removes
+        // only the link.
+        ::unlink(channel->draftPath.c_str());
+        channel->fd = OpenExclusively(channel->draftPath);
+    }
+    if (channel->fd < 0) ThrowFileError(errno, path);
+    channels_[number] = std::move(channel);
+}
+
+namespace {
+
+// Writes out what is pending; false (errno in `failure`) when the file cannot take it.
+bool FlushPending(FileChannels::Channel& channel) {
+    if (channel.failure == 0 && !channel.pending.empty()) {
+        if (!WriteFully(channel.fd, channel.pending.data(), channel.pending.size())) channel.failure = errno;
+    }
+    channel.pending.clear();
+    return channel.failure == 0;
+}
+
+// Writes out and closes the system's file; false (errno in `failure`) when some text is lost.
+bool FinishOutput(FileChannels::Channel& channel) {
+    bool complete = FlushPending(channel);
+    if (channel.fd >= 0 && ::close(channel.fd) != 0 && complete) {
+        channel.failure = errno;
+        complete = false;
+    }
+    channel.fd = -1;
+    return complete;
+}
+
+void DiscardDraft(FileChannels::Channel& channel) {
+    if (channel.fd >= 0) ::close(channel.fd);
+    channel.fd = -1;
+    channel.pending.clear();
+    ::unlink(channel.draftPath.c_str());
+}
+
+}  // namespace
+
+void FileChannels::Commit(const std::vector<int>& numbers) {
+    std::vector<std::unique_ptr<Channel>> drafts;
+    for (int number : numbers) {
+        auto it = channels_.find(number);
+        if (it == channels_.end() || it->second->draftPath.empty()) continue;
+        drafts.push_back(std::move(it->second));
+        channels_.erase(it);
+    }
+    const Channel* failed = nullptr;
+    for (auto& draft : drafts)
+        if (!FinishOutput(*draft) && failed == nullptr) failed = draft.get();
+    if (failed != nullptr) {
+        const int failure = failed->failure;
+        const std::string path = failed->path;
+        for (auto& draft : drafts) DiscardDraft(*draft);
+        ThrowFileError(failure, path);
+    }
+    for (size_t i = 0; i < drafts.size(); ++i) {
+        if (::rename(drafts[i]->draftPath.c_str(), drafts[i]->path.c_str()) != 0) {
+            const int failure = errno;
+            for (size_t j = i; j < drafts.size(); ++j) DiscardDraft(*drafts[j]);
+            ThrowFileError(failure, drafts[i]->path);
+        }
+    }
 }
 
 FileChannels::Channel& FileChannels::Get(int number, bool forOutput) {
@@ -154,15 +290,14 @@ std::string FileChannels::InputItem(int number) {
 
 void FileChannels::Print(int number, std::string_view text) {
     Channel& channel = Get(number, true);
-    channel.out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!channel.out) throw RunTimeError(ErrorNumber::DeviceError, "Device I/O error: " + channel.path);
+    if (channel.failure == 0) channel.pending.append(text);
+    if (channel.pending.size() >= PendingLimit) FlushPending(channel);
+    if (channel.failure != 0) ThrowFileError(channel.failure, channel.path);
 }
 
 void FileChannels::PrintLine(int number, std::string_view text) {
-    Channel& channel = Get(number, true);
-    channel.out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    channel.out.write("\r\n", 2);
-    if (!channel.out) throw RunTimeError(ErrorNumber::DeviceError, "Device I/O error: " + channel.path);
+    Print(number, text);
+    Print(number, "\r\n");
 }
 
 void FileChannels::Close(int number) {
@@ -170,22 +305,37 @@ void FileChannels::Close(int number) {
     if (it == channels_.end()) return;
     std::unique_ptr<Channel> channel = std::move(it->second);
     channels_.erase(it);
-    if (channel->mode != ChannelMode::Input) {
-        channel->out.close();
-        if (channel->out.fail()) throw RunTimeError(ErrorNumber::DeviceError, "Device I/O error: " + channel->path);
+    if (channel->mode == ChannelMode::Input) return;
+    if (!channel->draftPath.empty()) {
+        DiscardDraft(*channel);
+        return;
+    }
+    if (!FinishOutput(*channel)) ThrowFileError(channel->failure, channel->path);
+}
+
+void FileChannels::CloseQuietly(int number) {
+    try {
+        Close(number);
+    } catch (const RunTimeError&) {
+        // A cleanup after a failure: the first failure is the one reported.
     }
 }
 
 void FileChannels::CloseAll() {
-    for (auto& [number, channel] : channels_)
-        if (channel->mode != ChannelMode::Input) channel->out.close();
-    channels_.clear();
+    for (int number : OpenNumbers()) CloseQuietly(number);
 }
 
 void FileChannels::CloseAllOwnedBy(const std::string& owner) {
     for (int number : OpenNumbers())
         if (OwnerOf(number) == owner) Close(number);
 }
+
+void FailWritesAfter(long long bytes, int errnoValue) {
+    writeBudget = bytes < 0 ? 0 : bytes;
+    writeFailure = errnoValue;
+}
+
+void StopFailingWrites() { writeBudget = -1; }
 
 bool FileChannels::IsOpen(int number) const { return channels_.count(number) != 0; }
 std::string FileChannels::PathOf(int number) const { return Get(number).path; }

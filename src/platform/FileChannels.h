@@ -2,9 +2,10 @@
 // input, output or append, read a line, write text, close one or all. Input files are decoded to
 // UTF-8 (see TextEncoding.h) and may end their lines in CR LF, LF or CR; written lines end in CR LF.
 // Opening a path that is already open for output fails with error 70 instead of truncating it.
+// A draft channel writes beside its file and replaces it only when committed, so that a run that
+// fails (a full disk) leaves the file as it was.
 #pragma once
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,16 @@ public:
         Open(number, path, ChannelMode::Append, owner);
     }
 
+    // Opens a draft of `path` on channel `number`: the text goes into a new file beside `path`,
+    // created exclusively (never through a link planted under its name), and `path` itself is left
+    // alone until Commit. Closing a draft in any other way discards it. Errors as Open; 75 also when
+    // `path` is a read-only file.
+    void OpenDraftForOutput(int number, const std::string& path, const std::string& owner = "");
+    // Ends the drafts `numbers` together: every one is written out and closed; when all of them
+    // are complete each replaces its file, otherwise every one is discarded, no file is touched,
+    // and the first failure is thrown. Numbers that are not open drafts are passed over.
+    void Commit(const std::vector<int>& numbers);
+
     // Input channels.
     bool Eof(int number) const;
     std::string LineInput(int number);  // the next line without its line end; error 62 past the end
@@ -50,7 +61,12 @@ public:
     void Print(int number, std::string_view text);
     void PrintLine(int number, std::string_view text = {});
 
+    // Closes a channel; an output file whose last text cannot be written is closed all the same
+    // and the failure thrown (once: the channel is gone). A draft is discarded, without failure.
     void Close(int number);
+    // Closes a channel as a cleanup after a failure: nothing is thrown, a draft is discarded.
+    void CloseQuietly(int number);
+    // Closes every channel quietly (drafts discarded).
     void CloseAll();
     void CloseAllOwnedBy(const std::string& owner);
 
@@ -59,12 +75,18 @@ public:
     std::string OwnerOf(int number) const;
     std::vector<int> OpenNumbers() const;
 
-private:
-    struct Channel;
+    struct Channel;  // one open file (defined in the .cpp)
+
+  private:
     Channel& Get(int number, bool forOutput);
     const Channel& Get(int number) const;
     std::map<int, std::unique_ptr<Channel>> channels_;
 };
+
+// For tests: after `bytes` more bytes written through the file channels every write fails with
+// `errnoValue`, as on a full disk (ENOSPC). StopFailingWrites ends it.
+void FailWritesAfter(long long bytes, int errnoValue);
+void StopFailingWrites();
 
 // Reads a whole text file into UTF-8 lines (without line ends). Error 53 when it is missing.
 std::vector<std::string> ReadTextFileLines(const std::string& path);

@@ -6,8 +6,10 @@
 
 namespace kestov {
 
-RunTimeError::RunTimeError(int number, const std::string& description)
-    : std::runtime_error(description.empty() ? DescriptionOfError(number) : description), number_(number) {}
+RunTimeError::RunTimeError(int number, const std::string& description, const std::string& path)
+    : std::runtime_error(description.empty() ? DescriptionOfError(number) : description),
+      number_(number),
+      path_(path) {}
 
 std::string DescriptionOfError(int number) {
     switch (number) {
@@ -22,6 +24,8 @@ std::string DescriptionOfError(int number) {
         case ErrorNumber::BadFileMode: return "Bad file mode";
         case ErrorNumber::FileAlreadyOpen: return "File already open";
         case ErrorNumber::DeviceError: return "Device I/O error";
+        case ErrorNumber::DiskFull:
+            return "Disk full";
         case ErrorNumber::InputPastEndOfFile: return "Input past end of file";
         case ErrorNumber::PermissionDenied: return "Permission denied";
         case ErrorNumber::DiskNotReady: return "Disk not ready";
@@ -43,6 +47,9 @@ int ErrorNumberFromErrno(int errnoValue, bool folderIsMissing) {
         case ETXTBSY:
         case EBUSY: return ErrorNumber::PermissionDenied;
         case ENOSPC:
+        case EDQUOT:
+            return ErrorNumber::DiskFull;
+        case EFBIG:
         case EIO: return ErrorNumber::DeviceError;
         case ENOMEM: return ErrorNumber::OutOfMemory;
         default: return ErrorNumber::PathFileAccessError;
@@ -54,7 +61,7 @@ void ThrowFileError(int errnoValue, const std::string& path) {
     std::filesystem::path p(path);
     bool folderIsMissing = p.has_parent_path() && !std::filesystem::is_directory(p.parent_path(), ec);
     int number = ErrorNumberFromErrno(errnoValue, folderIsMissing);
-    throw RunTimeError(number, DescriptionOfError(number) + ": " + path);
+    throw RunTimeError(number, DescriptionOfError(number) + ": " + path, path);
 }
 
 }  // namespace kestov

@@ -20,6 +20,7 @@ constexpr int FileNotFound = 53;
 constexpr int BadFileMode = 54;
 constexpr int FileAlreadyOpen = 55;
 constexpr int DeviceError = 57;
+constexpr int DiskFull = 61;
 constexpr int InputPastEndOfFile = 62;
 constexpr int PermissionDenied = 70;
 constexpr int DiskNotReady = 71;
@@ -29,19 +30,23 @@ constexpr int PathNotFound = 76;
 
 class RunTimeError : public std::runtime_error {
 public:
-    RunTimeError(int number, const std::string& description);
-    int Number() const { return number_; }
-    std::string Description() const { return what(); }
+  RunTimeError(int number, const std::string& description, const std::string& path = "");
+  int Number() const { return number_; }
+  std::string Description() const { return what(); }
+  // The file the failed operation was on, when a file operation failed.
+  const std::string& Path() const { return path_; }
 
 private:
     int number_;
+    std::string path_;
 };
 
 // The standard description of a run-time error number ("File not found", ...).
 std::string DescriptionOfError(int number);
 
 // Maps an errno of a failed file operation to Kestov's error number, in one place:
-// ENOENT gives 53 for a file and 76 when the folder is missing, EACCES/EROFS/EISDIR/EEXIST give 75.
+// ENOENT gives 53 for a file and 76 when the folder is missing, EACCES/EROFS/EISDIR/EEXIST give 75,
+// ENOSPC and EDQUOT give 61.
 int ErrorNumberFromErrno(int errnoValue, bool folderIsMissing);
 
 // Throws the RunTimeError for a failed operation on `path`.

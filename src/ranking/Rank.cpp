@@ -62,7 +62,7 @@ void OpenOneResultFile(KestovState& state, RunContext& context, long& number, co
 
 // The end of a run that gives up: its files closed and the compute buttons usable again.
 void GiveUpTheRun(KestovState& state) {
-    CloseTheResultFiles(state);
+    DropTheResultFiles(state);
     state.RunInProgress = false;
     state.UI().EnableComputeButtons(true);
 }
@@ -91,7 +91,7 @@ void HandleRunError(KestovState& state, const RunContext& context, int number,
                     " as a Read-Only file.  Try deleting this file (or right click, Properties, decheck "
                     "Read-Only) and rerunning Kestov.",
                 MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
-            ui.EndProgram();
+            // The earlier results are as they were: the program goes on.
             break;
         case ErrorNumber::PathNotFound:
             ui.MsgBox(
@@ -195,6 +195,11 @@ void RunRanking(KestovState& state, RunContext& context) {
     state.RunInProgress = true;
     SaveUserChoices(state);
     CreateAFolderForOutputFiles(file, ui, state.SupportContact);
+    if (const std::string problem = OutputFolderProblem(file); !problem.empty()) {
+        ui.MsgBox(problem, MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+        GiveUpTheRun(state);
+        return;
+    }
     // A strict ranking draws its own Hasse diagram or none: no earlier picture may pass for its.
     if (!state.Options.LearnerSelected()) RemoveOldHassePictures(state);
 

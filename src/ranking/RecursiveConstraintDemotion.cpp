@@ -177,12 +177,17 @@ std::string RankByConstraintDemotion(KestovState& state, long NumberOfForms,
                 MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             state.UI().EndProgram();
         }
+        if (error.Number() == ErrorNumber::DiskFull) {
+            if (logFile > 0 && state.Files().IsOpen(logFile)) state.Files().CloseQuietly(logFile);
+            state.UI().MsgBox(DiskFullMessage(error.Path()), MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            return "";
+        }
     } catch (const std::exception&) {
         // Falls through to the program error below.
     }
     // An unexpected error: the log is closed as far as it was written, so that it is not left
     // open (and locked against the next run) until some later closing of all files.
-    if (logFile > 0 && state.Files().IsOpen(logFile)) state.Files().Close(logFile);
+    if (logFile > 0 && state.Files().IsOpen(logFile)) state.Files().CloseQuietly(logFile);
     state.UI().MsgBox(
         "Program error.  You can ask for help at " + state.SupportContact +
             ".  Please send a copy of your input file with your message, specifying error number 72078.",

@@ -31,25 +31,38 @@ void OpenResultFiles(KestovState& state, const std::string& owner) {
     const std::string& name = state.File.FileName;
 
     state.Results.TmpFile = files.FreeFile();
-    files.OpenForOutput(state.Results.TmpFile, folder + name + "DraftOutput.txt", owner);
+    files.OpenDraftForOutput(state.Results.TmpFile, folder + name + "DraftOutput.txt", owner);
     state.Results.SectionCounter = 0;
     state.Results.DocFile = files.FreeFile();
-    files.OpenForOutput(state.Results.DocFile, folder + name + "QualityOutput.txt", owner);
+    files.OpenDraftForOutput(state.Results.DocFile, folder + name + "QualityOutput.txt", owner);
     state.Results.HTMFile = files.FreeFile();
-    files.OpenForOutput(state.Results.HTMFile, folder + "ResultsFor" + name + ".htm", owner);
+    files.OpenDraftForOutput(state.Results.HTMFile, folder + "ResultsFor" + name + ".htm", owner);
     PrintHTMLHeader(state, state.Results.HTMFile);
 }
 
 void CloseResultFiles(KestovState& state) {
-    FileChannels& files = state.Files();
     ResultFileNumbers& results = state.Results;
-    if (results.TmpFile > 0 && files.IsOpen(results.TmpFile)) files.Close(results.TmpFile);
-    if (results.DocFile > 0 && files.IsOpen(results.DocFile)) files.Close(results.DocFile);
-    if (results.HTMFile > 0 && files.IsOpen(results.HTMFile)) {
-        files.PrintLine(results.HTMFile, "</BODY>");
-        files.Close(results.HTMFile);
-    }
+    const long numbers[] = {results.TmpFile, results.DocFile, results.HTMFile};
     results.TmpFile = results.DocFile = results.HTMFile = 0;
+    CommitResultFiles(state.Files(), numbers[0], numbers[1], numbers[2]);
+}
+
+void CommitResultFiles(FileChannels& files, long TmpFile, long DocFile, long HTMFile) {
+    auto open = [&](long number) { return number > 0 && files.IsOpen(static_cast<int>(number)); };
+    try {
+        if (open(HTMFile)) files.PrintLine(static_cast<int>(HTMFile), "</BODY>");
+    } catch (...) {
+        for (long number : {TmpFile, DocFile, HTMFile})
+            if (open(number)) files.CloseQuietly(static_cast<int>(number));
+        throw;
+    }
+    std::vector<int> drafts;
+    for (long number : {TmpFile, DocFile, HTMFile})
+        if (open(number)) drafts.push_back(static_cast<int>(number));
+    files.Commit(drafts);
+    // Files that are not drafts (a caller's own) are closed as they stand.
+    for (int number : drafts)
+        if (files.IsOpen(number)) files.Close(number);
 }
 
 void PrintLevel1Header(KestovState& state, long DocFile, long TmpFile, long HTMFile,

@@ -11,12 +11,18 @@ namespace kestov {
 
 // Makes the output folder and opens a fresh set of result files on free numbers (draft, then
 // quality, then HTML), sets SectionCounter to 0 and writes the HTML head. The numbers go into
-// state.Results; `owner` names the writer of the files for the file channels.
+// state.Results; `owner` names the writer of the files for the file channels. The files are
+// written as drafts beside the earlier results, which they replace only when closed well.
 void OpenResultFiles(KestovState& state, const std::string& owner = "");
 
-// Closes the draft and quality output files, writes "</BODY>" to the HTML output file and closes
-// it; the numbers in state.Results are set to 0. Files that are not open are passed over.
+// The end of a run that went well: writes "</BODY>" to the HTML output file, and the three files
+// replace the earlier results together; the numbers in state.Results are set to 0. When a file
+// cannot be written out (a full disk), all three are discarded, the earlier results stay, and the
+// failure is thrown. Files that are not open are passed over.
 void CloseResultFiles(KestovState& state);
+
+// The same for three result files held under other numbers (a learner window's).
+void CommitResultFiles(FileChannels& files, long TmpFile, long DocFile, long HTMFile);
 
 // Numbered level-1 heading; advances SectionCounter on every call, also when the draft is skipped.
 void PrintLevel1Header(KestovState& state, long DocFile, long TmpFile, long HTMFile, const std::string& Text);

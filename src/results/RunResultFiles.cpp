@@ -61,7 +61,7 @@ void OpenOneResultFile(KestovState& state, long& number, const std::string& path
     for (;;) {
         try {
             const int free = files.FreeFile();
-            files.OpenForOutput(free, path, owner);
+            files.OpenDraftForOutput(free, path, owner);
             number = free;
             return;
         } catch (const RunTimeError& error) {
@@ -76,22 +76,17 @@ void DropTheResultFiles(KestovState& state) {
     FileChannels& files = state.Files();
     ResultFileNumbers& results = state.Results;
     for (long number : {results.TmpFile, results.DocFile, results.HTMFile})
-        if (number > 0 && files.IsOpen(static_cast<int>(number))) files.Close(static_cast<int>(number));
+        if (number > 0 && files.IsOpen(static_cast<int>(number)))
+            files.CloseQuietly(static_cast<int>(number));
     results.TmpFile = results.DocFile = results.HTMFile = 0;
 }
 
-void CloseTheResultFiles(KestovState& state) {
-    try {
-        CloseResultFiles(state);
-    } catch (const std::exception&) {
-        DropTheResultFiles(state);
-    }
-}
+void CloseTheResultFiles(KestovState& state) { CloseResultFiles(state); }
 
 void CloseEveryFileButTheLearners(KestovState& state) {
     FileChannels& files = state.Files();
     for (int number : files.OpenNumbers())
-        if (!IsLearnerFileOwner(files.OwnerOf(number))) files.Close(number);
+        if (!IsLearnerFileOwner(files.OwnerOf(number))) files.CloseQuietly(number);
 }
 
 void EnableComputeButtonsUnlessRunning(KestovState& state) {

@@ -22,20 +22,22 @@ bool RefusedWhileLearnerHoldsResultFiles(KestovState& state, const std::string& 
 // The message for a result file (`name` as the message shows it) that another program holds open.
 std::string FileHeldOpenMessage(const std::string& name);
 
-// Opens `path` for output on a free number under `owner` into `number`. While the file is held
-// open elsewhere (error 70) the message names `nameForMessage` and, after OK, the opening is tried
-// again; any other error reaches the caller.
+// Opens a draft of `path` (it replaces `path` when the run closes it well) on a free number under
+// `owner` into `number`. While the file is held open elsewhere (error 70) the message names
+// `nameForMessage` and, after OK, the opening is tried again; any other error reaches the caller.
 void OpenOneResultFile(KestovState& state, long& number, const std::string& path, const std::string& owner,
                        const std::string& nameForMessage);
 
-// Closes the three result files without their closing line and sets their numbers to 0.
+// The end of a run that failed or gave up: the three result files are discarded, the earlier
+// results stay as they were, and their numbers are set to 0. Never throws.
 void DropTheResultFiles(KestovState& state);
 
-// Closes the result files, the HTML file after "</BODY>"; a failure to write the closing line
-// still closes them.
+// The end of a run that went well (CloseResultFiles): the result files replace the earlier ones;
+// when they cannot be written out, they are discarded all the same and the failure is thrown.
 void CloseTheResultFiles(KestovState& state);
 
-// Closes every file still open, except those a learner window holds for a run of its own.
+// Closes every file still open, except those a learner window holds for a run of its own; a
+// cleanup that reports no failure (a draft left open is discarded).
 void CloseEveryFileButTheLearners(KestovState& state);
 
 // Enables both compute buttons, except while a run is under way (it re-enables them when it ends).

@@ -21,7 +21,7 @@ void CloseFilesOfEndedRuns(KestovState& state) {
     FileChannels& files = state.Files();
     for (int number : files.OpenNumbers()) {
         if (state.RunInProgress || IsLearnerFileOwner(files.OwnerOf(number))) continue;
-        files.Close(number);
+        files.CloseQuietly(number);
     }
 }
 

@@ -38,7 +38,7 @@ void OpenTheResultFiles(KestovState& state) {
 
 // The end of a command that gives up: its files closed, the flags cleared, the buttons usable.
 void GiveUp(KestovState& state) {
-    CloseTheResultFiles(state);
+    DropTheResultFiles(state);
     CloseEveryFileButTheLearners(state);
     state.RunningFactorialTypology = false;
     state.RunInProgress = false;
@@ -52,6 +52,7 @@ void EndTheStoppedRun(KestovState& state, const TypologyStopped& stop) {
     const std::string text = TypologyStoppedText(stop);
     PrintParagraph(state, r.DocFile, r.TmpFile, r.HTMFile, text);
     state.StopRunningFactorialTypology = false;
+    CloseTheResultFiles(state);
     GiveUp(state);
     state.UI().ShowProgress("The factorial typology was stopped.");
     state.ResultsProduced = true;
@@ -91,6 +92,11 @@ void RunCommand(KestovState& state) {
     state.RunInProgress = true;
     SaveUserChoices(state);
     CreateAFolderForOutputFiles(file, ui, state.SupportContact);
+    if (const std::string problem = OutputFolderProblem(file); !problem.empty()) {
+        ui.MsgBox(problem, MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+        GiveUp(state);
+        return;
+    }
     OpenTheResultFiles(state);
     ui.ShowProgress("Working...");
     ui.DoEvents();

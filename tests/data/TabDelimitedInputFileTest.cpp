@@ -1,6 +1,7 @@
 // The tab-delimited input file: what the reader makes of each kind of row, the writer's bytes,
 // the backup copy read back, and "Save as .txt".
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -473,7 +474,9 @@ TEST(SaveAsTabDelimitedTextFile, AFailedWriteLeavesTheTargetIntact) {
     std::string original = ReadBytes(testing::Fixture("Syllables.txt"));
     UseFileWith(test, "Syllables.txt", original);
     ASSERT_TRUE(DigestTheInputFile(test.State));
-    std::filesystem::create_directory(test.Folder.Path() + "Syllables.txt.saving");
+    // A folder where the save's draft would go: the draft cannot be made.
+    std::filesystem::create_directory(test.Folder.Path() + ".Syllables.txt." + std::to_string(getpid()) +
+                                      ".draft");
     test.UI.Answer(MsgBoxResult::OK);
     EXPECT_THROW(SaveAsTabDelimitedTextFile(test.State, "Syllables"), ProgramEnded);
     EXPECT_EQ(test.UI.Boxes.at(0).Text, "Error.  I conjecture that Syllables.txt already exists in " +

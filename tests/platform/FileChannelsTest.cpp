@@ -1,9 +1,14 @@
 // File channels: free numbers, line ends read and written, the "already open" refusal, error numbers.
-#include "platform/FileChannels.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "platform/FileChannels.h"
 #include "platform/RunTimeError.h"
+#include "support/FullDisk.h"
 #include "support/TestState.h"
 
 namespace kestov {
@@ -103,6 +108,114 @@ TEST(FileChannels, CloseAllOwnedBySparesOtherWriters) {
     files.CloseAllOwnedBy("viewer");
     EXPECT_FALSE(files.IsOpen(1));
     EXPECT_TRUE(files.IsOpen(2));
+}
+
+// Every file of a folder, drafts included, with its bytes.
+std::map<std::string, std::string> FilesIn(const std::string& folder) {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        found[name] = ReadBytes(entry.path().string());
+    }
+    return found;
+}
+
+TEST(FileChannels, ADraftReplacesItsFileOnlyWhenCommitted) {
+    TemporaryFolder folder;
+    FileChannels files;
+    const std::string a = folder.Path() + "a.txt", b = folder.Path() + "b.txt";
+    WriteBytes(a, "old a");
+    files.OpenDraftForOutput(1, a, "run");
+    files.OpenDraftForOutput(2, b, "run");
+    files.PrintLine(1, "new a");
+    files.PrintLine(2, "new b");
+    EXPECT_EQ(ReadBytes(a), "old a");
+    EXPECT_FALSE(FileExists(b));
+    EXPECT_EQ(files.PathOf(1), a);
+    EXPECT_EQ(ErrorOf([&] { files.OpenForOutput(3, a); }), ErrorNumber::PermissionDenied);
+    files.Commit({1, 2});
+    EXPECT_FALSE(files.IsOpen(1));
+    EXPECT_EQ(FilesIn(folder.Path()),
+              (std::map<std::string, std::string>{{"a.txt", "new a\r\n"}, {"b.txt", "new b\r\n"}}));
+}
+
+TEST(FileChannels, ADraftClosedOtherwiseIsDiscarded) {
+    const std::vector<std::function<void(FileChannels&)>> endings = {
+        [](FileChannels& f) { f.Close(1); }, [](FileChannels& f) { f.CloseQuietly(1); },
+        [](FileChannels& f) { f.CloseAll(); }, [](FileChannels& f) { f.CloseAllOwnedBy("run"); }};
+    for (size_t i = 0; i < endings.size(); ++i) {
+        TemporaryFolder folder;
+        const std::string a = folder.Path() + "a.txt";
+        WriteBytes(a, "old a");
+        {
+            FileChannels files;
+            files.OpenDraftForOutput(1, a, "run");
+            files.PrintLine(1, "new a");
+            endings[i](files);
+            EXPECT_FALSE(files.IsOpen(1)) << i;
+        }
+        EXPECT_EQ(FilesIn(folder.Path()), (std::map<std::string, std::string>{{"a.txt", "old a"}})) << i;
+    }
+}
+
+TEST(FileChannels, ADraftThatCannotBeWrittenOutLeavesEveryFileAsItWas) {
+    TemporaryFolder folder;
+    FileChannels files;
+    const std::string a = folder.Path() + "a.txt", b = folder.Path() + "b.txt";
+    WriteBytes(a, "old a");
+    WriteBytes(b, "old b");
+    files.OpenDraftForOutput(1, a);
+    files.OpenDraftForOutput(2, b);
+    files.PrintLine(1, "new a");
+    files.PrintLine(2, "new b, longer");
+    int error = 0;
+    {
+        testing::FullDisk full(10);
+        error = ErrorOf([&] { files.Commit({1, 2}); });
+    }
+    EXPECT_EQ(error, ErrorNumber::DiskFull);
+    EXPECT_TRUE(files.OpenNumbers().empty());
+    EXPECT_EQ(FilesIn(folder.Path()),
+              (std::map<std::string, std::string>{{"a.txt", "old a"}, {"b.txt", "old b"}}));
+}
+
+TEST(FileChannels, AFullDiskFailsTheWriteOrTheCloseOnceAndTheCleanupQuietly) {
+    TemporaryFolder folder;
+    FileChannels files;
+    files.OpenForOutput(1, folder.Path() + "big.txt");
+    files.OpenForOutput(2, folder.Path() + "small.txt");
+    testing::FullDisk full(100);
+    // A long text cannot wait in the channel: its write fails at once.
+    EXPECT_EQ(ErrorOf([&] { files.Print(1, std::string(200000, 'x')); }), ErrorNumber::DiskFull);
+    EXPECT_EQ(ErrorOf([&] { files.PrintLine(1, "more"); }), ErrorNumber::DiskFull);
+    files.PrintLine(2, "short");
+    EXPECT_NO_THROW(files.CloseQuietly(1));
+    EXPECT_EQ(ErrorOf([&] { files.Close(2); }), ErrorNumber::DiskFull);
+    EXPECT_EQ(ErrorOf([&] { files.Close(2); }), 0);
+    EXPECT_TRUE(files.OpenNumbers().empty());
+}
+
+TEST(FileChannels, ADraftIsNeverWrittenThroughAPlantedLinkNorOverAReadOnlyFile) {
+    TemporaryFolder folder;
+    FileChannels files;
+    const std::string a = folder.Path() + "a.txt", elsewhere = folder.Path() + "elsewhere.txt";
+    WriteBytes(elsewhere, "not yours");
+    // Every name a draft of a.txt could take here.
+    std::filesystem::create_symlink(elsewhere,
+                                    folder.Path() + ".a.txt." + std::to_string(getpid()) + ".draft");
+    files.OpenDraftForOutput(1, a);
+    files.PrintLine(1, "new a");
+    files.Commit({1});
+    EXPECT_EQ(ReadBytes(elsewhere), "not yours");
+    EXPECT_EQ(ReadBytes(a), "new a\r\n");
+
+    const std::string locked = folder.Path() + "locked.txt";
+    WriteBytes(locked, "kept");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    if (access(locked.c_str(), W_OK) != 0) {  // not so for a test run as root
+        EXPECT_EQ(ErrorOf([&] { files.OpenDraftForOutput(2, locked); }), ErrorNumber::PathFileAccessError);
+        EXPECT_EQ(ReadBytes(locked), "kept");
+    }
 }
 
 TEST(FileSystem, AFolderIsNotAnExistingFile) {

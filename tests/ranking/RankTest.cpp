@@ -2,10 +2,14 @@
 // golden files, and every way out of the run (refusals, a failed read, a declined question,
 // errors) leaving the files closed and the compute buttons enabled.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/RunTimeError.h"
@@ -13,6 +17,9 @@
 #include "ranking/Rank.h"
 #include "ranking/RankingLog.h"
 #include "ranking/RankingTestData.h"
+#include "results/ResultFiles.h"
+#include "support/FolderSnapshot.h"
+#include "support/FullDisk.h"
 #include "support/TestState.h"
 
 namespace kestov::testing {
@@ -54,6 +61,15 @@ class RankTest : public ::testing::Test {
         EXPECT_EQ(html.substr(html.size() - 9), "</BODY>\r\n");
     }
 
+    // A run that gives up closes its files and writes no results: the output folder holds none
+    // (these tests have no earlier results), and no draft is left behind.
+    void ExpectRunGaveUp() {
+        EXPECT_TRUE(t.Files.OpenNumbers().empty());
+        EXPECT_TRUE(t.UI.ComputeButtonsEnabled);
+        EXPECT_FALSE(t.State.RunInProgress);
+        EXPECT_TRUE(ResultFilesSnapshot(t.State.File).empty());
+    }
+
     TestState t;
 };
 
@@ -61,6 +77,36 @@ void ExpectGolden(const std::string& actual, const std::string& goldenName) {
     const std::string path = GoldenFolder + goldenName;
     if (std::getenv("KESTOV_UPDATE_GOLDEN")) WriteBytes(path, actual);
     EXPECT_EQ(actual, ReadBytes(path)) << "golden file " << goldenName;
+}
+
+// A full disk, at the start of the run or part-way through its report (the Hasse diagram's
+// source, the report), ends the run with its message; the program goes on, the earlier results are
+// as they were, and the next run on a disk with room writes its results in full.
+TEST_F(RankTest, AFullDiskEndsTheRunWithItsMessageAndKeepsTheEarlierResults) {
+    UseGoldenInput("Codas.txt");
+    for (long long room : {0LL, 1000LL, 4000LL}) {
+        SCOPED_TRACE(room);
+        const auto earlier = WriteEarlierResults(t.State.File);
+        t.UI.Boxes.clear();
+        t.UI.AnswerAllWithDefault();
+        {
+            FullDisk full(room);
+            EXPECT_NO_THROW(Rank(t.State));
+        }
+        t.UI.AnswerAllWithDefault(false);
+        ASSERT_FALSE(t.UI.Boxes.empty());
+        const std::string message = t.UI.Boxes.back().Text;
+        EXPECT_TRUE(message.find("Disk full") != std::string::npos ||
+                    message.find("the disk is full") != std::string::npos)
+            << message;
+        EXPECT_EQ(earlier, ResultFilesSnapshot(t.State.File));
+        EXPECT_TRUE(t.Files.OpenNumbers().empty());
+        EXPECT_TRUE(t.UI.ComputeButtonsEnabled);
+        EXPECT_FALSE(t.State.RunInProgress);
+    }
+    Rank(t.State);
+    ExpectRunEndedCleanly();
+    ExpectGolden(Draft(), "CodasDraftOutput.txt");
 }
 
 TEST_F(RankTest, SuccessfulRankingWritesTheWholeReport) {
@@ -177,7 +223,7 @@ TEST_F(RankTest, FailedReadClosesTheFilesAndEnablesTheButtons) {
     t.UseFile("Missing.txt");
     t.UI.AnswerAllWithDefault();
     Rank(t.State);
-    ExpectRunEndedCleanly();
+    ExpectRunGaveUp();
     EXPECT_FALSE(t.State.File.InputFileDigested);
     EXPECT_FALSE(t.State.ResultsProduced);
     EXPECT_EQ(Draft(), "");
@@ -203,7 +249,7 @@ TEST_F(RankTest, NoToTheMultipleWinnerQuestionClosesTheFiles) {
         "Gradual Learning Algorithm or Maxent (on the \"Choose Ranking Algorithm\" menu), which can deal "
         "with multiple winners.\n\nClick Yes to continue with ranking, No to return to the main Kestov "
         "screen.");
-    ExpectRunEndedCleanly();
+    ExpectRunGaveUp();
     EXPECT_EQ(Draft(), "");
     EXPECT_EQ(Quality(), "");
     EXPECT_FALSE(t.State.ResultsProduced);
@@ -261,7 +307,7 @@ TEST_F(RankTest, RankerProgramErrorIsNotReportedAsAFailedRanking) {
     Rank(t.State);
     ASSERT_EQ(t.UI.Boxes.size(), 1u);
     EXPECT_NE(t.UI.Boxes[0].Text.find("error number 72078"), std::string::npos);
-    ExpectRunEndedCleanly();
+    ExpectRunGaveUp();
     EXPECT_EQ(Draft(), "");  // no header, no "no ranking" result, no diagnosis
     EXPECT_FALSE(t.State.ResultsProduced);
     EXPECT_TRUE(std::find(t.UI.ProgressTexts.begin(), t.UI.ProgressTexts.end(), "I'm done.") ==
@@ -286,7 +332,7 @@ TEST_F(RankTest, ErrorInARankerWithoutAHandlerShowsTheProgramErrorAndEndsCleanly
     EXPECT_NE(t.UI.Boxes[0].Text.find(".  Please contact me at " + t.State.SupportContact +
                                       ", including a copy of your input file, and the error code 15092."),
               std::string::npos);
-    ExpectRunEndedCleanly();
+    ExpectRunGaveUp();
 }
 
 TEST_F(RankTest, APrioriRankingsInForceArePrintedAndStrataCanBeSavedAsAPrioriRankings) {
@@ -358,22 +404,92 @@ TEST_F(RankTest, MoreThanAThousandConstraintsGiveAClearMessage) {
         t.UI.Boxes[0].Text,
         "Sorry, I can rank at most 1000 constraints, but your input file Huge.txt has 1001.\n\nClick OK to "
         "return to the main Kestov screen.");
-    ExpectRunEndedCleanly();
+    ExpectRunGaveUp();
 }
 
-TEST_F(RankTest, ReadOnlyResultFileEndsTheProgramWithItsName) {
+TEST_F(RankTest, ReadOnlyResultFileIsNamedAndTheProgramGoesOn) {
     t.UseFile("Tiny.txt");
     FillDataSet(t.State.Data, CodaDeletion());
     t.State.File.InputFileDigested = true;
     std::filesystem::create_directories(t.State.File.OutputFolder + "TinyQualityOutput.txt");
     t.UI.Answer(MsgBoxResult::OK);
-    EXPECT_THROW(Rank(t.State), ProgramEnded);
+    EXPECT_NO_THROW(Rank(t.State));
     ASSERT_EQ(t.UI.Boxes.size(), 1u);
     EXPECT_EQ(t.UI.Boxes[0].Text,
               "Error.  I conjecture that TinyQualityOutput.txt already exists in " +
                   t.State.File.OutputFolder +
                   " as a Read-Only file.  Try deleting this file (or right click, Properties, "
                   "decheck Read-Only) and rerunning Kestov.");
+    EXPECT_TRUE(t.Files.OpenNumbers().empty());
+    EXPECT_TRUE(t.UI.ComputeButtonsEnabled);
+}
+
+// An output folder that cannot take the results is named with what is wrong with it; the program
+// goes on, and nothing is written anywhere else (a link is not followed).
+TEST_F(RankTest, AnOutputFolderThatCannotTakeTheResultsIsRefusedWithWhatIsWrong) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* Name;
+        std::function<void(const std::string& input, const std::string& output)> Make;
+        std::string Says;
+        bool NeedsPermissions;  // not to be seen by a test run with every permission
+    };
+    const std::vector<Case> cases = {
+        {"a file", [](const std::string&, const std::string& out) { WriteBytes(out, "a file\r\n"); },
+         "because that name belongs to a file, not a folder.", false},
+        {"a link",
+         [](const std::string& in, const std::string& out) {
+             fs::create_directories(in + "Elsewhere");
+             WriteBytes(in + "Elsewhere/TinyDraftOutput.txt", "not yours\r\n");
+             fs::create_directory_symlink(in + "Elsewhere", out);
+         },
+         "because it is a symbolic link, not a folder of its own; I write results only into a real folder of "
+         "that name.",
+         false},
+        {"a read-only folder",
+         [](const std::string&, const std::string& out) {
+             fs::create_directories(out);
+             fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         "because I may not write in that folder.", true},
+        {"a read-only input folder",
+         [](const std::string& in, const std::string&) {
+             fs::permissions(in, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         ", because I may not write in the folder ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TemporaryFolder folder;
+        const std::string input = folder.Path() + "In/";
+        fs::create_directories(input);
+        WriteBytes(input + "Tiny.txt", "stand-in\r\n");
+        t.UI.Boxes.clear();
+        LetWindowsDictateTheFile(t.State.File, input + "Tiny.txt", "", t.UI);
+        FillDataSet(t.State.Data, CodaDeletion());
+        t.State.File.InputFileDigested = true;
+        std::string output = input + "FilesForTiny";
+        c.Make(input, output);
+        const std::string probe = fs::exists(output) ? output : input;
+        const bool seen = !c.NeedsPermissions || access(probe.c_str(), W_OK) != 0;
+        if (seen) {
+            t.UI.Answer(MsgBoxResult::OK);
+            EXPECT_NO_THROW(Rank(t.State));
+            ASSERT_EQ(t.UI.Boxes.size(), 1u);
+            EXPECT_NE(std::string::npos, t.UI.Boxes[0].Text.find(c.Says)) << t.UI.Boxes[0].Text;
+            EXPECT_NE(std::string::npos, t.UI.Boxes[0].Text.find("Tiny.txt")) << t.UI.Boxes[0].Text;
+            EXPECT_TRUE(t.Files.OpenNumbers().empty());
+            EXPECT_TRUE(t.UI.ComputeButtonsEnabled);
+            EXPECT_FALSE(t.State.RunInProgress);
+            if (fs::exists(input + "Elsewhere")) {
+                EXPECT_EQ((std::map<std::string, std::string>{{"TinyDraftOutput.txt", "not yours\r\n"}}),
+                          FolderSnapshot(input + "Elsewhere"));
+            }
+        }
+        fs::permissions(input, fs::perms::owner_all);
+        if (fs::is_directory(output) && !fs::is_symlink(output))
+            fs::permissions(output, fs::perms::owner_all);
+    }
 }
 
 // A scripted interface whose first disabling of the compute buttons raises a given run-time error,
@@ -522,7 +638,8 @@ TEST_F(RankTest, LearnerTakesOverTheOpenFilesAndASecondRunIsRefused) {
     EXPECT_EQ(t.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
     EXPECT_EQ(learners.Calls.size(), 1u);
     EXPECT_EQ(t.Files.OpenNumbers().size(), 3u);
-    t.Files.CloseAll();
+    // The learner's run ends well: its report replaces the results.
+    CommitResultFiles(t.Files, r.TmpFile, r.DocFile, r.HTMFile);
     EXPECT_EQ(Draft(), "learner report\r\n");
 }
 
@@ -549,7 +666,7 @@ TEST_F(RankTest, LearnerOptionWithoutLearnerWindowsLeavesNoFileOpen) {
     t.State.File.InputFileDigested = true;
     Rank(t.State);
     EXPECT_EQ(t.State.AlgorithmName, "Maximum Entropy");
-    ExpectRunEndedCleanly();
+    ExpectRunGaveUp();
 }
 
 TEST(RankerResultTextTest, ParsesIntoConvergenceStrataAndStratumNumbers) {
@@ -591,6 +708,47 @@ TEST(AlgorithmNameTest, FollowsTheSelectedOption) {
     options.optCDZentorOlbrin = false;
     options.optMaximumEntropy = true;
     EXPECT_EQ(AlgorithmNameOfSelectedOption(options), "Maximum Entropy");
+}
+
+// Two programs ranking one input file at the same moment, each with its own files open, in the
+// same folders (the input's, its output folder, the working folder of the settings): every run of
+// both ends well, with no message, however their writing interleaves.
+TEST_F(RankTest, TwoProgramsRankingOneFileAtOnceBothEndWell) {
+    UseGoldenInput("Codas.txt");
+    const std::string input = t.State.File.FullPath();
+    const std::string safePlace = t.State.SafePlace;
+    auto rankRepeatedly = [&]() -> int {
+        TestState other;
+        other.State.SafePlace = safePlace;
+        LetWindowsDictateTheFile(other.State.File, input, "", other.UI);
+        other.UI.AnswerAllWithDefault();
+        for (int run = 0; run < 40; ++run) {
+            other.State.File.InputFileDigested = false;
+            try {
+                Rank(other.State);
+            } catch (...) {
+                for (const RecordedBox& box : other.UI.Boxes) fprintf(stderr, "%s\n", box.Text.c_str());
+                return 2;
+            }
+            for (const RecordedBox& box : other.UI.Boxes) fprintf(stderr, "%s\n", box.Text.c_str());
+            if (!other.UI.Boxes.empty() || !other.Files.OpenNumbers().empty()) return 1;
+        }
+        return 0;
+    };
+    std::vector<pid_t> children;
+    for (int program = 0; program < 2; ++program) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) _exit(rankRepeatedly());
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(0, WEXITSTATUS(status));
+    }
+    ExpectGolden(Draft(), "CodasDraftOutput.txt");
 }
 
 }  // namespace

@@ -308,6 +308,11 @@ TEST(HTMLEscape, EveryReportWritesTheNamesOfTheInputFileEscapedAndOnlyItsOwnTags
                 EXPECT_EQ(std::string::npos, box.Text.find("rror")) << box.Text;
             EXPECT_TRUE(r.T.Files.OpenNumbers().empty());
             const std::string html = r.Html();
+            if (c.Shown.empty() && c.Sections.empty()) {
+                // A command that writes nothing into the result files leaves none behind.
+                EXPECT_EQ("", html);
+                continue;
+            }
             ASSERT_EQ(0u, html.find("<HEAD>"));
             for (const std::string& problem : ProblemsOf(html)) ADD_FAILURE() << problem;
             for (const std::string& name : c.Shown)

@@ -10,6 +10,8 @@
 
 #include "arguments/Fred.h"
 #include "platform/FileChannels.h"
+#include "support/FolderSnapshot.h"
+#include "support/FullDisk.h"
 #include "typology/ComputeFactorialTypology.h"
 #include "typology/TypologyTestSupport.h"
 
@@ -86,6 +88,16 @@ class ComputeFactorialTypologyTest : public ::testing::Test {
         EXPECT_EQ(html.substr(html.size() - 9), "</BODY>\r\n");
     }
 
+    // A command that fails closes its files and leaves no results of its own: these tests have no
+    // earlier results, so the output folder holds none, and no draft is left behind.
+    void ExpectGaveUp() {
+        EXPECT_TRUE(t.Files.OpenNumbers().empty());
+        EXPECT_TRUE(ui.ComputeButtonsEnabled);
+        EXPECT_FALSE(state.RunningFactorialTypology);
+        EXPECT_FALSE(state.RunInProgress);
+        EXPECT_TRUE(ResultFilesSnapshot(state.File).empty());
+    }
+
     static size_t Count(const std::string& text, const std::string& what) {
         size_t count = 0;
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
@@ -111,6 +123,37 @@ TEST_F(ComputeFactorialTypologyTest, ReportAndSideFilesMatchTheGoldenFiles) {
     ExpectGolden(ReadBytes(Side("CompactSum")), "CodasCompactSum.txt", t.Folder.Path());
     ExpectGolden(ReadBytes(Side("TOrder")), "CodasTOrder.txt", t.Folder.Path());
     ExpectEndedCleanly();
+}
+
+// A full disk, from the start or part-way through the report and its side files, ends the command
+// with its message; the program goes on with the earlier results as they were, and the next command
+// on a disk with room writes its results in full.
+TEST_F(ComputeFactorialTypologyTest, AFullDiskEndsTheCommandWithItsMessageAndKeepsTheEarlierResults) {
+    UseGoldenInput("Codas.txt");
+    for (long long room : {0LL, 1000LL, 4000LL}) {
+        SCOPED_TRACE(room);
+        const auto earlier = WriteEarlierResults(state.File);
+        ui.Boxes.clear();
+        ui.AnswerAllWithDefault();
+        {
+            FullDisk full(room);
+            EXPECT_NO_THROW(ComputeFactorialTypology(state));
+        }
+        ui.AnswerAllWithDefault(false);
+        ASSERT_FALSE(ui.Boxes.empty());
+        const std::string& message = ui.Boxes.back().Text;
+        EXPECT_TRUE(message.find("Disk full") != std::string::npos ||
+                    message.find("the disk is full") != std::string::npos)
+            << message;
+        EXPECT_EQ(earlier, ResultFilesSnapshot(state.File));
+        EXPECT_TRUE(t.Files.OpenNumbers().empty());
+        EXPECT_TRUE(ui.ComputeButtonsEnabled);
+        EXPECT_FALSE(state.RunInProgress);
+        EXPECT_FALSE(state.RunningFactorialTypology);
+    }
+    ComputeFactorialTypology(state);
+    ExpectEndedCleanly();
+    EXPECT_EQ(0u, Draft().find("Results of Factorial Typology Search\r\n"));
 }
 
 TEST_F(ComputeFactorialTypologyTest, TheCommandsRoadFromButtonToViewResults) {
@@ -274,7 +317,7 @@ TEST_F(ComputeFactorialTypologyTest, OtherErrorShowsTheProgramErrorAndStillEndsC
             state.SupportContact + ", specifying error #84575, and including a copy of your input file."),
         std::string::npos);
     EXPECT_FALSE(state.ResultsProduced);
-    ExpectEndedCleanly();
+    ExpectGaveUp();
 }
 
 TEST_F(ComputeFactorialTypologyTest, ProgressLabelIsEmptiedAfterTheProgramError) {

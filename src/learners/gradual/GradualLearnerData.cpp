@@ -43,7 +43,7 @@ void DimensionRunArrays(GradualLearner& learner) {
 void CloseHistoryFiles(KestovState& state, GradualLearner& learner) {
     for (long* number : {&learner.HistoryFile, &learner.FullHistoryFile}) {
         if (*number > 0 && state.Files().IsOpen(static_cast<int>(*number)))
-            state.Files().Close(static_cast<int>(*number));
+            state.Files().CloseQuietly(static_cast<int>(*number));
         *number = 0;
     }
 }

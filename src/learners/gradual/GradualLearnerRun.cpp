@@ -42,13 +42,18 @@ int Channel(long number) { return static_cast<int>(number); }
 
 bool IsOpen(KestovState& state, long number) { return number > 0 && state.Files().IsOpen(Channel(number)); }
 
+// A cleanup after a failure: nothing is thrown.
 void CloseIfOpen(KestovState& state, long& number) {
-    if (IsOpen(state, number)) state.Files().Close(Channel(number));
+    if (IsOpen(state, number)) state.Files().CloseQuietly(Channel(number));
     number = 0;
 }
 
 void CloseResultFilesOfTheRun(KestovState& state, GradualLearner& l) {
     CloseLearnerResultFiles(state, l.TmpFile, l.DocFile, l.HTMFile, FileOwnerOf(l));
+}
+
+void DiscardResultFilesOfTheRun(KestovState& state, GradualLearner& l) {
+    DiscardLearnerResultFiles(state, l.TmpFile, l.DocFile, l.HTMFile, FileOwnerOf(l));
 }
 
 // The side files a run that did not complete may leave open (the history files, the tabbed output
@@ -60,7 +65,7 @@ void CloseSideFilesOfTheRun(KestovState& state, GradualLearner& l) {
     FileChannels& files = state.Files();
     const std::string mostRecent = MostRecentValuesFilePath(state, l);
     for (int number : files.OpenNumbers()) {
-        if (files.PathOf(number) == mostRecent) files.Close(number);
+        if (files.PathOf(number) == mostRecent) files.CloseQuietly(number);
     }
 }
 
@@ -280,6 +285,24 @@ GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner,
         return GradualRunOutcome::Refused;
     }
 
+    // A file that cannot be opened or written stops the run: it ends as a cancelled run does,
+    // with its message; its result files are discarded, the earlier results stay, and the window
+    // is ready for another run.
+    auto fail = [&](const std::exception& caught) {
+        const auto* error = dynamic_cast<const RunTimeError*>(&caught);
+        const int number = error ? error->Number() : 0;
+        const std::string description = error ? error->Description() : caught.what();
+        l.LearningInProgress = false;
+        DiscardResultFilesOfTheRun(state, l);
+        CloseSideFilesOfTheRun(state, l);
+        l.FirstRunInWindow = false;
+        SetRunButton(l, window, RunCaption(l.Kind));
+        l.Display().ClearProgressWindow();
+        ui.MsgBox(ErrorMessage(state, number, description), MsgBoxButtons::OK, MsgBoxIcon::Critical);
+        ui.EnableComputeButtons(true);
+        return GradualRunOutcome::Failed;
+    };
+
     try {
         if (l.IsGLA()) SaveUserChoices(state);
         DimensionRunArrays(l);
@@ -307,26 +330,12 @@ GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner,
             return GradualRunOutcome::PreparationFailed;
         }
         LearnAndReport(state, l);
-    } catch (const std::exception& caught) {
-        // A file that cannot be opened or written stops the run: it ends as a cancelled run does,
-        // with its files closed, and the window is ready for another run.
-        const auto* error = dynamic_cast<const RunTimeError*>(&caught);
-        const int number = error ? error->Number() : 0;
-        const std::string description = error ? error->Description() : caught.what();
-        l.LearningInProgress = false;
+        // The report is complete (or cancelled): it replaces the earlier results.
         CloseResultFilesOfTheRun(state, l);
-        CloseSideFilesOfTheRun(state, l);
-        l.FirstRunInWindow = false;
-        SetRunButton(l, window, RunCaption(l.Kind));
-        l.Display().ClearProgressWindow();
-        ui.MsgBox(ErrorMessage(state, number, description), MsgBoxButtons::OK, MsgBoxIcon::Critical);
-        ui.EnableComputeButtons(true);
-        return GradualRunOutcome::Failed;
+    } catch (const std::exception& caught) {
+        return fail(caught);
     }
 
-    // Completed or cancelled, the run is over: its result files are closed (a later run of the
-    // window writes a fresh set) and the button runs the learner again.
-    CloseResultFilesOfTheRun(state, l);
     l.FirstRunInWindow = false;
     SetRunButton(l, window, RunCaption(l.Kind));
     // A Cancel during learning cleared the flag; a run that learned to its end still has it set.
@@ -352,7 +361,7 @@ void CloseGradualLearnerFiles(KestovState& state, const GradualLearner& learner)
         // While a ranking or typology run of the main window is under way (it yields to the event
         // loop), only the window's own files are closed: the others may be that run's.
         const bool spared = anotherLearners || (state.RunInProgress && owner != ours);
-        if (!spared) files.Close(number);
+        if (!spared) files.CloseQuietly(number);
     }
 }
 

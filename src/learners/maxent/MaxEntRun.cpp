@@ -31,7 +31,7 @@ void CloseIfOurs(KestovState& state, long number) {
     FileChannels& files = state.Files();
     if (number > 0 && files.IsOpen(static_cast<int>(number)) &&
         files.OwnerOf(static_cast<int>(number)) == MaxEntFileOwner)
-        files.Close(static_cast<int>(number));
+        files.CloseQuietly(static_cast<int>(number));
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ void CloseMaxEntFiles(KestovState& state) {
     for (int number : files.OpenNumbers()) {
         const std::string owner = files.OwnerOf(number);
         const bool anotherLearners = owner != MaxEntFileOwner && IsLearnerFileOwner(owner);
-        if (!anotherLearners) files.Close(number);
+        if (!anotherLearners) files.CloseQuietly(number);
     }
 }
 
@@ -173,9 +173,10 @@ MaxEntRunOutcome MaxEntRunPress(KestovState& state, MaxEntSession& s, MaxEntCont
         if (s.LearningInProgress) {
             PrintMaxentResults(state, s, controls, s.Weight, "Weights");
             PrintTableaux(state, s, controls);
-            CloseLearnerResultFiles(state, s.TmpFile, s.DocFile, s.HTMFile, MaxEntFileOwner);
-            CloseMaxEntFiles(state);
         }
+        // Completed or cancelled, what the run has written replaces the earlier results.
+        CloseLearnerResultFiles(state, s.TmpFile, s.DocFile, s.HTMFile, MaxEntFileOwner);
+        if (s.LearningInProgress) CloseMaxEntFiles(state);
     } catch (const RunTimeError& error) {
         // The run cannot go on (a result file could not be opened or written): it ends as a
         // cancelled run does, with its message, and the window stays ready for another run.
@@ -186,7 +187,8 @@ MaxEntRunOutcome MaxEntRunPress(KestovState& state, MaxEntSession& s, MaxEntCont
                               ", including a copy of your input file.",
                           MsgBoxButtons::OK, MsgBoxIcon::Critical);
     }
-    CloseLearnerResultFiles(state, s.TmpFile, s.DocFile, s.HTMFile, MaxEntFileOwner);
+    // A failed run's result files are discarded: the earlier results stay.
+    DiscardLearnerResultFiles(state, s.TmpFile, s.DocFile, s.HTMFile, MaxEntFileOwner);
     if (failed) {
         CloseIfOurs(state, s.TabbedOutputFile);
         CloseIfOurs(state, s.MostRecentWeightsFile);

@@ -104,38 +104,48 @@ bool ComputeFactorialTypology(KestovState& state, MaxEntSession& s, MaxEntContro
     CreateAFolderForOutputFiles(file, state.UI(), state.SupportContact);
     const std::string path = file.OutputFolder + file.FileName + "StochasticFactorialTypology.txt";
     FileChannels& files = state.Files();
+    // The file is written beside an earlier one and takes its place only when complete.
     int out = 0;
     try {
         out = files.FreeFile();
-        files.OpenForOutput(out, path, MaxEntFileOwner);
+        files.OpenDraftForOutput(out, path, MaxEntFileOwner);
     } catch (const RunTimeError& error) {
         state.UI().MsgBox("I can't write the file " + path + " (" + error.Description() +
                               ").  Perhaps another program has it open.",
                           MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
         return false;
     }
-    auto N = [&](double value) { return NDecimalPlaces(controls, value); };
-    auto form = [&](long e) { return t.CandidateList(1, e); };
-    auto candidate = [&](long e) { return s.Rival(t.CandidateList(1, e), t.CandidateList(2, e)); };
-    files.PrintLine(out, "Maxima and minima:");
-    files.PrintLine(out, "Input\tCandidate\tMin\tMax\tAve.");
-    for (long e = 1; e <= M; ++e)
-        files.PrintLine(out, s.InputForm(form(e)) + "\t" + candidate(e) + "\t" + N(t.MinimumProbability(e)) +
-                                 "\t" + N(t.MaximumProbability(e)) + "\t" +
-                                 N(t.ProbabilitySum(e) / static_cast<double>(samples)));
-    files.PrintLine(out);
-    files.PrintLine(out, "Differences:");
-    files.PrintLine(out);
-    files.PrintLine(out, "1st IO Pair\t2nd IO pair\tMin diff.\tMax diff.\tRange");
-    for (long i = 1; i < M; ++i)
-        for (long j = i + 1; j <= M; ++j) {
-            if (form(i) == form(j)) continue;
-            files.PrintLine(out, s.InputForm(form(i)) + "-->" + candidate(i) + "\t" + s.InputForm(form(j)) +
-                                     "-->" + candidate(j) + "\t" + N(t.MinimumDifference(i, j)) + "\t" +
-                                     N(t.MaximumDifference(i, j)) + "\t" +
-                                     N(t.MaximumDifference(i, j) - t.MinimumDifference(i, j)));
-        }
-    files.Close(out);
+    try {
+        auto N = [&](double value) { return NDecimalPlaces(controls, value); };
+        auto form = [&](long e) { return t.CandidateList(1, e); };
+        auto candidate = [&](long e) { return s.Rival(t.CandidateList(1, e), t.CandidateList(2, e)); };
+        files.PrintLine(out, "Maxima and minima:");
+        files.PrintLine(out, "Input\tCandidate\tMin\tMax\tAve.");
+        for (long e = 1; e <= M; ++e)
+            files.PrintLine(out, s.InputForm(form(e)) + "\t" + candidate(e) + "\t" +
+                                     N(t.MinimumProbability(e)) + "\t" + N(t.MaximumProbability(e)) + "\t" +
+                                     N(t.ProbabilitySum(e) / static_cast<double>(samples)));
+        files.PrintLine(out);
+        files.PrintLine(out, "Differences:");
+        files.PrintLine(out);
+        files.PrintLine(out, "1st IO Pair\t2nd IO pair\tMin diff.\tMax diff.\tRange");
+        for (long i = 1; i < M; ++i)
+            for (long j = i + 1; j <= M; ++j) {
+                if (form(i) == form(j)) continue;
+                files.PrintLine(out, s.InputForm(form(i)) + "-->" + candidate(i) + "\t" +
+                                         s.InputForm(form(j)) + "-->" + candidate(j) + "\t" +
+                                         N(t.MinimumDifference(i, j)) + "\t" + N(t.MaximumDifference(i, j)) +
+                                         "\t" + N(t.MaximumDifference(i, j) - t.MinimumDifference(i, j)));
+            }
+        files.Commit({out});
+    } catch (const RunTimeError& error) {
+        files.CloseQuietly(out);
+        const std::string text = error.Number() == ErrorNumber::DiskFull
+                                     ? DiskFullMessage(path)
+                                     : "I can't write the file " + path + " (" + error.Description() + ").";
+        state.UI().MsgBox(text, MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+        return false;
+    }
 
     state.UI().MsgBox(
         "Maxent factorial typology complete.  You can find the results in the output file folder (" +

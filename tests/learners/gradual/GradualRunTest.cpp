@@ -10,6 +10,8 @@
 #include "learners/gradual/LearnerPreparation.h"
 #include "learners/gradual/LearningSchedule.h"
 #include "ranking/APrioriRankings.h"
+#include "support/FolderSnapshot.h"
+#include "support/FullDisk.h"
 
 namespace kestov::testing::gradualwindows {
 namespace {
@@ -449,6 +451,8 @@ TEST_F(GradualRunRefusals, BadSettingsAreRefusedWithAMessageNamingTheBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message + " <- " + c.text);
         ComputeRanking(c.kind);
+        // The results of the case before, which the hand-over leaves as they are.
+        const std::string earlierDraft = Draft();
         HeadlessLearnerWindow& w = WindowOf(c.kind);
         w.L.Controls.*c.box = c.text;
         T.UI.Boxes.clear();
@@ -466,7 +470,7 @@ TEST_F(GradualRunRefusals, BadSettingsAreRefusedWithAMessageNamingTheBox) {
         EXPECT_EQ(c.kind == Kind::GLA ? "&Run GLA" : "&Run Noisy HG", w.W.cmdRun);
         EXPECT_EQ(c.text, w.L.Controls.*c.box);
         EXPECT_EQ(3, OpenFileCount());
-        EXPECT_EQ("", Draft());
+        EXPECT_EQ(earlierDraft, Draft());
         // Once the box holds a usable number the run goes ahead on the same files.
         w.L.Controls.*c.box = "10";
         EXPECT_EQ(GradualRunOutcome::Completed, w.Run());
@@ -519,6 +523,42 @@ TEST_F(GradualRunDriver, ExitEnablesTheComputeButtons) {
     T.UI.Events.clear();
     LearnerExit(T.State);
     EXPECT_EQ((std::vector<std::string>{"EnableComputeButtons true"}), T.UI.Events);
+}
+
+// A window that is handed the data and left without a run, or whose run cannot write its report
+// (a full disk), leaves the earlier results as they were, and the window and the program go on.
+TEST_F(GradualRunDriver, AWindowLeftWithoutARunOrAFailedRunKeepsTheEarlierResults) {
+    for (Kind kind : {Kind::GLA, Kind::NoisyHarmonicGrammar}) {
+        HeadlessLearnerWindow& w = WindowOf(kind);
+        CreateAFolderForOutputFiles(T.State.File, T.UI, T.State.SupportContact);
+        const auto earlier = WriteEarlierResults(T.State.File);
+
+        ComputeRanking(kind);
+        LearnerExit(T.State);
+        CloseGradualLearnerFiles(T.State, w.L);
+        EXPECT_EQ(earlier, ResultFilesSnapshot(T.State.File)) << "left without a run";
+
+        T.UI.Boxes.clear();
+        ComputeRanking(kind);
+        T.UI.AnswerAllWithDefault();
+        {
+            FullDisk full(0);
+            EXPECT_EQ(GradualRunOutcome::Failed, w.Run());
+        }
+        T.UI.AnswerAllWithDefault(false);
+        ASSERT_FALSE(T.UI.Boxes.empty());
+        EXPECT_NE(std::string::npos, T.UI.Boxes.back().Text.find("Disk full")) << T.UI.Boxes.back().Text;
+        EXPECT_EQ(earlier, ResultFilesSnapshot(T.State.File)) << "failed run";
+        EXPECT_TRUE(T.UI.ComputeButtonsEnabled);
+        CloseGradualLearnerFiles(T.State, w.L);
+        EXPECT_EQ(0, OpenFileCount());
+
+        // The next run writes its results in full.
+        ComputeRanking(kind);
+        EXPECT_EQ(GradualRunOutcome::Completed, w.Run());
+        EXPECT_NE(std::string::npos, Html().find("</BODY>"));
+        EXPECT_EQ(0, OpenFileCount());
+    }
 }
 
 }  // namespace

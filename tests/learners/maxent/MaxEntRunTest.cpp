@@ -10,6 +10,8 @@
 #include "learners/maxent/MaxEntResults.h"
 #include "learners/maxent/MaxEntRun.h"
 #include "learners/maxent/MaxEntTestSupport.h"
+#include "support/FolderSnapshot.h"
+#include "support/FullDisk.h"
 
 namespace kestov::testing {
 namespace {
@@ -241,16 +243,14 @@ TEST(MaxEntRun, RunCancelRunWritesCompleteFilesOfTheSecondRun) {
     EXPECT_EQ(fresh.Html(), fx.Html());
 }
 
-TEST(MaxEntRun, ExitBeforeAnyRunLeavesTheHtmlHeadOnly) {
+TEST(MaxEntRun, ExitBeforeAnyRunLeavesTheEarlierResultsAsTheyWere) {
     MaxEntFixture fx(Syllables());
+    const auto earlier = WriteEarlierResults(fx.T.State.File);
     MaxEntExit(fx.T.State);
     CloseMaxEntFiles(fx.T.State);
     EXPECT_TRUE(Contains(fx.T.UI.Events, "EnableComputeButtons true"));
     EXPECT_TRUE(fx.T.Files.OpenNumbers().empty());
-    EXPECT_EQ("", fx.Draft());
-    EXPECT_EQ("", fx.Quality());
-    EXPECT_EQ(0u, fx.Html().find("<HEAD>"));
-    EXPECT_EQ(std::string::npos, fx.Html().find("</BODY>"));
+    EXPECT_EQ(earlier, ResultFilesSnapshot(fx.T.State.File));
 }
 
 TEST(MaxEntRun, ClosingSparesTheFilesOfAnotherLearnerWindow) {

@@ -7,6 +7,8 @@
 
 #include "learners/maxent/MaxEntTestSupport.h"
 #include "learners/maxent/StochasticFactorialTypology.h"
+#include "support/FolderSnapshot.h"
+#include "support/FullDisk.h"
 
 namespace kestov::testing {
 namespace {
@@ -51,6 +53,40 @@ TEST(StochasticFactorialTypology, FileByteForByteWithASeededGenerator) {
     // Nothing is written to the result files, which stay open until the window unloads.
     EXPECT_EQ("", fx.Draft());
     EXPECT_EQ(3u, fx.T.Files.OpenNumbers().size());
+}
+
+// Sampling writes no result files: when the window closes after it, the earlier results are as
+// they were. On a full disk it says so, the earlier sampling file stays whole, and the window can
+// sample again.
+TEST(StochasticFactorialTypology, TheEarlierResultsStayAndAFullDiskKeepsTheEarlierFile) {
+    SamplingFixture fx(ThreeForms());
+    fx.Controls.Precision = "200";
+    const auto earlier = WriteEarlierResults(fx.T.State.File);
+    const std::string path = fx.T.State.File.OutputFolder + "SampleStochasticFactorialTypology.txt";
+    WriteBytes(path, "earlier sampling\r\n");
+    {
+        FullDisk full(100);
+        // The settings file cannot be saved either; that has its own message.
+        fx.T.UI.AnswerAllWithDefault();
+        EXPECT_FALSE(fx.Explore());
+        fx.T.UI.AnswerAllWithDefault(false);
+    }
+    ASSERT_FALSE(fx.T.UI.Boxes.empty());
+    EXPECT_EQ(
+        "I can't write the file SampleStochasticFactorialTypology.txt in the folder " +
+            fx.T.State.File.OutputFolder.substr(0, fx.T.State.File.OutputFolder.size() - 1) +
+            ": the disk is full.  Nothing has been changed.  Please make room on the disk, then try again.",
+        fx.T.UI.Boxes.back().Text);
+    EXPECT_EQ("earlier sampling\r\n", ReadBytes(path));
+    EXPECT_EQ(3u, fx.T.Files.OpenNumbers().size());
+
+    fx.T.UI.Answer(MsgBoxResult::OK);
+    EXPECT_TRUE(fx.Explore());
+    EXPECT_EQ(0u, fx.File().find("Maxima and minima:"));
+    CloseMaxEntFiles(fx.T.State);
+    EXPECT_TRUE(fx.T.Files.OpenNumbers().empty());
+    auto now = ResultFilesSnapshot(fx.T.State.File);
+    EXPECT_EQ(earlier, now);
 }
 
 // The pair statistics keep the pairs i < j only, row after row: for M candidates, M (M - 1) / 2

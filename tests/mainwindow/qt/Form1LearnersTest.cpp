@@ -2,7 +2,9 @@
 // learner's window, which then owns them until its run ends.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -12,6 +14,7 @@
 #include "mainwindow/qt/Form1TestSupport.h"
 #include "mainwindow/qt/LearnerWindowHost.h"
 #include "platform/FileChannels.h"
+#include "support/FolderSnapshot.h"
 
 namespace kestov {
 namespace {
@@ -77,6 +80,40 @@ TEST(Form1Learners, AMaximumEntropyRunEndsTheRunInTheMainWindow) {
     EXPECT_FALSE(maxEnt->isVisible());
     EXPECT_NE(testing::ReadBytes(l.Data.Path() + "FilesForTwoForms/TwoFormsDraftOutput.txt").find("Maximum Entropy"),
               std::string::npos);
+}
+
+// A learner window that is handed the data and left without a run (by its Exit button, or after
+// MaxEnt's sampling, which writes a file of its own) leaves the results of the run before it as
+// they were, byte for byte.
+TEST(Form1Learners, AWindowLeftWithoutARunKeepsTheEarlierResults) {
+    struct Case {
+        const char* option;
+        std::function<void(LearnerWindowHost&)> leave;
+    } cases[] = {
+        {"optGLA", [](LearnerWindowHost& h) { h.GLAWindow()->cmdExit->click(); }},
+        {"optNoisyHarmonicGrammar",
+         [](LearnerWindowHost& h) { h.NoisyHarmonicGrammarWindow()->cmdExit->click(); }},
+        {"optMaximumEntropy", [](LearnerWindowHost& h) { h.MyMaxEntWindow()->cmdExit->click(); }},
+        {"optMaximumEntropy",
+         [](LearnerWindowHost& h) {
+             h.MyMaxEntWindow()->txtPrecision->setText("50");
+             h.MyMaxEntWindow()->mnuExploreFactoricalTypology->trigger();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        LearnerFixture l;
+        Form1& w = *l.F.Window;
+        w.cmdRank->click();
+        const auto earlier = testing::ResultFilesSnapshot(l.F.State().File);
+        ASSERT_EQ(3u, earlier.size());
+        ASSERT_NE(std::string::npos, earlier.at("ResultsForTwoForms.htm").find("</BODY>"));
+        w.findChild<QRadioButton*>(c.option)->click();
+        w.cmdRank->click();
+        c.leave(w.Learners());
+        EXPECT_TRUE(l.F.State().Files().OpenNumbers().empty());
+        EXPECT_EQ(earlier, testing::ResultFilesSnapshot(l.F.State().File));
+    }
 }
 
 }  // namespace
