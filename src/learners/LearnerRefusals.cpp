@@ -1,6 +1,8 @@
 // The learners' refusals of a run and their messages.
 #include "learners/LearnerRefusals.h"
 
+#include <cmath>
+
 #include "platform/NumberFormat.h"
 
 namespace kestov {
@@ -17,6 +19,13 @@ std::string RefusalOfNumberBox(const std::string& text, const std::string& label
     if (!IsNumericText(text)) return NotAValidNumberMessage(label);
     if (!negativeAllowed && Val(text) < 0)
         return "Please enter a number of zero or more in the box labeled \"" + label + "\"";
+    return {};
+}
+
+std::string RefusalOfCountBox(const std::string& text, const std::string& label) {
+    if (std::string refusal = RefusalOfNumberBox(text, label, false); !refusal.empty()) return refusal;
+    if (std::nearbyint(Val(text)) > LargestLearnerCount)
+        return "Please enter a number no larger than 2147483647 in the box labeled \"" + label + "\"";
     return {};
 }
 

@@ -15,6 +15,13 @@ std::string NotAValidNumberMessage(const std::string& label);
 // `negativeAllowed`, a negative number; empty when the box holds a usable number.
 std::string RefusalOfNumberBox(const std::string& text, const std::string& label, bool negativeAllowed);
 
+// The largest count the learners keep in the settings file, which holds it as a Long.
+constexpr double LargestLearnerCount = 2147483647;
+
+// As RefusalOfNumberBox for a count of zero or more, which also refuses a number that rounds to
+// more than LargestLearnerCount.
+std::string RefusalOfCountBox(const std::string& text, const std::string& label);
+
 // Data whose frequencies add up to zero: no candidate is ever heard, so nothing can be learned.
 extern const char* const ZeroTotalFrequencyMessage;
 

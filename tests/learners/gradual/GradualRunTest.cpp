@@ -417,6 +417,7 @@ class GradualRunRefusals : public GradualWindowTest {};
 TEST_F(GradualRunRefusals, BadSettingsAreRefusedWithAMessageNamingTheBox) {
     const std::string notANumber = "Please enter a valid number in the box labeled ";
     const std::string negative = "Please enter a number of zero or more in the box labeled ";
+    const std::string tooLarge = "Please enter a number no larger than 2147483647 in the box labeled ";
     const std::string cycles = "\"Number of times to go through forms\"";
     const std::string initial = "\"Initial plasticity\"";
     const std::string final = "\"Final plasticity\"";
@@ -433,6 +434,8 @@ TEST_F(GradualRunRefusals, BadSettingsAreRefusedWithAMessageNamingTheBox) {
     };
     const std::vector<Case> cases = {
         {Kind::GLA, Cycles, "-2", negative + cycles},
+        {Kind::GLA, Cycles, "2147483648", tooLarge + cycles},
+        {Kind::NoisyHarmonicGrammar, Cycles, "1e12", tooLarge + cycles},
         {Kind::NoisyHarmonicGrammar, Cycles, "-1000", negative + cycles},
         {Kind::GLA, Cycles, "abc", notANumber + cycles},
         {Kind::NoisyHarmonicGrammar, Cycles, "", notANumber + cycles},
@@ -476,7 +479,8 @@ TEST_F(GradualRunRefusals, BadSettingsAreRefusedWithAMessageNamingTheBox) {
 TEST_F(GradualRunRefusals, UsableSettingsAreAccepted) {
     ComputeRanking(Kind::GLA);
     GradualLearner& l = GLAWindow.L;
-    const std::vector<std::string> usable = {"0", " 250 ", "1000.5", "0.002", ".5", "1e3", "+7"};
+    const std::vector<std::string> usable = {"0",  " 250 ", "1000.5", "0.002",
+                                             ".5", "1e3",   "+7",     "2147483647"};
     for (const std::string& text : usable) {
         l.Controls.txtNumberOfCycles = l.Controls.txtUpperPlasticity = l.Controls.txtLowerPlasticity =
             l.Controls.txtTimesToTestGrammar = text;
