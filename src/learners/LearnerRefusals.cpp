@@ -11,6 +11,13 @@ const char* const ZeroTotalFrequencyMessage =
     "Sorry, but the total frequency of forms in your data is zero, making learning impossible.  Please "
     "correct your input file before running the learner again.";
 
+const char* const FrequencyOverflowMessage =
+    "Sorry, but the frequencies in your data are too large for me to add up:  their total (or, for "
+    "maximum entropy, their total weighted by a constraint's violations) goes beyond the largest number I "
+    "can "
+    "hold, making learning impossible.  Please scale the frequencies down (only their "
+    "proportions matter to the learner) before running the learner again.";
+
 std::string NotAValidNumberMessage(const std::string& label) {
     return "Please enter a valid number in the box labeled \"" + label + "\"";
 }

@@ -25,4 +25,9 @@ std::string RefusalOfCountBox(const std::string& text, const std::string& label)
 // Data whose frequencies add up to zero: no candidate is ever heard, so nothing can be learned.
 extern const char* const ZeroTotalFrequencyMessage;
 
+// Data whose frequencies add up to more than a number holds (an infinite frequency among them): every
+// candidate's share of the total would be zero, so nothing would be heard either. A learner that
+// weighs violations by frequency refuses their products on the same grounds.
+extern const char* const FrequencyOverflowMessage;
+
 }  // namespace kestov

@@ -137,13 +137,20 @@ std::string RefusalOfTheRun(const GradualLearner& learner) {
                                         : RefusalOfNumberBox(box.text, box.label, false);
         if (!refusal.empty()) return refusal;
     }
-    // The learner hears only candidates of a positive frequency.
+    // The learner hears only candidates of a positive frequency, each by its share of the total.
+    bool heard = false;
+    double total = 0;
     for (long f = 1; f <= learner.NumberOfForms; ++f) {
-        if (learner.WinnerFrequency(f) > 0) return {};
-        for (long r = 1; r <= learner.NumberOfRivals(f); ++r)
-            if (learner.RivalFrequency(f, r) > 0) return {};
+        heard = heard || learner.WinnerFrequency(f) > 0;
+        total += learner.WinnerFrequency(f);
+        for (long r = 1; r <= learner.NumberOfRivals(f); ++r) {
+            heard = heard || learner.RivalFrequency(f, r) > 0;
+            total += learner.RivalFrequency(f, r);
+        }
     }
-    return ZeroTotalFrequencyMessage;
+    if (!heard) return ZeroTotalFrequencyMessage;
+    if (!std::isfinite(total)) return FrequencyOverflowMessage;
+    return {};
 }
 
 const char* FileOwnerOf(const GradualLearner& learner) {

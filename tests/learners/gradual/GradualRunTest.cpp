@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
+#include "learners/LearnerRefusals.h"
 #include "learners/gradual/GradualWindowTestSupport.h"
 #include "learners/gradual/InitialValues.h"
 #include "learners/gradual/LearnerOptions.h"
@@ -516,6 +518,32 @@ TEST_F(GradualRunRefusals, DataWhoseFrequenciesAreAllZeroAreRefused) {
         EXPECT_EQ(3, OpenFileCount());
         EXPECT_EQ("", Draft());
         CloseGradualLearnerFiles(T.State, w.L);
+    }
+}
+
+// Frequencies whose total goes beyond what a number holds would give every candidate a share of
+// zero: the run is refused before it starts, in both learners.
+TEST_F(GradualRunRefusals, DataWhoseFrequencyTotalOverflowsAreRefused) {
+    const double infinite = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<double>> frequencies = {{1e308, 1e308, 0, 1}, {1e300, 0, infinite, 0}};
+    for (Kind kind : {Kind::GLA, Kind::NoisyHarmonicGrammar}) {
+        for (const std::vector<double>& q : frequencies) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + std::to_string(q[0]));
+            T.State.Data =
+                BuildDataSet({"*Coda", "Max"}, {{"/pat/", {{"pa", q[0], {0, 1}}, {"pat", q[1], {1, 0}}}},
+                                                {"/at/", {{"ta", q[2], {0, 1}}, {"at", q[3], {1, 0}}}}});
+            ComputeRanking(kind);
+            HeadlessLearnerWindow& w = WindowOf(kind);
+            T.UI.Boxes.clear();
+            T.UI.Events.clear();
+            T.UI.Answer(MsgBoxResult::OK);
+            EXPECT_EQ(GradualRunOutcome::Refused, w.Run());
+            ASSERT_EQ(1u, T.UI.Boxes.size());
+            EXPECT_EQ(FrequencyOverflowMessage, T.UI.Boxes[0].Text);
+            EXPECT_TRUE(T.UI.Events.empty());
+            EXPECT_EQ("", Draft());
+            CloseGradualLearnerFiles(T.State, w.L);
+        }
     }
 }
 
