@@ -547,6 +547,40 @@ TEST_F(GradualRunRefusals, DataWhoseFrequencyTotalOverflowsAreRefused) {
     }
 }
 
+// Exact proportions list every token: frequencies of hundreds of millions ask for gigabytes. A list
+// beyond the memory available to the process is refused before learning, with the figures and the
+// way out; the window stays ready for a run without exact proportions.
+TEST_F(GradualRunRefusals, ExactProportionsBeyondTheMemoryAvailableAreRefusedWithTheMemoryNeeded) {
+    TemporaryFolder fake;
+    T.State.MemoryInformation = {fake.Path() + "proc", fake.Path() + "cgroup"};
+    std::filesystem::create_directories(fake.Path() + "proc/self");
+    WriteBytes(fake.Path() + "proc/meminfo", "MemAvailable: 1000000 kB\n");
+    for (Kind kind : {Kind::GLA, Kind::NoisyHarmonicGrammar}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        T.State.Data =
+            BuildDataSet({"*Coda", "Max"}, {{"/pat/", {{"pa", 3e8, {0, 1}}, {"pat", 1e8, {1, 0}}}}});
+        T.State.Settings.ExactProportions = true;
+        ComputeRanking(kind);
+        HeadlessLearnerWindow& w = WindowOf(kind);
+        w.L.Controls.txtNumberOfCycles = "100";
+        ASSERT_TRUE(w.L.Controls.mnuExactProportions);
+        T.UI.Boxes.clear();
+        T.UI.Answer(MsgBoxResult::OK);
+        EXPECT_EQ(GradualRunOutcome::PreparationFailed, w.Run());
+        ASSERT_EQ(1u, T.UI.Boxes.size());
+        EXPECT_EQ(
+            "Sorry, but to present your data in exact proportions I would need a list of 400000000 tokens, "
+            "taking 6.4 GB of memory, and this computer has 1.0 GB.  Please run the learner without exact "
+            "proportions (uncheck \"Present data to GLA in exact proportions\" in the Options menu).",
+            T.UI.Boxes[0].Text);
+        EXPECT_FALSE(w.L.LearningInProgress);
+        // Without exact proportions the same data run.
+        w.L.Controls.mnuExactProportions = false;
+        EXPECT_EQ(GradualRunOutcome::Completed, w.Run());
+        CloseGradualLearnerFiles(T.State, w.L);
+    }
+}
+
 TEST_F(GradualRunDriver, ExitEnablesTheComputeButtons) {
     T.UI.Events.clear();
     LearnerExit(T.State);
