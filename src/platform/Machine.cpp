@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -134,12 +136,32 @@ std::optional<double> RoomUnderVersion1Limits(const std::string& mount, const st
 
 }  // namespace
 
-std::string GigabytesText(double bytes, bool roundUp) {
-    const double tenths = bytes / 1e8;
+namespace {
+
+// `bytes` in units of `tenth` bytes, shown in tens of them with one decimal.
+std::string OneDecimal(double bytes, double tenth, bool roundUp) {
+    const double tenths = bytes / tenth;
     const double rounded = (roundUp ? std::ceil(tenths) : std::floor(tenths)) / 10;
-    char buffer[64];
+    char buffer[400];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 1);
     return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string GigabytesText(double bytes, bool roundUp) { return OneDecimal(bytes, 1e8, roundUp); }
+
+std::string SizeText(double bytes, double scale, bool roundUp) {
+    if (scale >= 1e9) return OneDecimal(bytes, 1e8, roundUp) + " GB";
+    if (scale >= 1e6) return OneDecimal(bytes, 1e5, roundUp) + " MB";
+    return OneDecimal(bytes, 1e2, roundUp) + " KB";
+}
+
+std::optional<double> FreeDiskBytes(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+    if (ec || space.available == static_cast<std::uintmax_t>(-1)) return std::nullopt;
+    return static_cast<double>(space.available);
 }
 
 double PhysicalMemoryBytes() {

@@ -24,8 +24,16 @@ struct MemoryInformationFolders {
 // Falls back on the physical memory when the system says nothing; nothing when nothing is known.
 std::optional<double> MemoryAvailableBytes(const MemoryInformationFolders& folders = {});
 
+// The bytes that a user may still write into the file system that holds `folder`; nothing when
+// the system does not say (no such folder).
+std::optional<double> FreeDiskBytes(const std::string& folder);
+
 // Bytes as gigabytes with one decimal ("13.2"), rounded up or down, so that a need above what the
 // machine has never shows as equal to it.
 std::string GigabytesText(double bytes, bool roundUp);
+
+// Bytes with one decimal and the unit that suits `scale` ("64.1 GB", "3.5 MB", "0.8 KB"), rounded
+// up or down as above.
+std::string SizeText(double bytes, double scale, bool roundUp);
 
 }  // namespace kestov
