@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/FlatOdsReader.h"
+#include "platform/Paths.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextEncoding.h"
 
@@ -184,13 +185,19 @@ void LibreOfficeSpreadsheetReader::Open(const std::string& path) {
     const fs::path output = folder.Path() / "converter-output.txt";
 
     std::vector<std::string> arguments = {
-        program_,        "--headless",
-        "--invisible",   "--norestore",
-        "--nologo",      "--nodefault",
-        "--nolockcheck", "-env:UserInstallation=" + FileUrl((folder.Path() / "profile").string()),
-        "--convert-to",  "fods",
-        "--outdir",      converted.string(),
-        copy.string()};
+        program_,
+        "--headless",
+        "--invisible",
+        "--norestore",
+        "--nologo",
+        "--nodefault",
+        "--nolockcheck",
+        "-env:UserInstallation=" + FileUrl(AbsolutePathForProgram((folder.Path() / "profile").string())),
+        "--convert-to",
+        "fods",
+        "--outdir",
+        AbsolutePathForProgram(converted.string()),
+        AbsolutePathForProgram(copy.string())};
     pid_t pid = StartConverter(arguments, output);
     int status = 0;
     if (!WaitForConverter(pid, timeOutSeconds_, status))

@@ -8,9 +8,10 @@
 #include "data/ReadInputFile.h"
 #include "data/TextHelpers.h"
 #include "data/UseWindowsPrograms.h"
-#include "platform/Launcher.h"
 #include "platform/FileChannels.h"
+#include "platform/Launcher.h"
 #include "platform/NumberFormat.h"
+#include "platform/Paths.h"
 #include "platform/RunTimeError.h"
 #include "results/PrintTable.h"
 #include "results/ResultFiles.h"
@@ -364,7 +365,8 @@ void EditAPrioriRankingsFile(KestovState& state, const std::string& Path) {
     try {
         if (FileExists(state.SpreadsheetProgramLocation)) {
             // The path is handed over as one argument, whatever blanks or quotes it holds.
-            StartResult started = ProgramLauncher().Start(state.SpreadsheetProgramLocation, {Path});
+            StartResult started =
+                ProgramLauncher().Start(state.SpreadsheetProgramLocation, {AbsolutePathForProgram(Path)});
             if (!started.Started())
                 throw RunTimeError(ErrorNumber::FileNotFound, DescriptionOfError(ErrorNumber::FileNotFound));
             ProgramLauncher().Release(started.Handle);
