@@ -334,7 +334,9 @@ TEST(MyMaxEntWindow, CancelAndExitStopALongSampling) {
         EXPECT_EQ("&Run Maxent", w.cmdRun->text());
         EXPECT_FALSE(
             std::filesystem::exists(fx.T.State.File.OutputFolder + "SampleStochasticFactorialTypology.txt"));
-        if (exit) EXPECT_TRUE(fx.T.Files.OpenNumbers().empty());
+        if (exit) {
+            EXPECT_TRUE(fx.T.Files.OpenNumbers().empty());
+        }
     }
 }
 
