@@ -235,8 +235,8 @@ bool RedimensioningFinalStep(KestovState& state) {
     // finds the arrays of the last read still held: they are let go before the new ones are made, so
     // their bytes count as room beside what the process can still take.
     const double need = DataSetBytes(forms, rivals, constraints, data.MaximumNumberOfAPrioriRankingPairs);
-    if (const std::optional<double> available = MemoryAvailableBytes(state.MemoryInformation)) {
-        const double have = *available + HeldDataSetBytes(data);
+    if (const double left = MemoryLeftForTheProgram(state.MemoryInformation); std::isfinite(left)) {
+        const double have = left + HeldDataSetBytes(data);
         if (need > have) {
             TooLargeForTheMemory(state, data.MaximumNumberOfForms, data.MaximumNumberOfRivals + 1,
                                  constraints, need, have);

@@ -2,6 +2,7 @@
 // memory still available to the process from /proc and the control-group files.
 #include "platform/Machine.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +11,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace kestov {
@@ -188,6 +191,20 @@ std::optional<double> MemoryAvailableBytes(const MemoryInformationFolders& folde
     if (available) return available;
     if (const double physical = PhysicalMemoryBytes(); physical > 0) return physical;
     return std::nullopt;
+}
+
+double MemoryLeftForTheProgram(const MemoryInformationFolders& folders) {
+    double left = MemoryAvailableBytes(folders).value_or(std::numeric_limits<double>::infinity());
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        std::ifstream statm(folders.Proc + "/self/statm");
+        double pages = 0;
+        const long pageSize = sysconf(_SC_PAGE_SIZE);
+        if (statm >> pages && pageSize > 0)
+            left = std::min(left, std::max(0.0, static_cast<double>(limit.rlim_cur) -
+                                                    pages * static_cast<double>(pageSize)));
+    }
+    return left;
 }
 
 }  // namespace kestov

@@ -36,4 +36,9 @@ std::string GigabytesText(double bytes, bool roundUp);
 // up or down as above.
 std::string SizeText(double bytes, double scale, bool roundUp);
 
+// The memory the program may still take, in bytes: the least of what the system has available to
+// the process (MemoryAvailableBytes) and what the program's own limit (ulimit -v) leaves; infinity
+// when neither is known.
+double MemoryLeftForTheProgram(const MemoryInformationFolders& folders = {});
+
 }  // namespace kestov

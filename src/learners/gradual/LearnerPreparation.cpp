@@ -91,7 +91,10 @@ void RecordInitialValues(KestovState& state, GradualLearner& l) {
     state.Files().PrintLine(static_cast<int>(l.FullHistoryFile), line);
 }
 
-// Steps 7 to 13; the caller handles the run-time errors.
+// The preparation from the starting values on: the initial values kept, the exact-proportion list,
+// the history files, the a priori rankings, the learning schedule and the full history's first
+// line. False when one of them refused the run (after its message); the caller handles the
+// run-time errors.
 bool PrepareFromStartingValues(KestovState& state, GradualLearner& l, const std::string*& fileBeingOpened) {
     if (!SetStartingValues(state, l)) return false;
     const Array1<double>& v = l.Values();
@@ -205,14 +208,15 @@ bool FormDataPresentationArray(KestovState& state, GradualLearner& learner) {
     // which is refused before anything is made (beyond any machine's memory when the system does not
     // say what is available).
     const double need = tokens * sizeof(DataPresentationEntry);
-    const std::optional<double> available = MemoryAvailableBytes(state.MemoryInformation);
-    if ((available && need > *available) || tokens > 1e15) {
+    const double left = MemoryLeftForTheProgram(state.MemoryInformation);
+    if (need > left || tokens > 1e15) {
         char count[400];
         std::snprintf(count, sizeof count, "%.0f", tokens);
         state.UI().MsgBox(
             "Sorry, but to present your data in exact proportions I would need a list of " +
                 std::string(count) + " tokens, taking " + GigabytesText(need, true) +
-                " GB of memory, and this computer has " + GigabytesText(available.value_or(0), false) +
+                " GB of memory, and this computer has " +
+                GigabytesText(std::isfinite(left) ? left : 0, false) +
                 " GB.  Please run the learner without exact proportions (uncheck \"Present data "
                 "to GLA in exact proportions\" in the Options menu).",
             MsgBoxButtons::OK, LearnerIcon(l));

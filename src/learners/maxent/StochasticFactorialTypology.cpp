@@ -61,13 +61,13 @@ bool RoomForThePairStatistics(KestovState& state, const MaxEntSession& s) {
     long M = 0;
     for (long f = 1; f <= s.NumberOfForms; ++f) M += s.NumberOfRivals(f) + 1;
     const double need = PairStatisticsBytes(M);
-    const std::optional<double> available = MemoryAvailableBytes(state.MemoryInformation);
-    if (!available || need <= *available) return true;
+    const double left = MemoryLeftForTheProgram(state.MemoryInformation);
+    if (need <= left) return true;
     state.UI().MsgBox("Sorry, but to sample the typology of your " + std::to_string(M) +
                           " candidates I would need " + GigabytesText(need, true) +
                           " GB of memory for the differences between their probabilities, and this computer "
                           "has " +
-                          GigabytesText(*available, false) + " GB.  Click OK to continue.",
+                          GigabytesText(left, false) + " GB.  Click OK to continue.",
                       MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
     return false;
 }
