@@ -150,9 +150,11 @@ void RunATTDot(KestovState& state, double moreSeconds) {
 
     // The PostScript picture is asked for but not awaited; the GIF drawing is.
     Launcher& launcher = ProgramLauncher();
-    const StartResult postScriptDrawing = launcher.Start(dot, {"-Tps", source, "-o", postScript});
+    const StartResult postScriptDrawing = launcher.Start(
+        dot, {"-Tps", AbsolutePathForProgram(source), "-o", AbsolutePathForProgram(postScript)});
     if (postScriptDrawing.Started()) RememberDot(postScriptDrawing.Handle);
-    const StartResult drawing = launcher.Start(dot, {"-Tgif", source, "-o", picture});
+    const StartResult drawing =
+        launcher.Start(dot, {"-Tgif", AbsolutePathForProgram(source), "-o", AbsolutePathForProgram(picture)});
     if (!drawing.Started()) {
         EndDotDrawings();
         CannotPlot(state);

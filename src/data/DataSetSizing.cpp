@@ -33,6 +33,18 @@ void DimensionDataSetArrays(DataSet& d, long forms, long rivals, long constraint
     d.RivalViolations.ReDim(forms, rivals, constraints);
 }
 
+double HeldDataSetBytes(const DataSet& d) {
+    return DataSetBytes(d.RivalViolations.UBound(1), d.RivalViolations.UBound(2), d.ConstraintName.UBound(),
+                        d.APrioriRankingPair.UBound(1));
+}
+
+void ReleaseDataSetArrays(DataSet& d) {
+    DimensionDataSetArrays(d, -1, -1, -1);
+    d.Faithfulness.ReDim(-1);
+    d.APrioriRankingsTable.ReDim(-1, -1);
+    d.APrioriRankingPair.ReDim(-1, 1);
+}
+
 void DimensionDataSet(DataSet& d, long forms, long rivals, long constraints) {
     d.NumberOfForms = d.MaximumNumberOfForms = forms;
     d.NumberOfConstraints = d.MaximumNumberOfConstraints = constraints;

@@ -15,6 +15,13 @@ void DimensionDataSetArrays(DataSet& d, long forms, long rivals, long constraint
 // a priori rankings table and `rankingPairs` a priori ranking pairs), counted without overflow.
 double DataSetBytes(long forms, long rivals, long constraints, long rankingPairs);
 
+// The bytes that the arrays of a read held in `d` take, by their upper bounds.
+double HeldDataSetBytes(const DataSet& d);
+
+// Lets go of every array that a read re-creates, so that the next read's arrays are not made while
+// the last read's are still held.
+void ReleaseDataSetArrays(DataSet& d);
+
 // A data set of `forms` inputs, `rivals` rivals at the most and `constraints` constraints: the
 // counts and the three bounds set to these, and the arrays dimensioned as above.
 void DimensionDataSet(DataSet& d, long forms, long rivals, long constraints);

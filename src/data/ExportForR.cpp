@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "data/CurrentFile.h"
 #include "data/ExportForPraat.h"
@@ -12,6 +14,7 @@
 #include "data/KestovState.h"
 #include "data/ReadInputFile.h"
 #include "platform/FileChannels.h"
+#include "platform/Machine.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
@@ -43,30 +46,39 @@ class RFileWriter {
     // Writes the header and the rows of every form; False, after its message, at the first form
     // whose data do not fit a logistic regression.
     bool Write(int number) {
-        std::string header = "Input\tWinner\tWinnerIndex\tWhichToke\tHowManyTokens";
-        for (long c = 1; c <= data_.NumberOfConstraints; ++c)
-            header += "\t" + MakeLegalVariableName(data_.ConstraintName(c));
-        files_.PrintLine(number, header);
+        files_.PrintLine(number, Header());
         for (long f = 1; f <= data_.NumberOfForms; ++f) {
             if (!Fits(f)) return false;
-            std::string differences;
-            for (long c = 1; c <= data_.NumberOfConstraints; ++c)
-                differences += "\t" + PrintForm(static_cast<double>(data_.RivalViolations(f, 1, c) -
-                                                                    data_.WinnerViolations(f, c)));
+            const std::string differences = Differences(f);
             const long winnerTokens = static_cast<long>(data_.WinnerFrequency(f));
             const long rivalTokens = static_cast<long>(data_.RivalFrequency(f, 1));
+            const std::string winnerStart = RowStart(f, data_.Winner(f), "1");
+            const std::string rivalStart = RowStart(f, data_.Rival(f, 1), "0");
             for (long t = 1; t <= winnerTokens; ++t) {
                 CautionOnce(f);
-                WriteRow(number, f, data_.Winner(f), "1", t, winnerTokens, differences);
+                WriteRow(number, winnerStart, t, winnerTokens, differences);
             }
-            for (long t = 1; t <= rivalTokens; ++t)
-                WriteRow(number, f, data_.Rival(f, 1), "0", t, rivalTokens, differences);
+            for (long t = 1; t <= rivalTokens; ++t) WriteRow(number, rivalStart, t, rivalTokens, differences);
         }
         return true;
     }
 
+    // The bytes Write puts into the file: the header and the rows of the forms before the first one
+    // that does not fit, counted without writing them.
+    double Bytes() const {
+        double bytes = static_cast<double>(Header().size()) + 2;
+        for (long f = 1; f <= data_.NumberOfForms; ++f) {
+            if (!Problem(f).empty()) break;
+            const double differences = static_cast<double>(Differences(f).size());
+            const double winnerTokens = data_.WinnerFrequency(f), rivalTokens = data_.RivalFrequency(f, 1);
+            bytes += RowsBytes(RowStart(f, data_.Winner(f), "1").size() + differences, winnerTokens);
+            bytes += RowsBytes(RowStart(f, data_.Rival(f, 1), "0").size() + differences, rivalTokens);
+        }
+        return bytes;
+    }
+
   private:
-    bool Fits(long f) {
+    std::string Problem(long f) const {
         std::string problem;
         if (data_.NumberOfRivals(f) != 1)
             problem = "The form " + data_.InputForm(f) +
@@ -89,9 +101,48 @@ class RFileWriter {
                       "all frequencies are integers.";
         else if (data_.RivalFrequency(f, 1) > MostTokens)
             problem = TooManyTokens(data_.InputForm(f), "second");
+        return problem;
+    }
+
+    bool Fits(long f) {
+        const std::string problem = Problem(f);
         if (problem.empty()) return true;
         state_.UI().MsgBox(problem, MsgBoxButtons::OK, MsgBoxIcon::None);
         return false;
+    }
+
+    std::string Header() const {
+        std::string header = "Input\tWinner\tWinnerIndex\tWhichToke\tHowManyTokens";
+        for (long c = 1; c <= data_.NumberOfConstraints; ++c)
+            header += "\t" + MakeLegalVariableName(data_.ConstraintName(c));
+        return header;
+    }
+
+    // The constraint columns, the same in every row of a form.
+    std::string Differences(long f) const {
+        std::string differences;
+        for (long c = 1; c <= data_.NumberOfConstraints; ++c)
+            differences +=
+                "\t" +
+                PrintForm(static_cast<double>(data_.RivalViolations(f, 1, c) - data_.WinnerViolations(f, c)));
+        return differences;
+    }
+
+    // The texts are quoted, so that R reads a quote, an apostrophe or a "#" in them as written.
+    std::string RowStart(long f, const std::string& candidate, const char* winnerIndex) const {
+        return QuotedText(data_.InputForm(f)) + "\t" + QuotedText(candidate) + "\t" + winnerIndex + "\t";
+    }
+
+    // The bytes of `tokens` rows whose fixed part takes `fixed` bytes: each adds its token number, a
+    // tab, the count of tokens and the line end.
+    static double RowsBytes(double fixed, double tokens) {
+        if (tokens < 1) return 0;
+        const double countDigits = static_cast<double>(std::to_string(static_cast<long>(tokens)).size());
+        double tokenDigits = 0;
+        // Token numbers of d digits run from 10^(d-1) to 10^d - 1.
+        for (double first = 1, d = 1; first <= tokens; first *= 10, ++d)
+            tokenDigits += d * (std::min(tokens, first * 10 - 1) - first + 1);
+        return tokens * (fixed + 1 + countDigits + 2) + tokenDigits;
     }
 
     void CautionOnce(long f) {
@@ -108,12 +159,9 @@ class RFileWriter {
         }
     }
 
-    // The texts are quoted, so that R reads a quote, an apostrophe or a "#" in them as written.
-    void WriteRow(int number, long f, const std::string& candidate, const char* winnerIndex, long token,
-                  long tokens, const std::string& differences) {
-        files_.PrintLine(number, QuotedText(data_.InputForm(f)) + "\t" + QuotedText(candidate) + "\t" +
-                                     winnerIndex + "\t" + std::to_string(token) + "\t" +
-                                     std::to_string(tokens) + differences);
+    void WriteRow(int number, const std::string& start, long token, long tokens,
+                  const std::string& differences) {
+        files_.PrintLine(number, start + std::to_string(token) + "\t" + std::to_string(tokens) + differences);
     }
 
     KestovState& state_;
@@ -132,18 +180,35 @@ std::string MakeLegalVariableName(const std::string& name) {
     return legal;
 }
 
+double RFileBytes(KestovState& state) { return RFileWriter(state).Bytes(); }
+
 void SaveAsR(KestovState& state) {
     CurrentFile& file = state.File;
     CreateAFolderForOutputFiles(file, state.UI(), state.SupportContact);
     if (RefusedForTheOutputFolder(state)) return;
+    const std::string name = file.FileName + "ForR" + (EndsInBackup(file.FileName) ? "" : ".txt");
+    const std::string path = file.OutputFolder + name;
+    // A temporary file that an export cut short (the program killed) left beside the R file.
+    DeleteFileIfPresent(path + ".saving");
     bool dataRead = false;
     if (!RunExportStep(state, file.FullPath(), [&] { dataRead = DigestTheInputFile(state); })) return;
     // The reader has said what went wrong; the arrays hold no data of this file.
     if (!dataRead) return;
 
-    const std::string name = file.FileName + "ForR" + (EndsInBackup(file.FileName) ? "" : ".txt");
-    const std::string path = file.OutputFolder + name;
     RFileWriter writer(state);
+    // One row per token can make a file of many gigabytes from a small input file: its size is known
+    // before anything is written, and a file that the disk cannot hold is not begun.
+    const double need = writer.Bytes();
+    if (const std::optional<double> room = FreeDiskBytes(file.OutputFolder); room && need > *room) {
+        state.UI().MsgBox(
+            "Sorry, the file " + name + " would take " + SizeText(need, need, true) +
+                " of disk space, and the disk of the folder " + file.OutputFolder + " has only " +
+                SizeText(*room, need, false) +
+                " free.  Please make room on the disk, or export data with smaller frequencies, "
+                "and try again.",
+            MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+        return;
+    }
     bool written = false;
     const bool done = RunExportStep(state, path, [&] {
         // A form that does not fit stops the export; the rows before it are not left behind as if

@@ -11,6 +11,7 @@
 #include "data/KestovArray.h"
 #include "platform/Clock.h"
 #include "platform/FileChannels.h"
+#include "platform/Machine.h"
 #include "platform/Random.h"
 #include "platform/UserInterface.h"
 
@@ -162,6 +163,8 @@ struct KestovState {
     std::string GraphVizDownloadAddress = "https://graphviz.org/download/";  // where GraphViz dot is offered
     std::string PDFReaderDownloadAddress = "https://get.adobe.com/reader/";  // where a PDF reader is offered
     std::string CommandLine;  // the file named on the command line, if any
+    // Where the memory still available to the process is read from (tests point it at fake files).
+    MemoryInformationFolders MemoryInformation;
     // The per-user working folder, without a trailing separator: its files are SafePlace + "/" + name.
     std::string SafePlace;
     // How View Results shows results: "InternalViewer", "User specified", "Shell execute", "WebPage",

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <new>
+#include <optional>
 
 #include "data/DataSetSizing.h"
 #include "data/KestovState.h"
@@ -108,25 +109,16 @@ void NoFormsAfterTheRead(KestovState& state) {
         state.UI().RunExitCommand();
 }
 
-// Bytes as gigabytes with one decimal, rounded up or down, so that a need above what the machine
-// has never shows as equal to it.
-std::string Gigabytes(double bytes, bool roundUp) {
-    const double tenths = bytes / 1e8;
-    const double rounded = (roundUp ? std::ceil(tenths) : std::floor(tenths)) / 10;
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 1);
-    return std::string(buffer, result.ptr);
-}
-
 void TooLargeForTheMemory(KestovState& state, long inputs, long candidates, long constraints, double need,
                           double have) {
-    state.UI().MsgBox(
-        "Sorry, your input file " + state.File.FullPath() +
-            " is too large for the memory of this computer:  for its " + std::to_string(inputs) +
-            " inputs, up to " + std::to_string(candidates) + " candidates per input and " +
-            std::to_string(constraints) + " constraints I would need " + Gigabytes(need, true) +
-            " GB of memory, and this computer has " + Gigabytes(have, false) + " GB.  Click OK to continue.",
-        MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+    state.UI().MsgBox("Sorry, your input file " + state.File.FullPath() +
+                          " is too large for the memory of this computer:  for its " +
+                          std::to_string(inputs) + " inputs, up to " + std::to_string(candidates) +
+                          " candidates per input and " + std::to_string(constraints) +
+                          " constraints I would need " + GigabytesText(need, true) +
+                          " GB of memory, and this computer has " + GigabytesText(have, false) +
+                          " GB.  Click OK to continue.",
+                      MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
 }
 
 // Puts the counts computed from a spreadsheet's structural descriptions in place of the file's.
@@ -239,16 +231,21 @@ bool RedimensioningFinalStep(KestovState& state) {
     const long forms = data.MaximumNumberOfForms + data.MaximumNumberOfConstraints;
     const long rivals = data.MaximumNumberOfRivals + 3;
     const long constraints = std::max(0L, data.MaximumNumberOfConstraints);
-    // Refused before anything is made, with the counts of the pre-scan.
+    // Refused before anything is made, with the counts of the pre-scan. A re-read (an export, Reload)
+    // finds the arrays of the last read still held: they are let go before the new ones are made, so
+    // their bytes count as room beside what the process can still take.
     const double need = DataSetBytes(forms, rivals, constraints, data.MaximumNumberOfAPrioriRankingPairs);
-    const double have = PhysicalMemoryBytes();
-    if (have > 0 && need > have) {
-        TooLargeForTheMemory(state, data.MaximumNumberOfForms, data.MaximumNumberOfRivals + 1, constraints,
-                             need, have);
-        return false;
+    if (const double left = MemoryLeftForTheProgram(state.MemoryInformation); std::isfinite(left)) {
+        const double have = left + HeldDataSetBytes(data);
+        if (need > have) {
+            TooLargeForTheMemory(state, data.MaximumNumberOfForms, data.MaximumNumberOfRivals + 1,
+                                 constraints, need, have);
+            return false;
+        }
     }
     data.MaximumNumberOfForms = forms;
     data.MaximumNumberOfRivals = rivals;
+    ReleaseDataSetArrays(data);
     try {
         DimensionDataSetArrays(data, forms, rivals, constraints);
         data.Faithfulness.ReDim(constraints);

@@ -53,7 +53,16 @@ class SpreadsheetInputReader {
     bool Read(const std::string& workbook) {
         UserInterface& ui = state_.UI();
         ui.ShowProgress("Processing Input File...");
-        sheet_.Open(workbook);
+        try {
+            sheet_.Open(workbook);
+        } catch (const RunTimeError& error) {
+            if (error.Number() != ErrorNumber::CannotCreateObject) throw;
+            // Without the spreadsheet program no workbook can be read: the user is told what to
+            // install, and the read fails as any refused read does.
+            ui.ShowProgress("");
+            ui.MsgBox(error.Description(), MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            return false;
+        }
         open_ = true;
 
         // Phonetic font of the transcriptions.

@@ -6,6 +6,7 @@
 
 #include "data/KestovState.h"
 #include "platform/Launcher.h"
+#include "platform/Paths.h"
 #include "platform/RunTimeError.h"
 
 namespace kestov {
@@ -32,7 +33,7 @@ long ResultForOpenerExit(const ProcessEnd& end) {
 
 long OpenWithWindowsProgram(KestovState& state, const std::string& path) {
     Launcher& launcher = ProgramLauncher();
-    StartResult start = launcher.Start(OpenerProgram, {path});
+    StartResult start = launcher.Start(OpenerProgram, {AbsolutePathForProgram(path)});
     if (!start.Started()) {
         // Without xdg-open nothing can open the file.
         return start.Errno == ENOENT || start.Errno == EACCES ? OpenResult::NoProgram : start.Errno;

@@ -4,11 +4,13 @@
 #include "arguments/HasseDrawing.h"
 #include "data/KestovState.h"
 #include "data/ReadInputFile.h"
+#include "data/TabDelimitedInputFile.h"
 #include "data/UseWindowsPrograms.h"
 #include "mainwindow/StartUp.h"
 #include "platform/FileChannels.h"
 #include "platform/Launcher.h"
 #include "platform/RunTimeError.h"
+#include "ranking/APrioriRankings.h"
 #include "settings/ResultFileOwners.h"
 
 namespace kestov {
@@ -113,6 +115,30 @@ void ReloadCurrentInputFile(KestovState& state) {
     ForgetHassePicture(state);
     DigestTheInputFile(state);
     state.ResultsProduced = false;
+}
+
+void SaveCurrentInputFileAsTxt(KestovState& state) {
+    const CurrentFile& file = state.File;
+    const bool legacy = file.FileSuffix == ".in";
+    if (!SaveCurrentFileAsTabDelimited(state)) return;
+    if (!legacy || state.Data.NumberOfAPrioriRankingPairs == 0) return;
+    const std::string inputFile = file.FullPath();
+    const std::string txt = file.InputFilePath + file.FileName + ".txt";
+    const std::string rankings = APrioriRankingsFilePath(state);
+    const std::string opening =
+        "The tab-delimited file " + txt + " cannot hold the a priori rankings of " + inputFile;
+    if (SaveLegacyPairsAsAPrioriRankingsFile(state))
+        state.UI().MsgBox(opening + ", so I have written them into the a priori rankings file " + rankings +
+                              ".  Kestov uses them with " + txt +
+                              " when \"Rank constraints constrained by a priori rankings\" is checked.",
+                          MsgBoxButtons::OK, MsgBoxIcon::Information);
+    else
+        state.UI().MsgBox(
+            opening + ".  I have not written them into the a priori rankings file " + rankings +
+                ", because that file exists already and I keep it as it is; your a priori rankings "
+                "remain in " +
+                inputFile + ".",
+            MsgBoxButtons::OK, MsgBoxIcon::Information);
 }
 
 }  // namespace kestov

@@ -22,4 +22,9 @@ void EditTheInputFileWithSpreadsheet(KestovState& state);
 // its main screen.)
 void ReloadCurrentInputFile(KestovState& state);
 
+// "Save as .txt file": writes the current data set as a tab-delimited file beside the input file.
+// A tab-delimited file cannot hold the a priori rankings of a ".in" file: they are written beside it
+// as the a priori rankings file (unless one exists already, which is kept), and a message says which.
+void SaveCurrentInputFileAsTxt(KestovState& state);
+
 }  // namespace kestov

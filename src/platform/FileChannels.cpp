@@ -2,6 +2,7 @@
 #include "platform/FileChannels.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,29 @@ std::string DraftPathFor(const std::string& path) {
     const fs::path p(path);
     return (p.parent_path() / ("." + p.filename().string() + "." + std::to_string(::getpid()) + ".draft"))
         .string();
+}
+
+// Removes the drafts of `path` that programs no longer running left behind (a program killed in a
+// run): a draft is named after its program's process number, and no process of that number is there.
+void RemoveDraftsOfEndedPrograms(const std::string& path) {
+    const fs::path p(path);
+    const std::string prefix = "." + p.filename().string() + ".";
+    const std::string suffix = ".draft";
+    std::error_code ec;
+    fs::directory_iterator entries(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec);
+    if (ec) return;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(entry.path().c_str());
+    }
 }
 
 int OpenExclusively(const std::string& path) {
@@ -149,6 +173,7 @@ void FileChannels::OpenDraftForOutput(int number, const std::string& path, const
     channel->owner = owner;
     channel->mode = ChannelMode::Output;
     channel->draftPath = DraftPathFor(path);
+    RemoveDraftsOfEndedPrograms(path);
     channel->fd = OpenExclusively(channel->draftPath);
     if (channel->fd < 0 && errno == EEXIST) {
         // Left by an earlier program of this number that ended without closing it (this one

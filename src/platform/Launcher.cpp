@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/Clock.h"
+#include "platform/Paths.h"
 
 extern char** environ;
 
@@ -115,7 +116,9 @@ ScopedProgramLauncher::~ScopedProgramLauncher() { installedLauncher = previous_;
 
 bool StartProgram(const std::string& location, const std::vector<std::string>& arguments) {
     Launcher& launcher = ProgramLauncher();
-    StartResult start = launcher.Start(location, arguments);
+    std::vector<std::string> files;
+    for (const std::string& argument : arguments) files.push_back(AbsolutePathForProgram(argument));
+    StartResult start = launcher.Start(location, files);
     if (!start.Started()) return false;
     launcher.Release(start.Handle);
     return true;

@@ -84,7 +84,8 @@ private:
 // false when it could not be started. KestovState holds one, so tests can replace it.
 using ProgramStarter = std::function<bool(const std::string& location, const std::vector<std::string>& arguments)>;
 
-// The real ProgramStarter: starts the program through ProgramLauncher() and leaves it running.
+// The real ProgramStarter: starts the program through ProgramLauncher() on the files `arguments`,
+// each made absolute (AbsolutePathForProgram), and leaves it running.
 bool StartProgram(const std::string& location, const std::vector<std::string>& arguments);
 
 // Waits for a started program by polling: each pass yields once (`yield`, the event loop) and asks

@@ -45,4 +45,11 @@ std::string ProgramFolder() {
     return WithTrailingSeparator(fs::weakly_canonical(installed, ec).string());
 }
 
+std::string AbsolutePathForProgram(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find("://") != std::string::npos) return path;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? "./" + path : absolute.string();
+}
+
 }  // namespace kestov

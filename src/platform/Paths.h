@@ -19,4 +19,9 @@ std::string ExecutableFolder();
 // `folder` with a trailing "/" added when it has none.
 std::string WithTrailingSeparator(const std::string& folder);
 
+// `path` as it is handed to another program: made absolute against the working directory, so that a
+// relative path beginning with "-" (from the command line or the settings file) is never taken for
+// an option. An empty or absolute path, and a web address ("scheme://..."), stay as they are.
+std::string AbsolutePathForProgram(const std::string& path);
+
 }  // namespace kestov

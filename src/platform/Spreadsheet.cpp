@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/FlatOdsReader.h"
+#include "platform/Paths.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextEncoding.h"
 
@@ -124,14 +125,13 @@ pid_t StartConverter(const std::vector<std::string>& arguments, const fs::path& 
     int rc = posix_spawnp(&pid, strings[0].c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        std::string why =
-            rc == ENOENT ? "it is not installed, or not on the search path" : std::string(std::strerror(rc));
-        throw RunTimeError(ErrorNumber::CannotCreateObject,
+    if (rc == ENOENT)
+        throw RunTimeError(ErrorNumber::CannotCreateObject, SpreadsheetProgramMissingMessage(arguments[0]));
+    if (rc != 0)
+        throw RunTimeError(ErrorNumber::ApplicationDefined,
                            "Kestov can't start the spreadsheet program " + arguments[0] +
-                               " (LibreOffice), which it needs to read spreadsheet input files: " + why +
-                               ".");
-    }
+                               " (LibreOffice), which it needs to read spreadsheet input files: " +
+                               std::string(std::strerror(rc)) + ".");
     return pid;
 }
 
@@ -159,6 +159,14 @@ bool WaitForConverter(pid_t pid, double seconds, int& status) {
 
 }  // namespace
 
+std::string SpreadsheetProgramMissingMessage(const std::string& program) {
+    return "Kestov can't start the spreadsheet program " + program +
+           ": it is not installed, or not on the search path.  LibreOffice is needed to read workbooks "
+           "(spreadsheet input files).  On Debian or Ubuntu it comes in the package libreoffice-calc, or "
+           "libreoffice-calc-nogui without its windows (sudo apt-get install libreoffice-calc-nogui).  "
+           "Meanwhile you can save the workbook as a tab-delimited text file and open that.";
+}
+
 LibreOfficeSpreadsheetReader::LibreOfficeSpreadsheetReader(std::string program, double timeOutSeconds)
     : program_(std::move(program)), timeOutSeconds_(timeOutSeconds) {}
 
@@ -184,13 +192,19 @@ void LibreOfficeSpreadsheetReader::Open(const std::string& path) {
     const fs::path output = folder.Path() / "converter-output.txt";
 
     std::vector<std::string> arguments = {
-        program_,        "--headless",
-        "--invisible",   "--norestore",
-        "--nologo",      "--nodefault",
-        "--nolockcheck", "-env:UserInstallation=" + FileUrl((folder.Path() / "profile").string()),
-        "--convert-to",  "fods",
-        "--outdir",      converted.string(),
-        copy.string()};
+        program_,
+        "--headless",
+        "--invisible",
+        "--norestore",
+        "--nologo",
+        "--nodefault",
+        "--nolockcheck",
+        "-env:UserInstallation=" + FileUrl(AbsolutePathForProgram((folder.Path() / "profile").string())),
+        "--convert-to",
+        "fods",
+        "--outdir",
+        AbsolutePathForProgram(converted.string()),
+        AbsolutePathForProgram(copy.string())};
     pid_t pid = StartConverter(arguments, output);
     int status = 0;
     if (!WaitForConverter(pid, timeOutSeconds_, status))

@@ -14,9 +14,13 @@ class FlatOdsDocument;
 
 // Run-time error numbers of the spreadsheet program.
 namespace ErrorNumber {
-constexpr int CannotCreateObject = 429;   // the spreadsheet program cannot be started
+constexpr int CannotCreateObject = 429;   // the spreadsheet program cannot be started (not installed)
 constexpr int ApplicationDefined = 1004;  // the workbook cannot be opened or read
 }  // namespace ErrorNumber
+
+// What Kestov says when the spreadsheet program `program` is not there to read a workbook: that
+// LibreOffice is needed, and which Debian package installs it.
+std::string SpreadsheetProgramMissingMessage(const std::string& program);
 
 class SpreadsheetReader {
   public:

@@ -2,15 +2,17 @@
 // shared table, the loop search with its report, and the printed table.
 #include "ranking/APrioriRankings.h"
 
+#include <functional>
 #include <vector>
 
 #include "data/CurrentFile.h"
 #include "data/ReadInputFile.h"
 #include "data/TextHelpers.h"
 #include "data/UseWindowsPrograms.h"
-#include "platform/Launcher.h"
 #include "platform/FileChannels.h"
+#include "platform/Launcher.h"
 #include "platform/NumberFormat.h"
+#include "platform/Paths.h"
 #include "platform/RunTimeError.h"
 #include "results/PrintTable.h"
 #include "results/ResultFiles.h"
@@ -177,8 +179,9 @@ void WriteSideFile(KestovState& state, const std::string& path, const std::vecto
     files.Close(number);
 }
 
+// The lines of the a priori rankings file: "1" in cell (i, j) where `dominates`(i, j), else empty.
 std::vector<std::string> APrioriFileLines(long numberOfConstraints, const Array1<std::string>& abbrev,
-                                          const Array1<long>* stratum) {
+                                          const std::function<bool(long, long)>& dominates) {
     std::vector<std::string> lines;
     std::string header;
     for (long j = 1; j <= numberOfConstraints; ++j) header += "\t" + abbrev(j);
@@ -187,7 +190,7 @@ std::vector<std::string> APrioriFileLines(long numberOfConstraints, const Array1
         std::string row = abbrev(i);
         for (long j = 1; j <= numberOfConstraints; ++j) {
             row += "\t";
-            if (stratum && (*stratum)(i) < (*stratum)(j)) row += "1";
+            if (dominates && dominates(i, j)) row += "1";
         }
         lines.push_back(row);
     }
@@ -206,7 +209,21 @@ std::string APrioriLoopReportPath(const KestovState& state) {
 
 void SaveStrataAsAPrioriRankings(KestovState& state, long /*NumberOfStrata*/, const Array1<long>& Stratum,
                                  long NumberOfConstraints, const Array1<std::string>& Abbrev) {
-    WriteSideFile(state, APrioriRankingsFilePath(state), APrioriFileLines(NumberOfConstraints, Abbrev, &Stratum));
+    WriteSideFile(state, APrioriRankingsFilePath(state),
+                  APrioriFileLines(NumberOfConstraints, Abbrev,
+                                   [&](long i, long j) { return Stratum(i) < Stratum(j); }));
+}
+
+bool SaveLegacyPairsAsAPrioriRankingsFile(KestovState& state) {
+    const DataSet& data = state.Data;
+    const std::string path = APrioriRankingsFilePath(state);
+    if (data.NumberOfAPrioriRankingPairs == 0 || FileExists(path)) return false;
+    const Array2<bool> table = LegacyAPrioriTable(state, data.NumberOfConstraints);
+    CreateAFolderForOutputFiles(state.File, state.UI(), state.SupportContact);
+    WriteSideFile(state, path, APrioriFileLines(data.NumberOfConstraints, data.Abbrev, [&](long i, long j) {
+                      return table(i, j);
+                  }));
+    return true;
 }
 
 bool ReadAPrioriRankings(KestovState& state, long NumberOfConstraints, const Array1<std::string>& Abbrev) {
@@ -364,7 +381,8 @@ void EditAPrioriRankingsFile(KestovState& state, const std::string& Path) {
     try {
         if (FileExists(state.SpreadsheetProgramLocation)) {
             // The path is handed over as one argument, whatever blanks or quotes it holds.
-            StartResult started = ProgramLauncher().Start(state.SpreadsheetProgramLocation, {Path});
+            StartResult started =
+                ProgramLauncher().Start(state.SpreadsheetProgramLocation, {AbsolutePathForProgram(Path)});
             if (!started.Started())
                 throw RunTimeError(ErrorNumber::FileNotFound, DescriptionOfError(ErrorNumber::FileNotFound));
             ProgramLauncher().Release(started.Handle);

@@ -36,6 +36,11 @@ void SaveStrataAsAPrioriRankings(KestovState& state, long NumberOfStrata, const 
 // A loop in the rankings ends the program after writing the loop report.
 bool ReadAPrioriRankings(KestovState& state, long NumberOfConstraints, const Array1<std::string>& Abbrev);
 
+// Writes the a priori ranking pairs that the legacy input file now read carried as the a priori
+// rankings file ("1" in each pair's cell), unless that file exists already: the user's own is never
+// replaced. True when the file was written.
+bool SaveLegacyPairsAsAPrioriRankingsFile(KestovState& state);
+
 // Constraint Demotion on the table alone; true when the table holds a loop, after writing the
 // loop report.
 bool FindAPrioriRankingLoop(KestovState& state, const Array2<bool>& APriori, long NumberOfConstraints,

@@ -3,6 +3,8 @@
 #include "results/PrintTableaux.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -126,6 +128,85 @@ void SortConstraintsByStratum(TableauWorkingCopy& t) {
     t.TableauRivalViolations = std::move(rivalViolations);
 }
 
+namespace {
+
+// Minima of the places' keys, for the first place from a given one whose key is below a bound.
+class MinimumTree {
+  public:
+    explicit MinimumTree(const std::vector<long>& keys) : size_(1) {
+        while (size_ < keys.size()) size_ *= 2;
+        minimum_.assign(2 * size_, std::numeric_limits<long>::max());
+        for (size_t p = 0; p < keys.size(); ++p) minimum_[size_ + p] = keys[p];
+        for (size_t n = size_ - 1; n >= 1; --n) minimum_[n] = std::min(minimum_[2 * n], minimum_[2 * n + 1]);
+    }
+    void Set(size_t place, long key) {
+        size_t n = size_ + place;
+        minimum_[n] = key;
+        for (n /= 2; n >= 1; n /= 2) minimum_[n] = std::min(minimum_[2 * n], minimum_[2 * n + 1]);
+    }
+    // The first place at or after `from` whose key is below `bound`; the tree's size when none is.
+    size_t FirstBelow(size_t from, long bound) const { return Find(1, 0, size_, from, bound); }
+
+  private:
+    size_t Find(size_t node, size_t low, size_t high, size_t from, long bound) const {
+        if (high <= from || minimum_[node] >= bound) return size_;
+        if (high - low == 1) return low;
+        const size_t middle = (low + high) / 2;
+        const size_t left = Find(2 * node, low, middle, from, bound);
+        return left != size_ ? left : Find(2 * node + 1, middle, high, from, bound);
+    }
+    size_t size_;
+    std::vector<long> minimum_;
+};
+
+}  // namespace
+
+std::vector<long> HarmonyOrder(long count, const std::function<int(long, long)>& compare) {
+    const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+    std::vector<long> sorted(n);
+    for (size_t i = 0; i < n; ++i) sorted[i] = static_cast<long>(i) + 1;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](long a, long b) { return compare(a, b) < 0; });
+    // Ranks: equal items share one.
+    std::vector<long> rank(n + 1);
+    bool ties = false;
+    for (size_t i = 0; i < n; ++i) {
+        const bool same = i > 0 && compare(sorted[i - 1], sorted[i]) == 0;
+        ties = ties || same;
+        rank[static_cast<size_t>(sorted[i])] =
+            i == 0 ? 0 : rank[static_cast<size_t>(sorted[i - 1])] + (same ? 0 : 1);
+    }
+    // Without equal items every sort gives the one order.
+    if (!ties) return sorted;
+
+    // Pass j leaves at place j the first of the smallest items after it. On the way each item that
+    // is smaller than all before it (from place j on) takes the place of the next such item, the
+    // first one going to the place of the second: a chain of strictly smaller items, no longer than
+    // the number of different items.
+    std::vector<long> item(n), key(n);
+    for (size_t p = 0; p < n; ++p) {
+        item[p] = static_cast<long>(p) + 1;
+        key[p] = rank[p + 1];
+    }
+    MinimumTree tree(key);
+    std::vector<size_t> chain;
+    for (size_t j = 0; j < n; ++j) {
+        chain.assign(1, j);
+        for (size_t k = tree.FirstBelow(j + 1, key[j]); k < n; k = tree.FirstBelow(k + 1, key[k]))
+            chain.push_back(k);
+        if (chain.size() == 1) continue;
+        const long lastItem = item[chain.back()], lastKey = key[chain.back()];
+        for (size_t c = chain.size() - 1; c >= 1; --c) {
+            item[chain[c]] = item[chain[c - 1]];
+            key[chain[c]] = key[chain[c - 1]];
+            tree.Set(chain[c], key[chain[c]]);
+        }
+        item[j] = lastItem;
+        key[j] = lastKey;
+        tree.Set(j, lastKey);
+    }
+    return item;
+}
+
 void SortCandidatesByHarmony(KestovState& state, TableauWorkingCopy& t, const DataSet& data) {
     if (!state.Options.mnuSortCandidatesByHarmony) return;
     state.UI().ShowProgress("Sorting candidate for tableaux ...");
@@ -135,24 +216,20 @@ void SortCandidatesByHarmony(KestovState& state, TableauWorkingCopy& t, const Da
     for (long f = 1; f <= t.NumberOfForms; ++f) {
         const long R = data.NumberOfRivals(f);
         if (R < 2) continue;
-        // Exchange sort on the rival numbers: position j holds rival row[j] of the working copy.
-        std::vector<long> row(static_cast<size_t>(R + 1));
-        for (long r = 1; r <= R; ++r) row[static_cast<size_t>(r)] = r;
-        bool moved = false;
-        for (long j = 1; j <= R; ++j) {
-            for (long k = j + 1; k <= R; ++k) {
-                const long rowJ = row[static_cast<size_t>(j)], rowK = row[static_cast<size_t>(k)];
-                for (long c = 1; c <= N; ++c) {
-                    const long vJ = t.TableauRivalViolations(f, rowJ, c);
-                    const long vK = t.TableauRivalViolations(f, rowK, c);
-                    if (vK == vJ) continue;
-                    if (vK < vJ) {
-                        std::swap(row[static_cast<size_t>(j)], row[static_cast<size_t>(k)]);
-                        moved = true;
-                    }
-                    break;
-                }
+        // Rows compared column by column in the stratum order; the first difference decides.
+        const std::vector<long> order = HarmonyOrder(R, [&](long a, long b) {
+            for (long c = 1; c <= N; ++c) {
+                const long vA = t.TableauRivalViolations(f, a, c), vB = t.TableauRivalViolations(f, b, c);
+                if (vA != vB) return vA < vB ? -1 : 1;
             }
+            return 0;
+        });
+        // Position j holds rival row[j] of the working copy.
+        std::vector<long> row(static_cast<size_t>(R + 1));
+        bool moved = false;
+        for (long r = 1; r <= R; ++r) {
+            row[static_cast<size_t>(r)] = order[static_cast<size_t>(r - 1)];
+            moved = moved || row[static_cast<size_t>(r)] != r;
         }
         if (!moved) continue;
         // Names, counts and frequencies move together, so every candidate keeps its own frequency.

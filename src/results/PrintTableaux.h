@@ -3,7 +3,9 @@
 // one tableau per input form written to the draft, quality and HTML output files.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "data/DataSet.h"
 #include "data/KestovArray.h"
@@ -67,9 +69,17 @@ void CopyTableauData(TableauWorkingCopy& t, const DataSet& data, const Array1<lo
 void SortConstraintsByStratum(TableauWorkingCopy& t);
 
 // When "Sort candidates in tableaux by harmony" is checked: shows the progress text, yields once,
-// and exchange-sorts each form's rivals so that at the first column where two differ the one with
-// fewer violations comes first. Names, counts and frequencies move together.
+// and puts each form's rivals in the order of the exchange sort (for j, for k after j: rival k
+// before rival j when, at the first column where they differ, it has fewer violations), computed
+// by HarmonyOrder. Names, counts and frequencies move together.
 void SortCandidatesByHarmony(KestovState& state, TableauWorkingCopy& t, const DataSet& data);
+
+// The order the exchange sort gives `count` items: entry p (from 0) is the item (from 1) that ends at
+// place p + 1. `compare`(a, b) is negative when item a comes before item b, 0 when they are equal.
+// Items that are all different are sorted in O(n log n); equal items end in the order the exchanges
+// leave them, found by following each pass's chain of exchanges with a tree of minima, so that the
+// work grows with the length of those chains, never beyond the number of different items.
+std::vector<long> HarmonyOrder(long count, const std::function<int(long, long)>& compare);
 
 // Measures HeaderWidth and CandidateWidth and, when the header is wider than 75 and "Switch axes
 // where needed" is selected, marks every form whose candidates are narrower than the header + 5.

@@ -174,10 +174,16 @@ double NumberItem(const std::string& item) {
     return Val(trimmed);
 }
 
-long LongItem(const std::string& item) {
+// A number beyond what a Long holds is a bad value for its row, like a word the row does not know:
+// the row keeps the value in force, and the rows after it are still read.
+std::optional<long> LongItem(const std::string& item) {
     double value = std::nearbyint(NumberItem(item));  // round half to even, as a Long takes a number
-    if (value > 2147483647.0 || value < -2147483648.0) throw RunTimeError(ErrorNumber::Overflow, "Overflow");
+    if (value > 2147483647.0 || value < -2147483648.0) return std::nullopt;
     return static_cast<long>(value);
+}
+
+void ApplyLongRow(const std::string& item, long& setting) {
+    if (std::optional<long> value = LongItem(item)) setting = *value;
 }
 
 void ApplyCheckBoxRow(KestovState& state, const std::string& line, const char* name,
@@ -321,10 +327,14 @@ void ApplyRow(KestovState& state, FileChannels& files, int f, Row row) {
             state.SmallCapsTag2 = *on ? "\\ce" : "";
             return;
         }
-        case NumberOfCycles: s.NumberOfCycles = LongItem(files.InputItem(f)); return;
+        case NumberOfCycles:
+            ApplyLongRow(files.InputItem(f), s.NumberOfCycles);
+            return;
         case InitialPlasticity: s.InitialPlasticity = NumberItem(files.InputItem(f)); return;
         case FinalPlasticity: s.FinalPlasticity = NumberItem(files.InputItem(f)); return;
-        case CyclesToTest: s.CyclesToTest = LongItem(files.InputItem(f)); return;
+        case CyclesToTest:
+            ApplyLongRow(files.InputItem(f), s.CyclesToTest);
+            return;
         case IncludeTableauxInGLAOutput: ApplyLearnerSwitch(files.InputItem(f), s.IncludeTableauxInGLAOutput); return;
         case ExactProportions: ApplyLearnerSwitch(files.InputItem(f), s.ExactProportions); return;
         case UseMagriUpdateRule: ApplyLearnerSwitch(files.InputItem(f), s.UseMagriUpdateRule); return;
@@ -335,7 +345,9 @@ void ApplyRow(KestovState& state, FileChannels& files, int f, Row row) {
         case NoiseIsAddedAfterMultiplication:
             ApplyLearnerSwitch(files.InputItem(f), s.NoiseIsAddedAfterMultiplication);
             return;
-        case ReportingFrequency: s.ReportingFrequency = LongItem(files.InputItem(f)); return;
+        case ReportingFrequency:
+            ApplyLongRow(files.InputItem(f), s.ReportingFrequency);
+            return;
         case HTMLShadingColor: {
             // The code goes into the HTML style sheet as it stands: a hand-edited file with anything
             // but six hexadecimal digits keeps the colour in force.

@@ -127,6 +127,26 @@ TEST_F(HasseTest, DotDrawsBothPicturesFromArgumentLists) {
     EXPECT_TRUE(T.UI.Boxes.empty());
 }
 
+// A current file named by a relative path beginning with "-" (kestov -Tsvg/T.txt) gives relative
+// result paths: dot gets them absolute, never as an option.
+TEST_F(HasseTest, DotGetsAbsolutePathsForACurrentFileNamedRelatively) {
+    const std::string folder = FakeDotFolder();
+    State().DotLocation = folder;
+    ScopedWorkingDirectory here(T.Folder.Path());
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::create_directories("-Tsvg");
+    LetWindowsDictateTheFile(State().File, "-Tsvg/T.txt", "", T.UI);
+    CreateAFolderForOutputFiles(State().File, T.UI, State().SupportContact);
+    DotWrites("GIF89a");
+    WriteHasse({"A", "B"}, {"WL"});
+    ASSERT_EQ(Launcher.Starts.size(), 2u);
+    const std::string out = cwd + "/-Tsvg/FilesForT/T";
+    EXPECT_EQ(Launcher.Starts[0].Arguments,
+              (std::vector<std::string>{"-Tps", out + "Hasse.txt", "-o", out + "Hasse.ps"}));
+    EXPECT_EQ(Launcher.Starts[1].Arguments,
+              (std::vector<std::string>{"-Tgif", out + "Hasse.txt", "-o", out + "Hasse.gif"}));
+}
+
 TEST_F(HasseTest, DotLocationMayNameTheProgramItself) {
     State().DotLocation = FakeDotFolder() + "dot";
     DotWrites("GIF89a");

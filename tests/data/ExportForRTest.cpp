@@ -36,6 +36,62 @@ std::string DoneMessage(const TestState& test, const std::string& name, const st
 const std::string kCaution =
     "Caution:  some constraints are violated by both candidates; results will be unpredictable.";
 
+// The size is known before writing: it is the size of the file written, token numbers of every
+// length, multi-byte texts and negative differences included.
+TEST(ExportForR, TheSizeCountedBeforeWritingIsTheSizeWritten) {
+    TestState test;
+    SelectALearner(test);
+    UseFileWith(test, "sizes.txt",
+                CrLfLines({"\t\t\t*NoCoda\tMax-IO", "/pát/\tpát\t9\t1\t1", "\tpa\t10\t\t23",
+                           "/ta/\tta\t1005\t\t", "\tt\t0\t\t1", "/a/\ta\t100\t\t", "\tə\t99\t1"}));
+    test.UI.Answer(MsgBoxResult::OK);
+    test.UI.Answer(MsgBoxResult::OK);
+    SaveAsR(test.State);
+    ASSERT_EQ(test.UI.Boxes.size(), 2u);
+    EXPECT_EQ(test.UI.Boxes[0].Text, kCaution);
+    EXPECT_EQ(test.UI.Boxes[1].Text, DoneMessage(test, "sizes"));
+    const auto written = std::filesystem::file_size(test.Folder.Path() + "FilesForsizes/sizesForR.txt");
+    EXPECT_EQ(static_cast<double>(written), RFileBytes(test.State));
+}
+
+// A few lines can ask for one row per token of 2147483647 tokens: a file that the disk cannot hold
+// is refused before it is begun, with its size and the room left; a temporary file left by an
+// earlier export cut short is removed, and an older R file stays as it was.
+TEST(ExportForR, AFileTheDiskCannotHoldIsRefusedBeforeItIsBegun) {
+    TestState test;
+    SelectALearner(test);
+    std::string lines = "\t\t\tA\r\n";
+    for (int f = 1; f <= 1000; ++f)
+        lines += "/i" + std::to_string(f) + "/\ta\t2147483647\t1\r\n\tb\t2147483647\r\n";
+    UseFileWith(test, "huge.txt", lines);
+    const std::string folder = test.Folder.Path() + "FilesForhuge/";
+    std::filesystem::create_directories(folder);
+    WriteBytes(folder + "hugeForR.txt", "older");
+    WriteBytes(folder + "hugeForR.txt.saving", "left by a killed run");
+    test.UI.Answer(MsgBoxResult::OK);
+    SaveAsR(test.State);
+    ASSERT_EQ(test.UI.Boxes.size(), 1u);
+    const std::string& text = test.UI.Boxes[0].Text;
+    const std::string opening = "Sorry, the file hugeForR.txt would take ";
+    EXPECT_EQ(text.rfind(opening, 0), 0u) << text;
+    EXPECT_NE(text.find(" GB of disk space, and the disk of the folder " + folder + " has only "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find(" free.  Please make room on the disk, or export data with smaller frequencies, and try "
+                  "again."),
+        std::string::npos)
+        << text;
+    // 4 x 10^12 rows of about 32 bytes.
+    const double size = std::stod(text.substr(opening.size()));
+    EXPECT_NEAR(size * 1e9, RFileBytes(test.State), 1e8);
+    EXPECT_GT(size, 100000);
+    EXPECT_EQ(test.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
+    EXPECT_EQ(ReadBytes(folder + "hugeForR.txt"), "older");
+    EXPECT_FALSE(std::filesystem::exists(folder + "hugeForR.txt.saving"));
+    EXPECT_TRUE(test.Files.OpenNumbers().empty());
+}
+
 TEST(ExportForR, WritesOneRowPerTokenByteForByte) {
     TestState test;
     SelectALearner(test);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <vector>
 
 #include "data/ReadInputFile.h"
@@ -86,6 +87,41 @@ TEST(DigestTheInputFile, AFileWhoseArraysTheMachineCannotHoldIsRefusedBeforeThey
     EXPECT_FALSE(test.State.File.InputFileDigested);
     EXPECT_FALSE(FileExists(test.State.File.OutputFolder + "wideBackup.txt"));
     EXPECT_TRUE(test.Files.OpenNumbers().empty());
+}
+
+// The check goes by what the process can still take (the system's MemAvailable and the control
+// group's limits), not by the machine's whole memory; a re-read counts the arrays that the last
+// read holds, which it lets go before it makes its own.
+TEST(DigestTheInputFile, TheMemoryCheckGoesByTheMemoryAvailableAndCountsTheArraysARereadLetsGo) {
+    TestState test;
+    testing::TemporaryFolder fake;
+    test.State.MemoryInformation = {fake.Path() + "proc", fake.Path() + "cgroup"};
+    std::filesystem::create_directories(fake.Path() + "proc/self");
+    testing::WriteBytes(fake.Path() + "proc/self/cgroup", "0::/\n");
+    auto available = [&](const std::string& kilobytes) {
+        testing::WriteBytes(fake.Path() + "proc/meminfo",
+                            "MemTotal: 99000000 kB\nMemAvailable: " + kilobytes + " kB\n");
+    };
+    // The file's arrays take about 1.6 MB, most of it the room for a priori ranking pairs.
+    UseFileWith(test, "small.txt", CrLfLines({"\t\t\tA\tB", "/pa/\tpa\t3\t\t1", "\tpi\t1\t1"}));
+    available("1000");
+    test.UI.Answer(MsgBoxResult::OK);
+    EXPECT_FALSE(DigestTheInputFile(test.State));
+    ASSERT_EQ(test.UI.Boxes.size(), 1u);
+    EXPECT_EQ(test.UI.Boxes[0].Text,
+              "Sorry, your input file " + test.Folder.Path() +
+                  "small.txt is too large for the memory of this computer:  for its 1 inputs, up to 2 "
+                  "candidates per input and 2 constraints I would need 0.1 GB of memory, and this computer "
+                  "has 0.0 GB.  Click OK to continue.");
+    EXPECT_EQ(test.State.Data.RivalViolations.UBound(3), -1);
+
+    available("100000");
+    ASSERT_TRUE(DigestTheInputFile(test.State));
+    // Less than the file needs is free now, but the arrays held make up the rest.
+    available("1000");
+    ASSERT_TRUE(DigestTheInputFile(test.State));
+    EXPECT_EQ(test.State.Data.Rival(1, 1), "pi");
+    EXPECT_EQ(test.UI.Boxes.size(), 1u);
 }
 
 TEST(DigestTheInputFile, OneInputWithoutAnAbbreviationRowIsRead) {

@@ -388,6 +388,27 @@ TEST(SpreadsheetInputFile, AFailingSpreadsheetProgramReachesTheCallerAndTheWorkb
     }
 }
 
+// Without LibreOffice the read says what is needed and which package installs it, and fails as a
+// refused read does: no program error, and the program goes on.
+TEST(SpreadsheetInputFile, AMissingSpreadsheetProgramSaysWhatToInstallAndTheReadFails) {
+    SheetTest t;
+    FillStandardBook(t.book);
+    t.book.ProgramMissing = true;
+    t.test.UI.Answer(MsgBoxResult::OK);
+    EXPECT_FALSE(t.Read());
+    ASSERT_EQ(t.test.UI.Boxes.size(), 1u);
+    EXPECT_EQ(
+        t.test.UI.Boxes[0].Text,
+        "Kestov can't start the spreadsheet program soffice: it is not installed, or not on the search "
+        "path.  LibreOffice is needed to read workbooks (spreadsheet input files).  On Debian or Ubuntu "
+        "it comes in the package libreoffice-calc, or libreoffice-calc-nogui without its windows (sudo "
+        "apt-get install libreoffice-calc-nogui).  Meanwhile you can save the workbook as a "
+        "tab-delimited text file and open that.");
+    EXPECT_EQ(t.test.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
+    EXPECT_EQ(t.test.UI.ProgressTexts.back(), "");
+    EXPECT_EQ(t.book.Closes, 0);
+}
+
 TEST(SpreadsheetInputFile, ASecondReadHoldsNothingOfTheFirst) {
     SheetTest t;
     FillStandardBook(t.book);

@@ -31,6 +31,7 @@ struct FakeWorkbook {
 
     // Failures to play.
     bool FailToOpen = false;
+    bool ProgramMissing = false;  // opening finds no spreadsheet program
     long FailAtRow = 0;  // reading a cell of this row throws
 
     // Fills rows from `firstRow` on, columns from A.
@@ -51,6 +52,8 @@ class FakeSpreadsheetReader : public SpreadsheetReader {
     void Open(const std::string& path) override {
         book_.OpenedPaths.push_back(path);
         book_.Events.push_back("Open");
+        if (book_.ProgramMissing)
+            throw RunTimeError(ErrorNumber::CannotCreateObject, SpreadsheetProgramMissingMessage("soffice"));
         if (book_.FailToOpen)
             throw RunTimeError(ErrorNumber::ApplicationDefined, "The workbook cannot be opened.");
         book_.IsOpen = true;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/UseWindowsPrograms.h"
 #include "platform/Clock.h"
 #include "platform/Launcher.h"
+#include "platform/Paths.h"
 #include "platform/RunTimeError.h"
 #include "support/TestState.h"
 
@@ -63,6 +65,34 @@ TEST(OpenWith, PathReachesXdgOpenAsOneArgumentUninterpreted) {
     EXPECT_EQ(OpenWithWindowsProgram(f.T.State, path), 55946);
     EXPECT_EQ(f.fake.Program, "xdg-open");
     EXPECT_EQ(f.fake.Arguments, std::vector<std::string>{path});
+}
+
+// A relative path that begins with "-" would reach the program as an option: every path is made
+// absolute first; absolute paths and web addresses are handed over as they stand.
+TEST(OpenWith, RelativePathsReachTheProgramsAbsoluteSoThatNoneIsTakenForAnOption) {
+    OpenWithFixture f;
+    ScopedWorkingDirectory here(f.T.Folder.Path());
+    const std::string cwd = std::filesystem::current_path().string();
+    struct Case {
+        std::string Given, Handed;
+    };
+    const Case cases[] = {
+        {"-Tsvg/FilesForT/THasse.txt", cwd + "/-Tsvg/FilesForT/THasse.txt"},
+        {"--help", cwd + "/--help"},
+        {"data/a b.txt", cwd + "/data/a b.txt"},
+        {"/home/ann/-x.txt", "/home/ann/-x.txt"},
+        {"https://example.org/-x", "https://example.org/-x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AbsolutePathForProgram(c.Given), c.Handed);
+        f.fake.PollsBeforeEnd = 0;
+        f.fake.Polls = 0;
+        OpenWithWindowsProgram(f.T.State, c.Given);
+        EXPECT_EQ(f.fake.Arguments, std::vector<std::string>{c.Handed}) << "opener";
+        EXPECT_TRUE(StartProgram("/usr/bin/libreoffice", {c.Given}));
+        EXPECT_EQ(f.fake.Program, "/usr/bin/libreoffice");
+        EXPECT_EQ(f.fake.Arguments, std::vector<std::string>{c.Handed}) << "started program";
+    }
 }
 
 TEST(OpenWith, ExitCodesOfTheOpenerAreMappedForTheCallers) {

@@ -1,5 +1,6 @@
 // File channels: free numbers, line ends read and written, the "already open" refusal, error numbers.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -137,6 +138,29 @@ TEST(FileChannels, ADraftReplacesItsFileOnlyWhenCommitted) {
     EXPECT_FALSE(files.IsOpen(1));
     EXPECT_EQ(FilesIn(folder.Path()),
               (std::map<std::string, std::string>{{"a.txt", "new a\r\n"}, {"b.txt", "new b\r\n"}}));
+}
+
+TEST(FileChannels, DraftsOfProgramsNoLongerRunningAreRemovedThoseOfRunningOnesKept) {
+    TemporaryFolder folder;
+    const std::string a = folder.Path() + "a.txt";
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string ended = ".a.txt." + std::to_string(child) + ".draft";
+    const std::string running = ".a.txt." + std::to_string(::getppid()) + ".draft";
+    WriteBytes(folder.Path() + ended, "cut short");
+    WriteBytes(folder.Path() + running, "being written");
+    WriteBytes(folder.Path() + ".b.txt." + std::to_string(child) + ".draft", "another file's");
+    FileChannels files;
+    files.OpenDraftForOutput(1, a);
+    files.PrintLine(1, "new a");
+    files.Commit({1});
+    const auto found = FilesIn(folder.Path());
+    EXPECT_EQ(found.count(ended), 0u);
+    EXPECT_EQ(found.count(running), 1u);
+    EXPECT_EQ(found.count(".b.txt." + std::to_string(child) + ".draft"), 1u);
+    EXPECT_EQ(found.at("a.txt"), "new a\r\n");
 }
 
 TEST(FileChannels, ADraftClosedOtherwiseIsDiscarded) {

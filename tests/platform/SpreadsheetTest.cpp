@@ -179,9 +179,9 @@ TEST(SpreadsheetLibreOffice, AMissingProgramIsAClearRunTimeError) {
         FAIL();
     } catch (const RunTimeError& e) {
         EXPECT_EQ(e.Number(), ErrorNumber::CannotCreateObject);
-        EXPECT_NE(
-            e.Description().find("can't start the spreadsheet program kestov-no-such-spreadsheet-program"),
-            std::string::npos);
+        EXPECT_EQ(e.Description(), SpreadsheetProgramMissingMessage("kestov-no-such-spreadsheet-program"));
+        EXPECT_NE(e.Description().find("LibreOffice is needed to read workbooks"), std::string::npos);
+        EXPECT_NE(e.Description().find("libreoffice-calc-nogui"), std::string::npos);
     }
 }
 

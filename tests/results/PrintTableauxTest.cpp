@@ -2,6 +2,10 @@
 // the choice of orientation, the GLA preamble, the sorted copy, and the decisive column.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "results/PrintTableaux.h"
 #include "results/ResultFilesFixture.h"
 #include "results/TableauTestData.h"
@@ -104,6 +108,41 @@ TEST(SortConstraintsByStratum, ExchangeOrderForSeveralStrata) {
         SortConstraintsByStratum(t);
         for (size_t i = 0; i < c.Order.size(); ++i)
             EXPECT_EQ(t.TableauAbbrev(static_cast<long>(i + 1)), c.Order[i]);
+    }
+}
+
+// The exchange sort as its rule reads: for j, for k after j, exchange when item k comes first.
+std::vector<long> ExchangeOrder(const std::vector<std::vector<long>>& rows) {
+    std::vector<long> order;
+    for (size_t i = 0; i < rows.size(); ++i) order.push_back(static_cast<long>(i) + 1);
+    for (size_t j = 0; j < order.size(); ++j)
+        for (size_t k = j + 1; k < order.size(); ++k)
+            if (rows[static_cast<size_t>(order[k] - 1)] < rows[static_cast<size_t>(order[j] - 1)])
+                std::swap(order[j], order[k]);
+    return order;
+}
+
+// The fast order is the exchange sort's, equal rows included, which the exchanges do not leave in
+// their input order (rows 2, 2, 1 end as 1, the second 2, the first 2).
+TEST(HarmonyOrder, GivesTheExchangeSortsOrderOnRandomRowsTiesIncluded) {
+    const std::vector<std::vector<long>> fixed = {{2}, {2}, {1}};
+    auto orderOf = [](const std::vector<std::vector<long>>& rows) {
+        return HarmonyOrder(static_cast<long>(rows.size()), [&](long a, long b) {
+            const auto& x = rows[static_cast<size_t>(a - 1)];
+            const auto& y = rows[static_cast<size_t>(b - 1)];
+            return x < y ? -1 : y < x ? 1 : 0;
+        });
+    };
+    EXPECT_EQ(orderOf(fixed), (std::vector<long>{3, 2, 1}));
+    std::mt19937 random(2017);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const size_t count = random() % 40;
+        const size_t columns = 1 + random() % 3;
+        const long values = 1 + static_cast<long>(random() % (trial % 3 == 0 ? 50 : 3));
+        std::vector<std::vector<long>> rows(count, std::vector<long>(columns));
+        for (auto& row : rows)
+            for (long& cell : row) cell = static_cast<long>(random() % static_cast<unsigned>(values));
+        ASSERT_EQ(orderOf(rows), ExchangeOrder(rows)) << "trial " << trial;
     }
 }
 

@@ -334,6 +334,37 @@ TEST(UserChoicesFile, UnknownLinesAreSkippedAndAKeyTakesTheNextLineAsItsValue) {
     EXPECT_TRUE(s.Options.chkDetailedArguments);
 }
 
+// A count beyond what its row holds (a Long) is a bad value like any other: the row keeps the value in
+// force, no message is shown, and the rows after it are read.
+TEST(UserChoicesFile, ACountBeyondItsRowIsABadValueAndTheOtherRowsAreRead) {
+    for (const char* count : {"3000000000", "-2147483649", "1e300"}) {
+        SCOPED_TRACE(count);
+        SettingsFilesFixture f;
+        KestovState& s = f.T.State;
+        s.Settings.NumberOfCycles = 1000;
+        s.Settings.CyclesToTest = 2000;
+        s.Settings.ReportingFrequency = 300;
+        WriteBytes(f.Working("KestovRememberUserChoices.txt"),
+                   std::string("Times to go through forms\r\n") + count +
+                       "\r\n"
+                       "Initial plasticity\r\n2.5\r\n"
+                       "Number of times to test grammar\r\n" +
+                       count +
+                       "\r\n"
+                       "Frequency at which learning state should be reported\r\n" +
+                       count +
+                       "\r\n"
+                       "Final plasticity\r\n0.25\r\n");
+        ReadKestovIni(s);
+        EXPECT_TRUE(f.T.UI.Boxes.empty());
+        EXPECT_EQ(s.Settings.NumberOfCycles, 1000);
+        EXPECT_EQ(s.Settings.CyclesToTest, 2000);
+        EXPECT_EQ(s.Settings.ReportingFrequency, 300);
+        EXPECT_EQ(s.Settings.InitialPlasticity, 2.5);
+        EXPECT_EQ(s.Settings.FinalPlasticity, 0.25);
+    }
+}
+
 TEST(UserChoicesFile, PathBeforeNameBuildsTheOutputFolderFromThePreviousName) {
     SettingsFilesFixture f;
     KestovState& s = f.T.State;
@@ -449,7 +480,7 @@ TEST(UserChoicesFile, ReadingFailuresShowTheProgramErrorAndKeepWhatWasApplied) {
     };
     const Case cases[] = {
         {"Times to go through forms\r\nmany\r\nFinal plasticity\r\n 9 \r\n"},
-        {"Number of times to test grammar\r\n 99999999999 \r\nFinal plasticity\r\n 9 \r\n"},
+        {"Number of times to test grammar\r\n 12x \r\nFinal plasticity\r\n 9 \r\n"},
         {"Final plasticity\r\n"},  // the value line is missing at the end of the file
     };
     for (const Case& c : cases) {

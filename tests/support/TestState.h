@@ -39,6 +39,21 @@ private:
     std::string path_;
 };
 
+// Makes `folder` the working directory of the process while the object lives.
+class ScopedWorkingDirectory {
+  public:
+    explicit ScopedWorkingDirectory(const std::string& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedWorkingDirectory() {
+        std::error_code ec;
+        std::filesystem::current_path(previous_, ec);
+    }
+
+  private:
+    std::filesystem::path previous_;
+};
+
 struct TestState {
     TestState() : State(Platform{UI, Files, TheClock, TheRandom}) {
         TheRandom.Seed(12345);

@@ -148,27 +148,36 @@ std::string RefusalOfTheRun(const GradualLearner& learner) {
         const std::string& text;
         const char* label;
         bool read;
+        bool count = false;  // kept in the settings file as a Long
     };
     // In the window's order, top to bottom; the custom schedule leaves "(cust.)" in the first three.
     const bool schedule = !learner.CustomLearningScheduleInEffect;
     const Box boxes[] = {
-        {c.txtNumberOfCycles, "Number of times to go through forms", schedule},
+        {c.txtNumberOfCycles, "Number of times to go through forms", schedule, true},
         {c.txtUpperPlasticity, "Initial plasticity", schedule},
         {c.txtLowerPlasticity, "Final plasticity", schedule},
         {c.txtTimesToTestGrammar, "Number of times to test grammar", true},
     };
     for (const Box& box : boxes) {
         if (!box.read) continue;
-        std::string refusal = RefusalOfNumberBox(box.text, box.label, false);
+        std::string refusal = box.count ? RefusalOfCountBox(box.text, box.label)
+                                        : RefusalOfNumberBox(box.text, box.label, false);
         if (!refusal.empty()) return refusal;
     }
-    // The learner hears only candidates of a positive frequency.
+    // The learner hears only candidates of a positive frequency, each by its share of the total.
+    bool heard = false;
+    double total = 0;
     for (long f = 1; f <= learner.NumberOfForms; ++f) {
-        if (learner.WinnerFrequency(f) > 0) return {};
-        for (long r = 1; r <= learner.NumberOfRivals(f); ++r)
-            if (learner.RivalFrequency(f, r) > 0) return {};
+        heard = heard || learner.WinnerFrequency(f) > 0;
+        total += learner.WinnerFrequency(f);
+        for (long r = 1; r <= learner.NumberOfRivals(f); ++r) {
+            heard = heard || learner.RivalFrequency(f, r) > 0;
+            total += learner.RivalFrequency(f, r);
+        }
     }
-    return ZeroTotalFrequencyMessage;
+    if (!heard) return ZeroTotalFrequencyMessage;
+    if (!std::isfinite(total)) return FrequencyOverflowMessage;
+    return {};
 }
 
 const char* FileOwnerOf(const GradualLearner& learner) {

@@ -9,6 +9,7 @@
 #include "learners/gradual/LearnerPreparation.h"
 #include "platform/Launcher.h"
 #include "platform/NumberFormat.h"
+#include "platform/Paths.h"
 #include "settings/VersionAndFileNames.h"
 
 namespace kestov {
@@ -94,7 +95,8 @@ bool MakeFileForFullyCustomizedInitialRankingValues(KestovState& state, const Gr
     }
     // The file reaches the editing program as one argument, whatever blanks it holds.
     if (FileExists(state.SpreadsheetProgramLocation)) {
-        const StartResult started = ProgramLauncher().Start(state.SpreadsheetProgramLocation, {path});
+        const StartResult started =
+            ProgramLauncher().Start(state.SpreadsheetProgramLocation, {AbsolutePathForProgram(path)});
         if (started.Started()) ProgramLauncher().Release(started.Handle);
     } else {
         OpenWithWindowsProgram(state, path);

@@ -2,6 +2,8 @@
 #include "learners/gradual/LearnerPreparation.h"
 
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "data/CurrentFile.h"
@@ -13,6 +15,7 @@
 #include "learners/gradual/CandidateAmalgamation.h"
 #include "learners/gradual/GradualLearnerData.h"
 #include "learners/gradual/LearningSchedule.h"
+#include "platform/Machine.h"
 #include "platform/NumberFormat.h"
 #include "platform/RunTimeError.h"
 #include "ranking/APrioriRankings.h"
@@ -97,7 +100,7 @@ bool PrepareFromStartingValues(KestovState& state, GradualLearner& l, const std:
     const Array1<double>& v = l.Values();
     Array1<double>& initial = l.InitialValues();
     for (long k = 1; k <= l.NumberOfConstraints; ++k) initial(k) = v(k);
-    if (l.Controls.mnuExactProportions) FormDataPresentationArray(state, l);
+    if (l.Controls.mnuExactProportions && !FormDataPresentationArray(state, l)) return false;
 
     // The history files are opened only for a run that learns (or whose previous run learned).
     if (state.Settings.NumberOfCycles > 0 || l.TotalLearningCycles > 0) {
@@ -177,10 +180,10 @@ void FrequencyThresholds(GradualLearner& learner) {
     }
 }
 
-void FormDataPresentationArray(KestovState& state, GradualLearner& learner) {
+bool FormDataPresentationArray(KestovState& state, GradualLearner& learner) {
     GradualLearner& l = learner;
-    std::vector<DataPresentationEntry> list;
     bool whole = true;
+    double tokens = 0;
     for (long f = 1; f <= l.NumberOfForms && whole; ++f) {
         for (long c = 0; c <= l.NumberOfRivals(f); ++c) {
             const double frequency = l.Frequency(f, c);
@@ -188,7 +191,7 @@ void FormDataPresentationArray(KestovState& state, GradualLearner& learner) {
                 whole = false;
                 break;
             }
-            for (double t = 1; t <= frequency; ++t) list.push_back({f, c});
+            if (frequency > 0) tokens += frequency;
         }
     }
     if (!whole) {
@@ -197,10 +200,35 @@ void FormDataPresentationArray(KestovState& state, GradualLearner& learner) {
             "frequencies are all whole numbers.  Please fix your input file first if you want to use "
             "this method.  When you click ok, Kestov will proceed with inexact frequency matching.",
             MsgBoxButtons::OK, LearnerIcon(l));
+        l.DataPresentationArray.ReDim(0);
+        l.DataPresentationCount = -1;
+        return true;
     }
-    l.DataPresentationArray.ReDim(static_cast<long>(list.size()));
-    for (size_t i = 0; i < list.size(); ++i) l.DataPresentationArray(static_cast<long>(i) + 1) = list[i];
-    l.DataPresentationCount = whole ? static_cast<long>(list.size()) : -1;
+    // The list takes one entry per token: large frequencies can ask for more than the process may take,
+    // which is refused before anything is made (beyond any machine's memory when the system does not
+    // say what is available).
+    const double need = tokens * sizeof(DataPresentationEntry);
+    const double left = MemoryLeftForTheProgram(state.MemoryInformation);
+    if (need > left || tokens > 1e15) {
+        char count[400];
+        std::snprintf(count, sizeof count, "%.0f", tokens);
+        state.UI().MsgBox(
+            "Sorry, but to present your data in exact proportions I would need a list of " +
+                std::string(count) + " tokens, taking " + GigabytesText(need, true) +
+                " GB of memory, and this computer has " +
+                GigabytesText(std::isfinite(left) ? left : 0, false) +
+                " GB.  Please run the learner without exact proportions (uncheck \"Present data "
+                "to GLA in exact proportions\" in the Options menu).",
+            MsgBoxButtons::OK, LearnerIcon(l));
+        return false;
+    }
+    l.DataPresentationArray.ReDim(static_cast<long>(tokens));
+    long e = 0;
+    for (long f = 1; f <= l.NumberOfForms; ++f)
+        for (long c = 0; c <= l.NumberOfRivals(f); ++c)
+            for (double t = 1; t <= l.Frequency(f, c); ++t) l.DataPresentationArray(++e) = {f, c};
+    l.DataPresentationCount = e;
+    return true;
 }
 
 bool SetStartingValues(KestovState& state, GradualLearner& learner) {

@@ -27,8 +27,9 @@ void InstallWinnerAsRival(GradualLearner& learner);
 void FrequencyThresholds(GradualLearner& learner);
 
 // The token list for presentation in exact proportions (one entry per token); when a frequency is
-// not whole, the caution message and DataPresentationCount = -1.
-void FormDataPresentationArray(KestovState& state, GradualLearner& learner);
+// not whole, the caution message and DataPresentationCount = -1. False, after a message with the
+// memory needed, when the list would not fit in the memory available to the process.
+bool FormDataPresentationArray(KestovState& state, GradualLearner& learner);
 
 // The starting values by InitialRankingMode (GLA: RankingValue, Noisy HG: Weight). False after the
 // message about a missing initial values file (modes 3 and 4).

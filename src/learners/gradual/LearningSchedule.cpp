@@ -207,7 +207,8 @@ void mnuEditFileWithCustomLearningSchedule_Click(KestovState& state, GradualLear
     bool started = false;
     if (FileExists(state.SpreadsheetProgramLocation)) {
         // The path reaches the program as one argument, whatever blanks it holds.
-        const StartResult start = ProgramLauncher().Start(state.SpreadsheetProgramLocation, {path});
+        const StartResult start =
+            ProgramLauncher().Start(state.SpreadsheetProgramLocation, {AbsolutePathForProgram(path)});
         if (start.Started()) ProgramLauncher().Release(start.Handle);
         started = true;
     }

@@ -61,6 +61,13 @@ bool MaxEntPreliminaries(KestovState& state, MaxEntSession& s) {
     CalculateObservedProportions(state, s);
     if (s.TotalFrequency == 0) return false;
     CalculateObservedViolations(s);
+    bool overflow = !std::isfinite(s.TotalFrequency);
+    for (long k = 1; k <= s.NumberOfConstraints; ++k)
+        overflow = overflow || !std::isfinite(s.ObservedViolations(k));
+    if (overflow) {
+        state.UI().MsgBox(FrequencyOverflowMessage, MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+        return false;
+    }
     InitialWeights(s);
     CalculateSlowingFactor(s);
     return true;

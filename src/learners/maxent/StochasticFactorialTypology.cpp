@@ -2,11 +2,14 @@
 #include "learners/maxent/StochasticFactorialTypology.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
 #include "learners/maxent/MaxEntLearning.h"
 #include "learners/maxent/MaxEntRun.h"
+#include "platform/Machine.h"
 #include "platform/NumberFormat.h"
 #include "platform/RunTimeError.h"
 #include "settings/UserChoices.h"
@@ -28,9 +31,45 @@ bool ExploreFactorialTypologyThroughSampling(KestovState& state, MaxEntSession& 
     s.PredictedRivalProportions.ReDim(s.NumberOfForms, s.MaximumNumberOfRivals);
     SaveUserChoices(state);
     InstallWinnerAsRival(s);
+    if (!RoomForThePairStatistics(state, s)) return false;
     StochasticTypologyStatistics t;
     FormCandidatesInOneArray(s, t);
-    return ComputeFactorialTypology(state, s, controls, t);
+    // Sampling takes the window as a learning run does: Run becomes its Cancel, and Exit or a new
+    // hand-over stop it between samples.
+    s.LearningInProgress = true;
+    controls.SetRunCaption("Cancel");
+    bool written = false;
+    try {
+        written = ComputeFactorialTypology(state, s, controls, t);
+    } catch (...) {
+        s.LearningInProgress = false;
+        controls.SetRunCaption("&Run Maxent");
+        throw;
+    }
+    s.LearningInProgress = false;
+    controls.SetRunCaption("&Run Maxent");
+    return written;
+}
+
+double PairStatisticsBytes(long M) {
+    const double m = static_cast<double>(M) + 1;
+    // Two numbers for every pair, five for every candidate and the candidate list.
+    return m * (m - 1) * sizeof(double) + m * (5 * sizeof(double) + 2 * sizeof(long));
+}
+
+bool RoomForThePairStatistics(KestovState& state, const MaxEntSession& s) {
+    long M = 0;
+    for (long f = 1; f <= s.NumberOfForms; ++f) M += s.NumberOfRivals(f) + 1;
+    const double need = PairStatisticsBytes(M);
+    const double left = MemoryLeftForTheProgram(state.MemoryInformation);
+    if (need <= left) return true;
+    state.UI().MsgBox("Sorry, but to sample the typology of your " + std::to_string(M) +
+                          " candidates I would need " + GigabytesText(need, true) +
+                          " GB of memory for the differences between their probabilities, and this computer "
+                          "has " +
+                          GigabytesText(left, false) + " GB.  Click OK to continue.",
+                      MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+    return false;
 }
 
 void FormCandidatesInOneArray(const MaxEntSession& s, StochasticTypologyStatistics& t) {
@@ -69,7 +108,14 @@ bool ComputeFactorialTypology(KestovState& state, MaxEntSession& s, MaxEntContro
 
     const long M = t.M;
     Array1<double> p(M);
+    const Clock& clock = state.Outside.TheClock;
+    double lastYield = clock.MonotonicSeconds();
     for (long n = 1; n <= samples; ++n) {
+        if (!s.LearningInProgress) {
+            controls.ClearProgressWindow();
+            controls.PrintToProgressWindow("Sampling Cancelled.");
+            return false;
+        }
         for (long k = 1; k <= s.NumberOfConstraints; ++k)
             s.Weight(k) = lo + SinglePrecisionUniform(state.Outside.TheRandom) * (hi - lo);
         CalculatePredictedRivalProportions(s);
@@ -98,6 +144,17 @@ bool ComputeFactorialTypology(KestovState& state, MaxEntSession& s, MaxEntContro
             for (int i = 0; i < 4; ++i) controls.PrintToProgressWindow("xxxxx");
             for (int i = 0; i < 4; ++i) controls.PrintToProgressWindow("");
         }
+        // Cancel, Exit and the windows are heard at every progress report, and at least every
+        // quarter second when the samples are slow (many candidates).
+        if (n % 1000 == 0 || clock.MonotonicSeconds() - lastYield >= 0.25) {
+            state.UI().DoEvents();
+            lastYield = clock.MonotonicSeconds();
+        }
+    }
+    if (!s.LearningInProgress) {
+        controls.ClearProgressWindow();
+        controls.PrintToProgressWindow("Sampling Cancelled.");
+        return false;
     }
 
     CurrentFile& file = state.File;

@@ -41,15 +41,24 @@ struct StochasticTypologyStatistics {
 };
 
 // The menu command: refused (False) while the window is learning; otherwise prepares the arrays,
-// saves the settings, installs the winners, lists the candidates and samples. True when the file
-// was written and the window is to unload.
+// saves the settings, installs the winners, checks the memory the statistics need, lists the
+// candidates and samples, the window learning meanwhile (Run is its Cancel). True when the file was
+// written and the window is to unload; False when refused, cancelled or the file cannot be written.
 bool ExploreFactorialTypologyThroughSampling(KestovState& state, MaxEntSession& s, MaxEntControls& controls);
+
+// The bytes that the statistics of M candidates take, most of them the two numbers of every pair.
+double PairStatisticsBytes(long M);
+
+// True when the statistics of the window's candidates fit in the memory available to the process;
+// otherwise False after a message with the figures, before anything is made.
+bool RoomForThePairStatistics(KestovState& state, const MaxEntSession& s);
 
 // Lists the candidates of every form in order, winner first, and sets the statistics' start values.
 void FormCandidatesInOneArray(const MaxEntSession& s, StochasticTypologyStatistics& t);
 
 // The sampling, the file and its closing message. False, after a message, when the samples box
-// gives no sample to draw or the file cannot be written.
+// gives no sample to draw or the file cannot be written; False when the window stops learning
+// (Cancel, Exit) between samples, which writes nothing.
 bool ComputeFactorialTypology(KestovState& state, MaxEntSession& s, MaxEntControls& controls,
                               StochasticTypologyStatistics& t);
 

@@ -56,7 +56,7 @@ void Form1::mnuReload_Click() {
     ReloadCurrentInputFile(state_);
 }
 
-void Form1::mnuSaveAsTxt_Click() { SaveCurrentFileAsTabDelimited(state_); }
+void Form1::mnuSaveAsTxt_Click() { SaveCurrentInputFileAsTxt(state_); }
 
 void Form1::mnuSaveAsIn_Click() {
     // The legacy writer leaves its write errors to its caller: the exports' handler reports them.

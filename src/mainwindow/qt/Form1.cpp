@@ -627,8 +627,10 @@ void Form1::keyPressEvent(QKeyEvent* event) {
             return;
         }
     } else if (event->key() == Qt::Key_Escape) {
+        // The Exit command itself, not a click of its button: it ends the program, and nothing of
+        // Qt's button machinery is left half done on the way.
         if (cmdExit->isVisibleTo(this) && cmdExit->isEnabled()) {
-            cmdExit->click();
+            cmdExit_Click();
             return;
         }
     }

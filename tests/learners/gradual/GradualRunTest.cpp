@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
+#include "learners/LearnerRefusals.h"
 #include "learners/gradual/GradualWindowTestSupport.h"
 #include "learners/gradual/InitialValues.h"
 #include "learners/gradual/LearnerOptions.h"
@@ -419,6 +421,7 @@ class GradualRunRefusals : public GradualWindowTest {};
 TEST_F(GradualRunRefusals, BadSettingsAreRefusedWithAMessageNamingTheBox) {
     const std::string notANumber = "Please enter a valid number in the box labeled ";
     const std::string negative = "Please enter a number of zero or more in the box labeled ";
+    const std::string tooLarge = "Please enter a number no larger than 2147483647 in the box labeled ";
     const std::string cycles = "\"Number of times to go through forms\"";
     const std::string initial = "\"Initial plasticity\"";
     const std::string final = "\"Final plasticity\"";
@@ -435,6 +438,8 @@ TEST_F(GradualRunRefusals, BadSettingsAreRefusedWithAMessageNamingTheBox) {
     };
     const std::vector<Case> cases = {
         {Kind::GLA, Cycles, "-2", negative + cycles},
+        {Kind::GLA, Cycles, "2147483648", tooLarge + cycles},
+        {Kind::NoisyHarmonicGrammar, Cycles, "1e12", tooLarge + cycles},
         {Kind::NoisyHarmonicGrammar, Cycles, "-1000", negative + cycles},
         {Kind::GLA, Cycles, "abc", notANumber + cycles},
         {Kind::NoisyHarmonicGrammar, Cycles, "", notANumber + cycles},
@@ -480,7 +485,8 @@ TEST_F(GradualRunRefusals, BadSettingsAreRefusedWithAMessageNamingTheBox) {
 TEST_F(GradualRunRefusals, UsableSettingsAreAccepted) {
     ComputeRanking(Kind::GLA);
     GradualLearner& l = GLAWindow.L;
-    const std::vector<std::string> usable = {"0", " 250 ", "1000.5", "0.002", ".5", "1e3", "+7"};
+    const std::vector<std::string> usable = {"0",  " 250 ", "1000.5", "0.002",
+                                             ".5", "1e3",   "+7",     "2147483647"};
     for (const std::string& text : usable) {
         l.Controls.txtNumberOfCycles = l.Controls.txtUpperPlasticity = l.Controls.txtLowerPlasticity =
             l.Controls.txtTimesToTestGrammar = text;
@@ -515,6 +521,66 @@ TEST_F(GradualRunRefusals, DataWhoseFrequenciesAreAllZeroAreRefused) {
         EXPECT_EQ(0, w.Unloads);
         EXPECT_EQ(3, OpenFileCount());
         EXPECT_EQ("", Draft());
+        CloseGradualLearnerFiles(T.State, w.L);
+    }
+}
+
+// Frequencies whose total goes beyond what a number holds would give every candidate a share of
+// zero: the run is refused before it starts, in both learners.
+TEST_F(GradualRunRefusals, DataWhoseFrequencyTotalOverflowsAreRefused) {
+    const double infinite = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<double>> frequencies = {{1e308, 1e308, 0, 1}, {1e300, 0, infinite, 0}};
+    for (Kind kind : {Kind::GLA, Kind::NoisyHarmonicGrammar}) {
+        for (const std::vector<double>& q : frequencies) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + std::to_string(q[0]));
+            T.State.Data =
+                BuildDataSet({"*Coda", "Max"}, {{"/pat/", {{"pa", q[0], {0, 1}}, {"pat", q[1], {1, 0}}}},
+                                                {"/at/", {{"ta", q[2], {0, 1}}, {"at", q[3], {1, 0}}}}});
+            ComputeRanking(kind);
+            HeadlessLearnerWindow& w = WindowOf(kind);
+            T.UI.Boxes.clear();
+            T.UI.Events.clear();
+            T.UI.Answer(MsgBoxResult::OK);
+            EXPECT_EQ(GradualRunOutcome::Refused, w.Run());
+            ASSERT_EQ(1u, T.UI.Boxes.size());
+            EXPECT_EQ(FrequencyOverflowMessage, T.UI.Boxes[0].Text);
+            EXPECT_TRUE(T.UI.Events.empty());
+            EXPECT_EQ("", Draft());
+            CloseGradualLearnerFiles(T.State, w.L);
+        }
+    }
+}
+
+// Exact proportions list every token: frequencies of hundreds of millions ask for gigabytes. A list
+// beyond the memory available to the process is refused before learning, with the figures and the
+// way out; the window stays ready for a run without exact proportions.
+TEST_F(GradualRunRefusals, ExactProportionsBeyondTheMemoryAvailableAreRefusedWithTheMemoryNeeded) {
+    TemporaryFolder fake;
+    T.State.MemoryInformation = {fake.Path() + "proc", fake.Path() + "cgroup"};
+    std::filesystem::create_directories(fake.Path() + "proc/self");
+    WriteBytes(fake.Path() + "proc/meminfo", "MemAvailable: 1000000 kB\n");
+    for (Kind kind : {Kind::GLA, Kind::NoisyHarmonicGrammar}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        T.State.Data =
+            BuildDataSet({"*Coda", "Max"}, {{"/pat/", {{"pa", 3e8, {0, 1}}, {"pat", 1e8, {1, 0}}}}});
+        T.State.Settings.ExactProportions = true;
+        ComputeRanking(kind);
+        HeadlessLearnerWindow& w = WindowOf(kind);
+        w.L.Controls.txtNumberOfCycles = "100";
+        ASSERT_TRUE(w.L.Controls.mnuExactProportions);
+        T.UI.Boxes.clear();
+        T.UI.Answer(MsgBoxResult::OK);
+        EXPECT_EQ(GradualRunOutcome::PreparationFailed, w.Run());
+        ASSERT_EQ(1u, T.UI.Boxes.size());
+        EXPECT_EQ(
+            "Sorry, but to present your data in exact proportions I would need a list of 400000000 tokens, "
+            "taking 6.4 GB of memory, and this computer has 1.0 GB.  Please run the learner without exact "
+            "proportions (uncheck \"Present data to GLA in exact proportions\" in the Options menu).",
+            T.UI.Boxes[0].Text);
+        EXPECT_FALSE(w.L.LearningInProgress);
+        // Without exact proportions the same data run.
+        w.L.Controls.mnuExactProportions = false;
+        EXPECT_EQ(GradualRunOutcome::Completed, w.Run());
         CloseGradualLearnerFiles(T.State, w.L);
     }
 }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
+#include "learners/LearnerRefusals.h"
 #include "learners/maxent/MaxEntLearning.h"
 #include "learners/maxent/MaxEntResults.h"
 #include "learners/maxent/MaxEntRun.h"
@@ -210,6 +212,24 @@ TEST(MaxEntRun, ZeroTotalFrequencyIsRefusedAndTheProgramGoesOn) {
     EXPECT_TRUE(fx.Session.FirstRunInWindow);
     EXPECT_EQ(3u, fx.T.Files.OpenNumbers().size());
     EXPECT_EQ("", fx.Draft());
+}
+
+// Frequencies whose total, or whose products with the violations, go beyond what a number holds
+// would give proportions of 0 and weights of 0: the run is refused with its message.
+TEST(MaxEntRun, FrequenciesWhoseSumsOverflowAreRefusedAndTheProgramGoesOn) {
+    const std::vector<std::vector<double>> cases = {
+        {1e308, 1e308}, {std::numeric_limits<double>::infinity(), 1}, {1e300, 1e300}};
+    for (const std::vector<double>& q : cases) {
+        SCOPED_TRACE(q[0]);
+        MaxEntFixture fx(MakeDataSet({"A"}, {{"/a/", {{"a", q[0], {0}}, {"b", q[1], {1000000000}}}}}));
+        fx.T.UI.Answer(MsgBoxResult::OK);
+        EXPECT_EQ(MaxEntRunOutcome::NothingDone, MaxEntRunPress(fx.T.State, fx.Session, fx.Controls));
+        ASSERT_EQ(1u, fx.T.UI.Boxes.size());
+        EXPECT_EQ(FrequencyOverflowMessage, fx.T.UI.Boxes[0].Text);
+        EXPECT_FALSE(Contains(fx.T.UI.Events, "EndProgram"));
+        EXPECT_FALSE(fx.Session.LearningInProgress);
+        EXPECT_EQ("", fx.Draft());
+    }
 }
 
 TEST(MaxEntRun, RunCancelRunWritesCompleteFilesOfTheSecondRun) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "learners/LearnerWindowClosing.h"
+#include "learners/maxent/MaxEntRun.h"
 #include "learners/maxent/MaxEntTestSupport.h"
 #include "learners/maxent/StochasticFactorialTypology.h"
 #include "support/FolderSnapshot.h"
@@ -45,11 +47,13 @@ TEST(StochasticFactorialTypology, FileByteForByteWithASeededGenerator) {
                   fx.T.State.File.OutputFolder + " under the name SampleStochasticFactorialTypology.txt.",
               fx.T.UI.Boxes[0].Text);
     EXPECT_EQ(MsgBoxIcon::None, fx.T.UI.Boxes[0].Icon);
-    // The progress box after sample 2000; the sampling never yields.
+    // The progress box after sample 2000; the sampling yields at each progress report (the test's
+    // clock stands still, so never in between).
     EXPECT_EQ((std::vector<std::string>{"Completed learning cycle # 2000", "xxxxx", "xxxxx", "xxxxx", "xxxxx",
                                         "", "", "", ""}),
               fx.Controls.Progress);
-    EXPECT_EQ(0, fx.T.UI.DoEventsCalls);
+    EXPECT_EQ(2, fx.T.UI.DoEventsCalls);
+    EXPECT_EQ((std::vector<std::string>{"Cancel", "&Run Maxent"}), fx.Controls.RunCaptions);
     // Nothing is written to the result files, which stay open until the window unloads.
     EXPECT_EQ("", fx.Draft());
     EXPECT_EQ(3u, fx.T.Files.OpenNumbers().size());
@@ -181,6 +185,57 @@ TEST(StochasticFactorialTypology, RefusedWhileLearning) {
     EXPECT_TRUE(fx.T.UI.Boxes.empty());
     EXPECT_FALSE(
         std::filesystem::exists(fx.T.State.File.OutputFolder + "SampleStochasticFactorialTypology.txt"));
+}
+
+// Run is the sampling's Cancel and Exit stops it too, both heard between samples: nothing is written,
+// the window is ready again and its result files stay open.
+TEST(StochasticFactorialTypology, CancelAndExitStopTheSamplingBetweenSamples) {
+    for (bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "Exit" : "Cancel");
+        SamplingFixture fx(ThreeForms());
+        fx.Controls.Precision = "1000000000";
+        bool unloadWhenRunEnds = false;
+        fx.T.UI.OnDoEvents = [&] {
+            if (exit)
+                EXPECT_FALSE(MayUnloadNow(fx.Session.LearningInProgress, unloadWhenRunEnds));
+            else
+                EXPECT_EQ(MaxEntRunOutcome::CancelRequested,
+                          MaxEntRunPress(fx.T.State, fx.Session, fx.Controls));
+        };
+        EXPECT_FALSE(fx.Explore());
+        EXPECT_EQ(1, fx.T.UI.DoEventsCalls);
+        EXPECT_TRUE(fx.T.UI.Boxes.empty());
+        EXPECT_EQ(std::vector<std::string>{"Sampling Cancelled."}, fx.Controls.Progress);
+        EXPECT_EQ((std::vector<std::string>{"Cancel", "&Run Maxent"}), fx.Controls.RunCaptions);
+        EXPECT_FALSE(fx.Session.LearningInProgress);
+        EXPECT_EQ(exit, unloadWhenRunEnds);
+        EXPECT_FALSE(std::filesystem::exists(fx.File()));
+        EXPECT_EQ(3u, fx.T.Files.OpenNumbers().size());
+    }
+}
+
+// The differences between the probabilities of every two candidates take M (M - 1) numbers: more
+// than the process can take is refused before the first sample, with the figures.
+TEST(StochasticFactorialTypology, StatisticsBeyondTheMemoryAvailableAreRefusedBeforeTheFirstSample) {
+    std::vector<MiniForm> forms;
+    for (int f = 1; f <= 2500; ++f)
+        forms.push_back({"/i" + std::to_string(f) + "/", {{"a", 1, {0}}, {"b", 1, {1}}}});
+    SamplingFixture fx(MakeDataSet({"C"}, forms));
+    TemporaryFolder fake;
+    fx.T.State.MemoryInformation = {fake.Path() + "proc", fake.Path() + "cgroup"};
+    std::filesystem::create_directories(fake.Path() + "proc/self");
+    WriteBytes(fake.Path() + "proc/meminfo", "MemAvailable: 100000 kB\n");
+    fx.Controls.Precision = "10";
+    fx.T.UI.Answer(MsgBoxResult::OK);
+    EXPECT_FALSE(fx.Explore());
+    ASSERT_EQ(1u, fx.T.UI.Boxes.size());
+    EXPECT_EQ(
+        "Sorry, but to sample the typology of your 5000 candidates I would need 0.3 GB of memory for the "
+        "differences between their probabilities, and this computer has 0.1 GB.  Click OK to continue.",
+        fx.T.UI.Boxes[0].Text);
+    EXPECT_TRUE(fx.Controls.RunCaptions.empty());
+    EXPECT_TRUE(fx.Controls.Progress.empty());
+    EXPECT_FALSE(std::filesystem::exists(fx.File()));
 }
 
 TEST(StochasticFactorialTypology, SecondCommandListsEveryCandidateOnce) {

@@ -230,11 +230,17 @@ TEST(Form1Exit, SavesTheSettingsListsTheFileAndDeletesTheTemporaryFiles) {
     EXPECT_TRUE(f.State().Files().OpenNumbers().empty());
 }
 
+// The window's key handler, reached directly: the test's end of the program throws, and an exception
+// must not pass through Qt's event delivery, which does not unwind (it would leak its guards).
+struct Form1Keys : Form1 {
+    static void Press(Form1& window, QKeyEvent* event) { (window.*&Form1Keys::keyPressEvent)(event); }
+};
+
 TEST(Form1Exit, EscapePressesExit) {
     Form1Fixture f;
     f.Window->Form_Load();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_THROW(QApplication::sendEvent(f.Window.get(), &escape), ProgramEnded);
+    EXPECT_THROW(Form1Keys::Press(*f.Window, &escape), ProgramEnded);
     EXPECT_TRUE(FileExists(f.WorkingFolder() + "/KestovRecentlyOpenedFiles.txt"));
 }
 

@@ -225,7 +225,16 @@ void MyMaxEnt::mnuIncludeTableaux_Click() {
 }
 
 void MyMaxEnt::mnuExploreFactoricalTypology_Click() {
-    if (ExploreFactorialTypologyThroughSampling(state_, session_, *this)) Form_Unload();
+    const bool written = ExploreFactorialTypologyThroughSampling(state_, session_, *this);
+    // A hand-over or Exit during the sampling stopped it; they take effect now, as after a run.
+    if (pendingHandOver_) {
+        TakePendingHandOver();
+        return;
+    }
+    if (written || unloadWhenRunEnds_) {
+        unloadWhenRunEnds_ = false;
+        Form_Unload();
+    }
 }
 
 std::string MyMaxEnt::txtPrecisionText() const { return txtPrecision->text().toStdString(); }

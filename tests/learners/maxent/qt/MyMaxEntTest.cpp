@@ -317,5 +317,32 @@ TEST(MyMaxEntWindow, SamplingWritesItsFileAndUnloads) {
     EXPECT_EQ(250, fx.T.State.Settings.NumberOfCycles);
 }
 
+// A long sampling hears Cancel (the Run button) and Exit between samples: Cancel keeps the window,
+// Exit unloads it once the sampling has stopped; neither writes the file.
+TEST(MyMaxEntWindow, CancelAndExitStopALongSampling) {
+    for (bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "Exit" : "Cancel");
+        WindowFixture fx;
+        fx.ComputeRanking();
+        MyMaxEnt& w = fx.Window;
+        w.Session().SeedSamplingFromClock = false;
+        w.txtPrecision->setText("1000000000");
+        fx.T.UI.OnDoEvents = [&] {
+            EXPECT_EQ("Cancel", w.cmdRun->text());
+            (exit ? w.cmdExit : w.cmdRun)->click();
+        };
+        w.mnuExploreFactoricalTypology->trigger();
+        EXPECT_EQ(1, fx.T.UI.DoEventsCalls);
+        EXPECT_TRUE(fx.T.UI.Boxes.empty());
+        EXPECT_EQ(!exit, w.isVisible());
+        EXPECT_EQ("&Run Maxent", w.cmdRun->text());
+        EXPECT_FALSE(
+            std::filesystem::exists(fx.T.State.File.OutputFolder + "SampleStochasticFactorialTypology.txt"));
+        if (exit) {
+            EXPECT_TRUE(fx.T.Files.OpenNumbers().empty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestov::testing
