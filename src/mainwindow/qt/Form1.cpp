@@ -67,16 +67,18 @@ void Form1::BuildControls() {
     centralArea = new QWidget(this);
     centralArea->setObjectName("centralArea");
     setCentralWidget(centralArea);
-    // The window font: the layout's fonts at full size are 8 points, of a narrow sans-serif face
-    // where the system has one. Its measures decide the window's twips scale; the option buttons
-    // and "What is it?" buttons are the one-line controls, 195 twips high.
+    // The window font: the layout's 8-point design font, which is the desktop's font at the stored
+    // size, of a narrow face where the system has one. Its measures decide the window's twips
+    // scale; the option buttons and "What is it?" buttons are the one-line controls, 195 twips
+    // high. On a screen too low for that the rows come closer, down to the check boxes of the
+    // argumentation frame 320 twips apart, each still holding its line.
+    fontUnit_ = DesktopFontPoints() * ReferenceWindowWidth / (8 * StoredWindowWidth);
     QFont narrow = centralArea->font();
     narrow.setStretch(QFont::Condensed);
-    narrow.setPointSizeF(8);
+    narrow.setPointSizeF(Points(8));
     centralArea->setFont(narrow);
     SetOneLineControlTwips(this, 195);
-    // The menu bar in the same font keeps all its menus on the bar down to the narrowest layout.
-    menuBar()->setFont(narrow);
+    FitDownScaleToScreen(this, StoredWindowHeight, 320);
     auto& n = widgetsByName_;
 
     Shape2 = new QFrame(centralArea);
@@ -518,6 +520,8 @@ void Form1::MakeDefaultButton(QPushButton* button) {
 
 TwipScale Form1::Scale() const { return TwipScaleOf(this); }
 
+double Form1::Points(double designPoints) const { return designPoints * fontUnit_; }
+
 QSize Form1::OuterPixelSize() const {
     const int frameW = std::max(0, frameGeometry().width() - geometry().width());
     const int frameH = std::max(0, frameGeometry().height() - geometry().height());
@@ -543,8 +547,22 @@ void Form1::SetWindowSizeTwips(double widthTwips, double heightTwips) {
     const int w = std::max(1, scale.PixelsX(widthTwips) - frameW);
     const int h = std::max(1, scale.PixelsY(heightTwips) - frameH);
     sizeSet_ = {widthTwips, heightTwips, QSize(w + frameW, h + frameH)};
+    SetLeastSize();
     resize(w, h);
     Form_Resize();  // also before the window is first shown
+}
+
+// The least size keeps every text whole and every menu on the bar: the narrowest step of the
+// layout rule (0.65 of the reference size each way), or the menu bar's width where that is wider.
+void Form1::SetLeastSize() {
+    constexpr double Least = 0.65;
+    const TwipScale scale = Scale();
+    const int frameW = std::max(0, frameGeometry().width() - geometry().width());
+    const int frameH = std::max(0, frameGeometry().height() - geometry().height());
+    const int width =
+        std::max(scale.PixelsX(Least * ReferenceWindowWidth) - frameW, menuBar()->sizeHint().width());
+    const int height = scale.PixelsY(600 + Least * (ReferenceWindowHeight - 600)) - frameH;
+    setMinimumSize(width, height);
 }
 
 void Form1::MoveWindowTwips(double left, double top) {
@@ -572,14 +590,20 @@ void Form1::Form_Resize() {
         QWidget* widget = found->second;
         // A size that turns out too small (a minimized or tiny window) is skipped, not reported.
         const int w = scale.PixelsX(placement.Width);
-        const int h = placement.KeepsHeight ? widget->height() : scale.PixelsY(placement.Height);
-        if (w > 0 && h > 0)
-            widget->setGeometry(scale.PixelsX(placement.Left), scale.PixelsY(placement.Top), w, h);
+        int h = placement.KeepsHeight ? widget->height() : scale.PixelsY(placement.Height);
         if (placement.FontSize > 0) {
             QFont font = widget->font();
-            font.setPointSizeF(placement.FontSize);
+            font.setPointSizeF(Points(placement.FontSize));
             widget->setFont(font);
         }
+        // A one-line control drawn lower than its line needs grows downwards to hold it: the rows
+        // it stands in leave the room.
+        if ((qobject_cast<QRadioButton*>(widget) || qobject_cast<QCheckBox*>(widget) ||
+             qobject_cast<QPushButton*>(widget)) &&
+            !dynamic_cast<WrappingPushButton*>(widget))
+            h = std::max(h, widget->sizeHint().height());
+        if (w > 0 && h > 0)
+            widget->setGeometry(scale.PixelsX(placement.Left), scale.PixelsY(placement.Top), w, h);
         if (!placement.Caption.empty()) {
             const QString caption = Q(placement.Caption);
             if (auto* box = qobject_cast<QGroupBox*>(widget))
@@ -603,9 +627,12 @@ void Form1::PlaceFixedLabel() {
     const TwipScale scale = Scale();
     const int left = scale.PixelsX(Left);
     // It keeps its place while the window holds it: in a narrower window it ends at the window's
-    // right edge, and where the View Results button would cover its line it stands just above it.
+    // right edge, where the View Results button would cover its line it stands just above it, and
+    // in a taller window, whose ranking area reaches below its place, just below that area.
     const int labelWidth = std::min(scale.PixelsX(Width), width() - left);
-    const int top = std::min(scale.PixelsY(Top), cmdViewResults->y() - Label2->fontMetrics().height());
+    const int line = Label2->fontMetrics().height();
+    const int below = Shape2->geometry().bottom() + 1;
+    const int top = std::min(std::max(scale.PixelsY(Top), below), cmdViewResults->y() - line);
     if (labelWidth > 0 && top >= 0) Label2->setGeometry(left, top, labelWidth, scale.PixelsY(Height));
 }
 
@@ -671,7 +698,7 @@ void Form1::ShowProgress(const std::string& text, LabelAlignment alignment, int 
                                                                       : Qt::AlignCenter);
     if (fontSize > 0) {
         QFont font = lblProgressWindow->font();
-        font.setPointSizeF(fontSize);
+        font.setPointSizeF(Points(fontSize));
         lblProgressWindow->setFont(font);
     }
 }
@@ -683,7 +710,7 @@ void Form1::EnableComputeButtons(bool enabled) {
 
 void Form1::HighlightViewResults(bool makeDefaultButton) {
     QFont font = cmdViewResults->font();
-    font.setPointSizeF(10);
+    font.setPointSizeF(Points(10));
     font.setBold(true);
     cmdViewResults->setFont(font);
     if (makeDefaultButton) MakeDefaultButton(cmdViewResults);
@@ -692,7 +719,7 @@ void Form1::HighlightViewResults(bool makeDefaultButton) {
 
 void Form1::ResetViewResultsFont() {
     QFont font = cmdViewResults->font();
-    font.setPointSizeF(8);
+    font.setPointSizeF(Points(8));
     font.setBold(false);
     cmdViewResults->setFont(font);
 }

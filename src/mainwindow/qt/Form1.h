@@ -154,8 +154,11 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     // The button that Return presses (Compute ranking, or View Results after a run).
     QPushButton* DefaultButton() const { return defaultButton_; }
 
-    // The window's twips scale, which the 8-point window font decides.
+    // The window's twips scale, which the window font decides (down, also the screen's height).
     TwipScale Scale() const;
+    // The point size a font of `designPoints` in the layout's design takes: the design's 8 points
+    // are the desktop's font at the size the window is stored with.
+    double Points(double designPoints) const;
     // Window sizes in twips (the outer size, which the layout rule works on).
     double WindowWidthTwips() const;
     double WindowHeightTwips() const;
@@ -219,6 +222,7 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     void ConnectControls();
     void ApplyDesignState();
     void PlaceFixedLabel();
+    void SetLeastSize();
     QSize OuterPixelSize() const;
     QAction* AddItem(QMenu* menu, const char* name, const char* caption, bool checkable = false);
     QMenu* AddMenu(const char* name, const char* caption);
@@ -262,6 +266,7 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     MessageBoxFunction messageBox_;
     EndFunction end_;
     QPushButton* defaultButton_ = nullptr;
+    double fontUnit_ = 1;  // points per design point (Points)
     AlgorithmOption currentAlgorithm_ = AlgorithmOption::MaximumEntropy;
     bool exiting_ = false;
     QElapsedTimer sinceEvents_;  // since DoEvents last took the waiting events
