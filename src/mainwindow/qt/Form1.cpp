@@ -24,6 +24,7 @@
 #include "arguments/qt/frmHasse.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/qt/LearnerWindowHost.h"
+#include "mainwindow/qt/frmAboutKestov.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtUserInterface.h"
 #include "platform/qt/WindowPlacement.h"
@@ -47,6 +48,7 @@ Widget* Make(QWidget* parent, const char* name, const char* caption,
 Form1::Form1(const std::string& commandLine, QWidget* parent)
     : QMainWindow(parent), state_(Platform{*this, files_, clock_, random_}) {
     setObjectName("Form1");
+    setWindowIcon(KestovIcon());
     state_.CommandLine = commandLine;
     random_.SeedFromClock();
     hasse_ = std::make_unique<HasseViewerHost>(state_);
@@ -147,11 +149,10 @@ void Form1::BuildControls() {
     cmdExit = Make<QPushButton>(centralArea, "cmdExit", "E&xit", n);
     cmdExit->setToolTip("Exit this program");
 
-    Label2 =
-        Make<QLabel>(centralArea, "Label2",
-                     "To work with another file, start kestov with its path, or pick a recent file under "
-                     "File > Open recent",
-                     n);
+    Label2 = Make<QLabel>(centralArea, "Label2",
+                          "To work with another file, use File > Open, open it with Kestov from the file "
+                          "manager, or start kestov with its path",
+                          n);
     // Its text stands at the top of its box, above the View Results button that overlaps the box.
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 

@@ -45,7 +45,9 @@ const char* const Acknowledgements[5][2] = {
     {"Praat and R", "the file formats that the exports follow"},
 };
 
-// The 32 x 32 icon of the about box, drawn rather than stored as an image file.
+}  // namespace
+
+// Drawn rather than stored as an image file; desktop/kestov.svg is the same picture for the desktop.
 QPixmap KestovIcon() {
     QPixmap icon(32, 32);
     icon.fill(Qt::white);
@@ -62,6 +64,8 @@ QPixmap KestovIcon() {
     painter.drawText(QRect(2, 2, 28, 28), Qt::AlignCenter, "K");
     return icon;
 }
+
+namespace {
 
 void MakeWhite(QWidget* widget) {
     QPalette palette = widget->palette();

@@ -188,9 +188,10 @@ const ControlCase kControls[] = {
      nullptr},
     {"cmdDifferentFile", "Work with &Different File", Mark::None, false,
      "Select a different input file to analyze"},
-    {"Label2", "To work with another file, start kestov with its path, or pick a recent file under File > "
-     "Open recent", Mark::None,
-     true, nullptr},
+    {"Label2",
+     "To work with another file, use File > Open, open it with Kestov from the file manager, or "
+     "start kestov with its path",
+     Mark::None, true, nullptr},
     {"cmdExit", "E&xit", Mark::None, true, "Exit this program"},
 };
 

@@ -186,8 +186,9 @@ TEST(Form1Design, EveryControlAndMenuItemInItsDesignState) {
     EXPECT_EQ(w.findChild<QLabel*>("lblProgressWindow")->text(),
               "(This window will show progress while the program runs.)");
     EXPECT_EQ(w.findChild<QLabel*>("Label2")->text(),
-              "To work with another file, start kestov with its path, or pick a recent file under File > "
-              "Open recent");
+              "To work with another file, use File > Open, open it with Kestov from the file manager, or "
+              "start kestov with its path");
+    EXPECT_FALSE(w.windowIcon().isNull());  // the program's icon, as the desktop entry shows it
     EXPECT_NE(w.findChild<QFrame*>("Shape2"), nullptr);
     EXPECT_NE(w.findChild<QGroupBox*>("Frame2"), nullptr);
     EXPECT_FALSE(w.cmdDifferentFile->isVisibleTo(&w));
