@@ -41,7 +41,7 @@ frmHasse::frmHasse(KestovState& state, QWidget* parent) : QMainWindow(parent), s
     mnuShrink = item(mnuView, "mnuShrink", "&Fit image to screen");
     mnuOriginalSize = item(mnuView, "mnuOriginalSize", "View image at &original size");
     mnuOriginalSize->setVisible(false);
-    mnuPaint = item(mnuView, "mnuPaint", "View image with MS&Paint");
+    mnuPaint = item(mnuView, "mnuPaint", "View image in the image &viewer");
     mnuClose = item(nullptr, "mnuClose", "&Close this window");
     mnuExit = item(nullptr, "mnuExit", "E&xit Kestov");
     connect(mnuShrink, &QAction::triggered, this, [this] { mnuShrink_Click(); });

@@ -245,7 +245,7 @@ void Form1::BuildMenus() {
     mnuViewCuston = AddItem(mnuWordProcessorChoice, "mnuViewCuston", "View with your &word processor");
     mnuViewAsWebPage = AddItem(mnuWordProcessorChoice, "mnuViewAsWebPage", "View result as web & page");
     mnuPrepareForPrinting =
-        AddItem(mnuWordProcessorChoice, "mnuPrepareForPrinting", "Prepare for &printing (MS Word)");
+        AddItem(mnuWordProcessorChoice, "mnuPrepareForPrinting", "Prepare for &printing (word processor)");
     mnuWordProcessorChoice->addSeparator();
     mnuViewHasseDiagramII =
         AddItem(mnuWordProcessorChoice, "mnuViewHasseDiagramII", "View &Hasse diagram of rankings");
@@ -254,8 +254,8 @@ void Form1::BuildMenus() {
 
     mnuPrint = AddMenu("mnuPrint", "&Print");
     mnuPrintMenuPrepareForPrinting =
-        AddItem(mnuPrint, "mnuPrintMenuPrepareForPrinting", "Prepare for quality printing (Microsoft Word)");
-    mnuDraftPrint = AddItem(mnuPrint, "mnuDraftPrint", "Draft print (Microsoft Word not needed)");
+        AddItem(mnuPrint, "mnuPrintMenuPrepareForPrinting", "Prepare for quality printing (word processor)");
+    mnuDraftPrint = AddItem(mnuPrint, "mnuDraftPrint", "Draft print (no word processor needed)");
 
     mnuFactorialTypology = AddMenu("mnuFactorialTypology", "&Factorial Typology");
     mnuIncludeRankingInFTResults =
@@ -310,7 +310,7 @@ void Form1::BuildMenus() {
     mnuHTMLOptions = AddItem(mnuHTML, "mnuHTMLOptions", "&Options for HTML output");
 
     mnuHelp = AddMenu("mnuHelp", "Hel&p");
-    mnuOpenHelpAsPDF = AddItem(mnuHelp, "mnuOpenHelpAsPDF", "View manual as Adobe PDF file");
+    mnuOpenHelpAsPDF = AddItem(mnuHelp, "mnuOpenHelpAsPDF", "View manual as PDF file");
     mnuSepHelp = mnuHelp->addSeparator();
     mnuSepHelp->setObjectName("mnuSepHelp");
     actionsByName_["mnuSepHelp"] = mnuSepHelp;

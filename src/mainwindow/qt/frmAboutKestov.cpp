@@ -21,7 +21,8 @@ QPointer<frmAboutKestov> TheWindow;
 
 const std::string LF = "\n";
 const std::string Version = KestovVersion;
-const std::string WebAddress = "https://kestov.example.org/";
+// Kestov has no web page: the citation names what comes with the program instead.
+const std::string WebAddress = "described in the README that comes with it and in its manual";
 
 // The description's first sentence says what Kestov is; the second names who made it.
 const std::string Description =

@@ -9,8 +9,10 @@
 // long captions and its "What is it?" buttons.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdlib>
@@ -231,6 +233,28 @@ TEST_P(EveryWindow, ShowsItsTextWholeInsideItsClientArea) {
         faults = testing::TextFitFaults(looks.Window);
         EXPECT_TRUE(faults.empty()) << testing::Lines(faults);
     }
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != &s.Window() && window->isVisible()) window->close();
+}
+
+// The words of another system's programs and placeholder addresses that no text of a window may
+// show: each menu item, caption and label names what opens here instead.
+const char* const kForeignWords[] = {"MS Word", "Microsoft",   "Adobe",     "Acrobat",
+                                     "MSPaint", "MS&Paint",    "Word file", "Notepad",
+                                     "dot.exe", "example.org", "c:\\",      "Windows"};
+
+TEST_P(EveryWindow, NamesOnlyWhatOpensHere) {
+    Started s;
+    const Looks looks = GetParam().Open(s);
+    ASSERT_NE(looks.Window, nullptr);
+    std::vector<QString> texts;
+    for (const QAction* item : looks.Window->findChildren<QAction*>()) texts.push_back(item->text());
+    for (const QAbstractButton* button : looks.Window->findChildren<QAbstractButton*>())
+        texts.push_back(button->text());
+    for (const QLabel* label : looks.Window->findChildren<QLabel*>()) texts.push_back(label->text());
+    for (const QString& text : texts)
+        for (const char* word : kForeignWords)
+            EXPECT_FALSE(text.contains(QLatin1String(word))) << text.toStdString();
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != &s.Window() && window->isVisible()) window->close();
 }
