@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,9 +62,49 @@ Form1::Form1(const std::string& commandLine, QWidget* parent)
     // The size the window is stored with; start-up fits it to the screen.
     SetWindowSizeTwips(StoredWindowWidth, StoredWindowHeight);
     MakeDefaultButton(cmdRank);
+    qApp->installEventFilter(this);
 }
 
 Form1::~Form1() = default;
+
+// Several menus of the bar share a letter ("&File" and "&Factorial Typology", "&Print" and "Hel&p",
+// "&Hasse" and "&HTML"); Qt would always open the first. Each press of Alt and such a letter, in
+// this window or in one of its open menus, opens the next menu that has it, from the one now open.
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Alt) {
+        // The Alt key closes an open menu before its letter comes: remember which one it was.
+        const auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        closedByAlt_ = popup ? popup->menuAction() : nullptr;
+        return false;
+    }
+    if (key->modifiers() != Qt::AltModifier || key->key() < Qt::Key_A || key->key() > Qt::Key_Z) return false;
+    bool ours = false;
+    for (const QObject* o = watched; o && !ours; o = o->parent()) ours = o == this;
+    if (!ours) return false;
+    std::vector<QAction*> sharing;
+    const QKeySequence pressed(Qt::AltModifier | key->key());
+    for (QAction* menu : menuBar()->actions())
+        if (menu->isVisible() && !menu->isSeparator() && QKeySequence::mnemonic(menu->text()) == pressed)
+            sharing.push_back(menu);
+    if (sharing.size() < 2) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();  // the key comes as a key press, to this filter, instead of the bar's shortcut
+        return true;
+    }
+    // The menu now open: the bar's active item, the open menu, or the one the Alt key just closed.
+    QAction* current = menuBar()->activeAction();
+    if (!current)
+        if (const auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            current = popup->menuAction();
+    if (!current) current = closedByAlt_;
+    closedByAlt_ = nullptr;
+    auto open = std::find(sharing.begin(), sharing.end(), current);
+    QAction* next = open == sharing.end() || open + 1 == sharing.end() ? sharing.front() : *(open + 1);
+    menuBar()->setActiveAction(next);
+    return true;
+}
 
 void Form1::BuildControls() {
     centralArea = new QWidget(this);
@@ -164,6 +205,8 @@ void Form1::BuildControls() {
     txtViewOutput->setObjectName("txtViewOutput");
     n["txtViewOutput"] = txtViewOutput;
     txtViewOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtViewOutput->setReadOnly(true);  // it shows a result file; editing is the word processor's
+    txtViewOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtViewOutput->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtViewOutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont courier("Courier New");
@@ -243,7 +286,7 @@ void Form1::BuildMenus() {
     mnuWordProcessorChoice = AddMenu("mnuWordProcessorChoice", "&View");
     mnuViewHere = AddItem(mnuWordProcessorChoice, "mnuViewHere", "&View result in Kestov");
     mnuViewCuston = AddItem(mnuWordProcessorChoice, "mnuViewCuston", "View with your &word processor");
-    mnuViewAsWebPage = AddItem(mnuWordProcessorChoice, "mnuViewAsWebPage", "View result as web & page");
+    mnuViewAsWebPage = AddItem(mnuWordProcessorChoice, "mnuViewAsWebPage", "View result as we&b page");
     mnuPrepareForPrinting =
         AddItem(mnuWordProcessorChoice, "mnuPrepareForPrinting", "Prepare for &printing (word processor)");
     mnuWordProcessorChoice->addSeparator();

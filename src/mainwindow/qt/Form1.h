@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -215,6 +216,8 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Alt and a letter that several menus of the bar share opens each of them in turn.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildControls();
@@ -266,6 +269,7 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     MessageBoxFunction messageBox_;
     EndFunction end_;
     QPushButton* defaultButton_ = nullptr;
+    QPointer<QAction> closedByAlt_;  // the menu the last Alt press closed (eventFilter)
     double fontUnit_ = 1;  // points per design point (Points)
     AlgorithmOption currentAlgorithm_ = AlgorithmOption::MaximumEntropy;
     bool exiting_ = false;

@@ -102,6 +102,7 @@ frmAboutKestov::frmAboutKestov(KestovState& state, QWidget* parent)
     MakeWhite(cmdOK);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    PressOnEscape(this, cmdOK);
     connect(cmdAcknowledgements, &QPushButton::clicked, this, [this] { cmdAcknowledgements_Click(); });
 
     Form_Load();

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -93,6 +94,14 @@ void KeepInsideScreen(QWidget* window) {
     place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - width)));
     place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - height)));
     if (place != window->pos()) window->move(place);
+}
+
+void PressOnEscape(QWidget* window, QAbstractButton* button) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, button, [button] {
+        if (button->isVisible() && button->isEnabled()) button->click();
+    });
 }
 
 void FitDownScaleToScreen(QWidget* window, double designHeightTwips, double tightestRowTwips) {

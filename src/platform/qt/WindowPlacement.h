@@ -3,6 +3,7 @@
 // window of a kind that is open at a time.
 #pragma once
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -38,6 +39,9 @@ double DesktopFontPoints();
 // Moves `window` left and up as far as needed for its frame to stand inside the available area of
 // its screen (and no further than the area's left and top edges).
 void KeepInsideScreen(QWidget* window);
+
+// Makes the Escape key press `button` while `window` is active, as a dialog's cancel button is.
+void PressOnEscape(QWidget* window, QAbstractButton* button);
 
 // Sets `widget`'s rectangle from twips, at the scale of the window `measure` stands in.
 void PlaceInTwips(QWidget* widget, const QWidget* measure, double left, double top, double width,

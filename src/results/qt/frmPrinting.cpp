@@ -70,6 +70,7 @@ frmPrinting::frmPrinting(KestovState& state, QWidget* parent)
 
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    PressOnEscape(this, cmdExit);
     connect(cmdSwitchPrinters, &QPushButton::clicked, this, [this] { cmdSwitchPrinters_Click(); });
 
     Form_Load();

@@ -113,7 +113,7 @@ TEST(Form1Design, EveryControlAndMenuItemInItsDesignState) {
         {"mnuEditCurrentFile", "&Edit current file", true},
         {"mnuViewHere", "&View result in Kestov", true},
         {"mnuViewCuston", "View with your &word processor", true},
-        {"mnuViewAsWebPage", "View result as web & page", true},
+        {"mnuViewAsWebPage", "View result as we&b page", true},
         {"mnuPrepareForPrinting", "Prepare for &printing (word processor)", true},
         {"mnuViewHasseDiagramII", "View &Hasse diagram of rankings", true},
         {"mnuShowHowRankingWasDone", "Show &how ranking was done", true},
