@@ -13,11 +13,16 @@
 //   changes no comparison) and in an order of its own. The input file's winner is whichever
 //   candidate comes first. With 12 constraints, 60 inputs and 250 candidates per input this gives
 //   several thousand patterns (4,487).
-// The patterns found are shown as a counter; for the command, the megabytes it wrote as well.
+// The patterns found are shown as a counter; for the command, the megabytes it wrote as well. The
+// search also shows the most memory it held at once, above what was held when it began, per
+// pattern found ("peak bytes/pattern"), counted by this program's own operator new and delete.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <random>
 #include <set>
 #include <string>
@@ -28,6 +33,36 @@
 #include "typology/ComputeFactorialTypology.h"
 #include "typology/FactorialTypology.h"
 #include "typology/TypologySideFiles.h"
+
+// The bytes allocated now and the most allocated at once since the last reset. Each block carries
+// its size in front of it, so that delete knows what it gives back.
+std::atomic<long long> BytesInUse{0}, MostBytesInUse{0};
+constexpr std::size_t SizeRoom = alignof(std::max_align_t);
+
+void* CountedAllocation(std::size_t size) {
+    void* block = std::malloc(size + SizeRoom);
+    if (!block) throw std::bad_alloc();
+    *static_cast<std::size_t*>(block) = size;
+    const long long now = BytesInUse += static_cast<long long>(size);
+    long long most = MostBytesInUse.load();
+    while (now > most && !MostBytesInUse.compare_exchange_weak(most, now)) {
+    }
+    return static_cast<char*>(block) + SizeRoom;
+}
+
+void CountedRelease(void* p) {
+    if (!p) return;
+    void* block = static_cast<char*>(p) - SizeRoom;
+    BytesInUse -= static_cast<long long>(*static_cast<std::size_t*>(block));
+    std::free(block);
+}
+
+void* operator new(std::size_t size) { return CountedAllocation(size); }
+void* operator new[](std::size_t size) { return CountedAllocation(size); }
+void operator delete(void* p) noexcept { CountedRelease(p); }
+void operator delete[](void* p) noexcept { CountedRelease(p); }
+void operator delete(void* p, std::size_t) noexcept { CountedRelease(p); }
+void operator delete[](void* p, std::size_t) noexcept { CountedRelease(p); }
 
 namespace {
 
@@ -117,12 +152,38 @@ Typology Search(KestovState& state, const DataSet& data) {
 void TimeTheSearch(benchmark::State& s, const DataSet& data) {
     BenchPlatform b;
     long patterns = 0;
+    long long peak = 0;
     for (auto _ : s) {
+        const long long base = BytesInUse.load();
+        MostBytesInUse = base;
         Typology t = Search(b.State, data);
         patterns = t.Patterns.NumberOfOutputPatterns;
+        peak = std::max(peak, MostBytesInUse.load() - base);
         benchmark::DoNotOptimize(patterns);
     }
     s.counters["patterns"] = static_cast<double>(patterns);
+    s.counters["peak bytes/pattern"] = static_cast<double>(peak) / static_cast<double>(std::max(1L, patterns));
+}
+
+// `d` with `added` constraints that no candidate violates after its own; the typology is the same.
+void AddConstraintsNeverViolated(DataSet& d, long added) {
+    const long N = d.NumberOfConstraints, F = d.NumberOfForms;
+    DataSet wider;
+    long slots = 0;
+    for (long f = 1; f <= F; ++f) slots = std::max(slots, d.NumberOfRivals(f));
+    DimensionGeneratedDataSet(wider, F, slots + 1, N + added);
+    for (long f = 1; f <= F; ++f) {
+        wider.InputForm(f) = d.InputForm(f);
+        wider.Winner(f) = d.Winner(f);
+        wider.WinnerFrequency(f) = d.WinnerFrequency(f);
+        for (long k = 1; k <= N; ++k) wider.WinnerViolations(f, k) = d.WinnerViolations(f, k);
+        wider.NumberOfRivals(f) = d.NumberOfRivals(f);
+        for (long r = 1; r <= d.NumberOfRivals(f); ++r) {
+            wider.Rival(f, r) = d.Rival(f, r);
+            for (long k = 1; k <= N; ++k) wider.RivalViolations(f, r, k) = d.RivalViolations(f, r, k);
+        }
+    }
+    d = std::move(wider);
 }
 
 // Arguments: constraints, inputs; 4 candidates per input.
@@ -164,6 +225,21 @@ BENCHMARK(BM_LargeGrammarSearch)
     ->Args({12, 40, 250})
     ->Args({14, 40, 250})
     ->Args({16, 40, 250})
+    ->Unit(benchmark::kMillisecond);
+
+// A large grammar of 20 constraints and its twins with never-violated constraints added, to 64
+// constraints (the most that one word holds), 65 and 128. Arguments: constraints in all, inputs.
+void BM_TwinsOfATwentyConstraintGrammar(benchmark::State& s) {
+    DataSet data;
+    GenerateLargeGrammar(data, 20, s.range(1), 250, 2017);
+    AddConstraintsNeverViolated(data, s.range(0) - 20);
+    TimeTheSearch(s, data);
+}
+BENCHMARK(BM_TwinsOfATwentyConstraintGrammar)
+    ->Args({20, 8})
+    ->Args({64, 8})
+    ->Args({65, 8})
+    ->Args({128, 8})
     ->Unit(benchmark::kMillisecond);
 
 // The whole command on a large grammar already read, into a fresh temporary folder. Arguments:

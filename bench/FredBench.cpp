@@ -1,7 +1,8 @@
-// Fusional Reduction on generated consistent ERC sets of 6 to 20 constraints, for the Skeletal and
-// the Most Informative Basis, without details (no result files). Every ERC agrees with a hidden
-// total ranking, so the search never fails and explores its whole tree of residues. The number of
-// constraints is the complexity variable.
+// The Fusional Reduction search, without details (no result files), on four kinds of consistent
+// ERC sets of growing size: N independent pairs (Mi >> Fi and nothing else, whose residues can be
+// taken in every order), the same pairs sharing a constraint that every winner violates, chains (C1 >> C2 >>
+// ... >> CN) and random sets over N constraints (2N ERCs that agree with a hidden total ranking), for the
+// Skeletal and the Most Informative Basis.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,9 +44,39 @@ std::vector<Erc> ConsistentErcSet(long n, long count, unsigned seed) {
     return set;
 }
 
-void RunFusionalReduction(benchmark::State& bench, bool skeletal) {
-    const long n = bench.range(0);
-    const std::vector<Erc> set = ConsistentErcSet(n, 2 * n, 20170117u + static_cast<unsigned>(n));
+// Mi >> Fi for i = 1 .. pairs, the constraints in the order M1, F1, M2, F2, ...
+std::vector<Erc> IndependentPairs(long pairs) {
+    std::vector<Erc> set;
+    for (long i = 0; i < pairs; ++i) {
+        Erc erc(static_cast<size_t>(2 * pairs), 'e');
+        erc[static_cast<size_t>(2 * i)] = 'W';
+        erc[static_cast<size_t>(2 * i + 1)] = 'L';
+        set.push_back(erc);
+    }
+    return set;
+}
+
+// Mi >> { Fi, X } for i = 1 .. pairs: the pairs with one more constraint X, last, that every
+// winner violates more than its rival (a faithfulness constraint every winner gives up, say).
+std::vector<Erc> PairsSharingALoser(long pairs) {
+    std::vector<Erc> set = IndependentPairs(pairs);
+    for (Erc& erc : set) erc += 'L';
+    return set;
+}
+
+// Ci >> Ci+1 for i = 1 .. n - 1.
+std::vector<Erc> Chain(long n) {
+    std::vector<Erc> set;
+    for (long i = 0; i + 1 < n; ++i) {
+        Erc erc(static_cast<size_t>(n), 'e');
+        erc[static_cast<size_t>(i)] = 'W';
+        erc[static_cast<size_t>(i + 1)] = 'L';
+        set.push_back(erc);
+    }
+    return set;
+}
+
+void RunSearch(benchmark::State& bench, const std::vector<Erc>& set, long n, bool skeletal) {
     BenchPlatform platform;
     KestovState& state = platform.State;
     size_t basisSize = 0;
@@ -54,19 +85,49 @@ void RunFusionalReduction(benchmark::State& bench, bool skeletal) {
         unit.NumberOfConstraints = n;
         unit.Abbrev.ReDim(n);
         unit.SkeletalBasis = skeletal;
-        FusionalReduction(state, unit, set, "1", 0);
+        SearchForBasis(state, unit, set);
         basisSize = unit.Basis.size();
         benchmark::DoNotOptimize(unit.Basis.data());
     }
     bench.counters["ercs"] = static_cast<double>(set.size());
     bench.counters["basis"] = static_cast<double>(basisSize);
-    bench.SetComplexityN(n);
+    bench.SetComplexityN(bench.range(0));
 }
 
-void BM_SkeletalBasis(benchmark::State& bench) { RunFusionalReduction(bench, true); }
-void BM_MostInformativeBasis(benchmark::State& bench) { RunFusionalReduction(bench, false); }
+void BM_IndependentPairs(benchmark::State& bench) {
+    RunSearch(bench, IndependentPairs(bench.range(0)), 2 * bench.range(0), true);
+}
+void BM_PairsSharingALoser(benchmark::State& bench) {
+    RunSearch(bench, PairsSharingALoser(bench.range(0)), 2 * bench.range(0) + 1, true);
+}
+void BM_Chain(benchmark::State& bench) { RunSearch(bench, Chain(bench.range(0)), bench.range(0), true); }
+void BM_RandomSkeletalBasis(benchmark::State& bench) {
+    const long n = bench.range(0);
+    RunSearch(bench, ConsistentErcSet(n, 2 * n, 20170117u + static_cast<unsigned>(n)), n, true);
+}
+void BM_RandomMostInformativeBasis(benchmark::State& bench) {
+    const long n = bench.range(0);
+    RunSearch(bench, ConsistentErcSet(n, 2 * n, 20170117u + static_cast<unsigned>(n)), n, false);
+}
 
-BENCHMARK(BM_SkeletalBasis)->DenseRange(6, 20, 2)->Unit(benchmark::kMicrosecond)->Complexity();
-BENCHMARK(BM_MostInformativeBasis)->DenseRange(6, 20, 2)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_IndependentPairs)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(12)
+    ->Arg(16)
+    ->Arg(20)
+    ->Arg(30)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairsSharingALoser)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(12)
+    ->Arg(16)
+    ->Arg(20)
+    ->Arg(30)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Chain)->RangeMultiplier(4)->Range(4, 256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RandomSkeletalBasis)->DenseRange(6, 20, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RandomMostInformativeBasis)->DenseRange(6, 20, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

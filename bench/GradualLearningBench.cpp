@@ -47,9 +47,7 @@ struct Bench : BenchPlatform {
                     d.RivalViolations(f, c, k) = static_cast<long>(TheRandom.Next() * 3);
             }
         }
-        TakeOverDataSet(Learner, d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency,
-                        d.WinnerViolations, d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations,
-                        d.NumberOfConstraints, d.ConstraintName, d.Abbrev, 0, 0, 0);
+        TakeOverDataSet(Learner, d, 0, 0, 0);
         DimensionRunArrays(Learner);
         Learner.SeedFromClockAtRunStart = false;
         for (long k = 1; k <= C; ++k) Learner.Faithfulness(k) = k % 3 == 0;

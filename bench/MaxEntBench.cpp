@@ -48,9 +48,7 @@ MaxEntSession MakeSession(KestovState& state, long forms, long candidates, long 
         }
     }
     MaxEntSession s;
-    CopyDataSetIntoWindow(s, d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency, d.WinnerViolations,
-                          d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations,
-                          d.NumberOfConstraints, d.ConstraintName, d.Abbrev, 0, 0, 0);
+    CopyDataSetIntoWindow(s, d, 0, 0, 0);
     s.WeightMinimum = 0;
     s.WeightMaximum = 50;
     ReDimWorkingArrays(s);

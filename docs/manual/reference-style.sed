@@ -15,3 +15,5 @@ s/fo:font-size="10pt"/fo:font-size="9pt"/g
   s/fo:margin-top="0in"/fo:margin-left="0.2in" fo:margin-top="0.06in"/
   s/fo:margin-bottom="0in" style:contextual-spacing="false"/fo:margin-bottom="0.08in" style:contextual-spacing="true" fo:keep-with-next="always"/
 }
+# The paragraph style of the paragraphs that introduce what follows them (layout.lua).
+s|</office:styles>|<style:style style:name="Introduction" style:family="paragraph" style:parent-style-name="Text_20_body"><style:paragraph-properties fo:keep-with-next="always"/></style:style></office:styles>|

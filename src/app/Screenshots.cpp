@@ -1,4 +1,5 @@
-// The documentation's pictures: each window as the user opens it, drawn by Qt into a PNG file.
+// The documentation's pictures: each window as the user opens it, drawn by Qt into a PNG file,
+// and a ranking of the sample whose result files and Hasse diagram the manual shows.
 #include "app/Screenshots.h"
 
 #include <QDir>
@@ -75,6 +76,11 @@ void TakeScreenshots(Form1& window, const QString& folder) {
     MyMaxEnt* maxEnt = window.Learners().MyMaxEntWindow();
     Save(maxEnt, folder, "maxent-window.png");
     if (maxEnt) maxEnt->cmdExit_Click();
+
+    // Last, a ranking of the sample, so that the working folder keeps its result files and Hasse
+    // diagram (a learner window opened later would take the result files over).
+    window.optConstraintDemotion->click();
+    window.cmdRank->click();
 
     window.cmdExit_Click();
 }

@@ -13,9 +13,10 @@ QString ScreenshotFolder();
 
 // With the main window shown on its file: saves main-window.png, then opens the GLA, Noisy Harmonic
 // Grammar and maximum entropy windows by "Compute ranking" as the user does and saves each
-// (gla-window.png, noisy-hg-window.png, maxent-window.png); message boxes are answered with their
-// first button and told on the standard error. Ends the program without saving its settings
-// where the user keeps them: the script gives it a working folder of its own.
+// (gla-window.png, noisy-hg-window.png, maxent-window.png); then ranks the file by Constraint
+// Demotion, which leaves its result files and Hasse diagram in the output folder. Message boxes are
+// answered with their first button and told on the standard error. Ends the program without saving its
+// settings where the user keeps them: the script gives it a working folder of its own.
 [[noreturn]] void TakeScreenshots(Form1& window, const QString& folder);
 
 }  // namespace kestov

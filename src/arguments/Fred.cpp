@@ -68,6 +68,8 @@ void Paragraph(KestovState& state, const FredUnit& unit, int files, const std::s
     const long tmp = (files & T) ? unit.TmpFile : -1;
     const long doc = (files & Q) ? unit.DocFile : -1;
     const long htm = (files & H) ? unit.HTMFile : -1;
+    const long long copies = (tmp > 0) + (doc > 0) + (htm > 0);
+    unit.DetailCharacters += copies * static_cast<long long>(text.size() + 2);
     if (!htmlText) {
         PrintParagraph(state, doc, tmp, htm, text);
         return;
@@ -77,15 +79,19 @@ void Paragraph(KestovState& state, const FredUnit& unit, int files, const std::s
 }
 
 void DraftLine(KestovState& state, const FredUnit& unit, const std::string& text) {
+    if (unit.TmpFile > 0) unit.DetailCharacters += static_cast<long long>(text.size() + 2);
     if (unit.TmpFile > 0) state.Files().PrintLine(static_cast<int>(unit.TmpFile), text);
 }
 
 void QualityLine(KestovState& state, const FredUnit& unit, const std::string& text) {
+    if (unit.DocFile > 0) unit.DetailCharacters += static_cast<long long>(text.size() + 2);
     if (unit.DocFile > 0) state.Files().PrintLine(static_cast<int>(unit.DocFile), text);
 }
 
 void HTMLErcColumn(KestovState& state, const FredUnit& unit, const std::vector<Erc>& ercs) {
     if (unit.HTMFile <= 0) return;
+    // A row's markup takes some 30 characters beside the ERC.
+    for (const Erc& erc : ercs) unit.DetailCharacters += static_cast<long long>(erc.size() + 30);
     Array2<std::string> table(1, static_cast<long>(ercs.size()));
     for (size_t i = 0; i < ercs.size(); ++i) table(1, static_cast<long>(i) + 1) = ercs[i];
     PrintHTMLTable(state, table, unit.HTMFile, false, false, false);
@@ -129,6 +135,10 @@ void FindRankingArguments(KestovState& state, FredUnit& unit, const DataSet& dat
     unit.Basis.clear();
     unit.RankingFailed = false;
     unit.ExploredErcSets.clear();
+    unit.DetailCharacters = 0;
+    unit.DetailsCut = false;
+    unit.NodesAllowed = -1;
+    unit.NodesRanOut = false;
     unit.HasseFileOpen = false;
 
     unit.ShowDetails = state.Options.chkDetailedArguments;
@@ -147,12 +157,15 @@ void FindRankingArguments(KestovState& state, FredUnit& unit, const DataSet& dat
     HasseFileGuard guard(state, unit);
     PrintFRedHeader(state, unit);
 
-    // Without a buildable ERC set there is no graph: the Hasse source file is not written (the
-    // guard throws the begun one away) and nothing is drawn.
-    if (!BuildOriginalErcSet(state, unit, data)) return;
+    // Without a buildable ERC set there is no graph: the Hasse source file keeps only its first
+    // line, and nothing is drawn.
+    if (!BuildOriginalErcSet(state, unit, data)) {
+        CloseHasseSourceFile(state, unit);
+        return;
+    }
 
     if (unit.ShowDetails) fred::Paragraph(state, unit, fred::TQH, "Recursive ranking search");
-    FusionalReduction(state, unit, unit.ErcSet, "1", 0);
+    SearchForBasis(state, unit, unit.ErcSet);
     PrintFinalRankingArguments(state, unit);
     if (state.Options.chkMiniTableaux)
         PrintIllustrativeMiniTableaux(state, unit, data, Stratum, RunningFactorialTypology, PatternNumber);

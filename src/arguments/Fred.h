@@ -38,6 +38,17 @@ struct FredUnit {
     std::vector<Erc> Basis;                  // the ERCs the search retained, in the order it found them
     bool RankingFailed = false;
     long SearchNodeCounter = 0;
+
+    // The details of one run are bounded: once the search's details have reached DetailLimit
+    // characters they stop (DetailsCut) with a line saying so, and the basis is found without them.
+    // The count is kept by the printing helpers below, which take the unit as read-only.
+    long long DetailLimit = 2'000'000;
+    mutable long long DetailCharacters = 0;
+    bool DetailsCut = false;
+    // Without details, the node-by-node search is tried first for this many nodes (-1: no bound);
+    // a search that needs more stops (NodesRanOut) and the basis is found the quicker way.
+    long long NodesAllowed = -1;
+    bool NodesRanOut = false;
     std::unordered_set<std::string> ExploredErcSets;  // keys of the child sets already searched
 
     // The Hasse source file was opened by this run's header (on state.HasseFile) and not yet closed.

@@ -1,6 +1,10 @@
 // The Fusional Reduction search and its ERC operations.
 #include "arguments/FusionalReduction.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "data/KestovState.h"
 #include "results/HTMLEscape.h"
 
@@ -28,6 +32,27 @@ void ShowSearchProgress(KestovState& state, FredUnit& unit, const std::string& c
                             LabelAlignment::Left, 8);
     state.UI().DoEvents();
     unit.SearchNodeCounter = 0;
+}
+
+// The ERCs of the set with "e" in at least one usable column, each once, in set order.
+std::vector<Erc> TotalResidue(const std::vector<Erc>& CurrentSet, long NumberOfConstraints) {
+    std::vector<bool> marked(CurrentSet.size(), false);
+    for (long k = 1; k <= NumberOfConstraints; ++k) {
+        if (!IsUsableColumn(CurrentSet, k)) continue;
+        for (size_t i = 0; i < CurrentSet.size(); ++i)
+            if (CurrentSet[i][static_cast<size_t>(k - 1)] == 'e') marked[i] = true;
+    }
+    std::vector<Erc> residue;
+    for (size_t i = 0; i < CurrentSet.size(); ++i)
+        if (marked[i]) residue.push_back(CurrentSet[i]);
+    return residue;
+}
+
+// Whether a fusion stays out of the basis given its residue's fusion (empty: no residue).
+bool FusionStaysOut(const Erc& ResidueFusion, const Erc& Fusion, bool SkeletalBasis) {
+    if (ResidueFusion.empty()) return false;
+    if (SkeletalBasis) return !HasLetter(TakeSkeleton(Fusion, ResidueFusion), 'L');
+    return ErcEntails(ResidueFusion, Fusion);
 }
 
 }  // namespace
@@ -95,15 +120,7 @@ bool ErcSetIsNovel(FredUnit& unit, const std::string& SetKey) {
 }
 
 Erc FuseTotalResidue(KestovState& state, const FredUnit& unit, const std::vector<Erc>& CurrentSet) {
-    std::vector<bool> marked(CurrentSet.size(), false);
-    for (long k = 1; k <= unit.NumberOfConstraints; ++k) {
-        if (!IsUsableColumn(CurrentSet, k)) continue;
-        for (size_t i = 0; i < CurrentSet.size(); ++i)
-            if (CurrentSet[i][static_cast<size_t>(k - 1)] == 'e') marked[i] = true;
-    }
-    std::vector<Erc> residue;
-    for (size_t i = 0; i < CurrentSet.size(); ++i)
-        if (marked[i]) residue.push_back(CurrentSet[i]);
+    const std::vector<Erc> residue = TotalResidue(CurrentSet, unit.NumberOfConstraints);
     if (unit.ShowDetails) {
         for (const Erc& erc : residue) ListErc(state, unit, erc);
         fred::HTMLErcColumn(state, unit, residue);
@@ -173,6 +190,16 @@ void FusionalReduction(KestovState& state, FredUnit& unit, const std::vector<Erc
     using namespace fred;
     const bool details = unit.ShowDetails;
     const std::string& name = NameOfBasis(unit);
+
+    // Details past their bound stop the search here; SearchForBasis finds the basis without them.
+    if (details && unit.DetailCharacters >= unit.DetailLimit) {
+        unit.DetailsCut = true;
+        return;
+    }
+    if (unit.NodesAllowed >= 0 && --unit.NodesAllowed < 0) {
+        unit.NodesRanOut = true;
+        return;
+    }
 
     // Where the search stands.
     if (details) {
@@ -272,12 +299,239 @@ void FusionalReduction(KestovState& state, FredUnit& unit, const std::vector<Erc
             child.push_back(erc);
             key += erc;
         }
-        if (ErcSetIsNovel(unit, key))
+        if (ErcSetIsNovel(unit, key)) {
             FusionalReduction(state, unit, child, childPath, k);
-        else if (details)
+        } else if (details) {
+            if (unit.DetailCharacters >= unit.DetailLimit) unit.DetailsCut = true;
+            if (unit.DetailsCut) return;
             Paragraph(state, unit, TQH, "   ([" + childPath + "] not novel so not checked)");
-        if (unit.RankingFailed) return;
+        }
+        if (unit.RankingFailed || unit.DetailsCut || unit.NodesRanOut) return;
     }
+}
+
+namespace {
+
+// A set of ERCs met by the search, as the ascending positions of its ERCs in the initial set: every
+// set the search meets keeps the initial set's order.
+using ErcPositions = std::vector<size_t>;
+
+std::vector<Erc> ErcsAt(const std::vector<Erc>& ercs, const ErcPositions& set) {
+    std::vector<Erc> chosen;
+    chosen.reserve(set.size());
+    for (size_t i : set) chosen.push_back(ercs[i]);
+    return chosen;
+}
+
+bool IsUsableColumnOf(const std::vector<Erc>& ercs, const ErcPositions& set, size_t position) {
+    bool sawW = false, sawE = false;
+    for (size_t i : set) {
+        const char letter = ercs[i][position];
+        if (letter == 'L') return false;
+        sawW = sawW || letter == 'W';
+        sawE = sawE || letter == 'e';
+    }
+    return sawW && sawE;
+}
+
+ErcPositions WithBlankAt(const std::vector<Erc>& ercs, const ErcPositions& set, size_t position) {
+    ErcPositions kept;
+    for (size_t i : set)
+        if (ercs[i][position] == 'e') kept.push_back(i);
+    return kept;
+}
+
+// The groups of the set that share no constraint that some ERC of the set prefers (two ERCs share
+// one when neither has "e" there; a constraint that only ever prefers the rival is never a usable
+// column, so it ties nothing together), each in set order, the groups in the order of their first
+// ERCs.
+std::vector<ErcPositions> IndependentGroups(const std::vector<Erc>& ercs, const ErcPositions& set,
+                                            size_t length) {
+    std::vector<size_t> parent(set.size());
+    for (size_t i = 0; i < set.size(); ++i) parent[i] = i;
+    auto root = [&](size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (size_t position = 0; position < length; ++position) {
+        bool preferred = false;
+        for (size_t i : set) preferred = preferred || ercs[i][position] == 'W';
+        if (!preferred) continue;
+        size_t first = set.size();
+        for (size_t i = 0; i < set.size(); ++i) {
+            if (ercs[set[i]][position] == 'e') continue;
+            if (first == set.size())
+                first = i;
+            else
+                parent[root(i)] = root(first);
+        }
+    }
+    std::vector<ErcPositions> groups;
+    std::vector<size_t> groupOfRoot(set.size(), set.size());
+    for (size_t i = 0; i < set.size(); ++i) {
+        size_t& group = groupOfRoot[root(i)];
+        if (group == set.size()) {
+            group = groups.size();
+            groups.emplace_back();
+        }
+        groups[group].push_back(set[i]);
+    }
+    return groups;
+}
+
+// True when some ranking satisfies every ERC: constraints with no "L" among the ERCs left, and a
+// "W" in one of them, can be ranked next, taking away the ERCs they satisfy.
+bool IsConsistentErcSet(const std::vector<Erc>& ercs, size_t length) {
+    std::vector<bool> left(ercs.size(), true);
+    size_t remaining = ercs.size();
+    while (remaining > 0) {
+        bool ranked = false;
+        for (size_t position = 0; position < length; ++position) {
+            bool sawW = false, sawL = false;
+            for (size_t i = 0; i < ercs.size(); ++i) {
+                if (!left[i]) continue;
+                sawW = sawW || ercs[i][position] == 'W';
+                sawL = sawL || ercs[i][position] == 'L';
+            }
+            if (!sawW || sawL) continue;
+            for (size_t i = 0; i < ercs.size(); ++i) {
+                if (left[i] && ercs[i][position] == 'W') {
+                    left[i] = false;
+                    --remaining;
+                }
+            }
+            ranked = true;
+        }
+        if (!ranked) return false;
+    }
+    return true;
+}
+
+// What the search's node over `set` adds to the basis, if anything.
+std::optional<Erc> RetainedFusion(const std::vector<Erc>& set, long NumberOfConstraints, bool SkeletalBasis) {
+    const Erc F = FuseErcSet(set, NumberOfConstraints);
+    const std::vector<Erc> residue = TotalResidue(set, NumberOfConstraints);
+    const Erc R = residue.empty() ? Erc() : FuseErcSet(residue, NumberOfConstraints);
+    if (FusionStaysOut(R, F, SkeletalBasis)) return std::nullopt;
+    return SkeletalBasis ? TakeSkeleton(F, R) : F;
+}
+
+// The path by which the search first reaches `target` from the initial set: at every node the
+// first usable column at which every ERC of the target has "e". Any such column keeps the target
+// within reach (taking ERCs away only removes "L"s from the columns still needed), so the first
+// one is the search's first way down.
+std::vector<long> FirstPathTo(const std::vector<Erc>& ercs, const ErcPositions& target, size_t length) {
+    std::vector<bool> blankInTarget(length, true);
+    for (size_t position = 0; position < length; ++position)
+        for (size_t i : target) blankInTarget[position] = blankInTarget[position] && ercs[i][position] == 'e';
+    ErcPositions current(ercs.size());
+    for (size_t i = 0; i < ercs.size(); ++i) current[i] = i;
+    std::vector<long> path;
+    while (current.size() > target.size()) {
+        size_t position = 0;
+        while (position < length && !(blankInTarget[position] && IsUsableColumnOf(ercs, current, position)))
+            ++position;
+        if (position == length) break;  // not reached: cannot happen for a set the search meets
+        path.push_back(static_cast<long>(position) + 1);
+        current = WithBlankAt(ercs, current, position);
+    }
+    return path;
+}
+
+}  // namespace
+
+bool IsReducibleByGroups(const std::vector<Erc>& ErcSet, long NumberOfConstraints) {
+    const size_t length = static_cast<size_t>(std::max(NumberOfConstraints, 0L));
+    for (const Erc& erc : ErcSet)
+        if (erc.size() != length || !HasLetter(erc, 'W') || !HasLetter(erc, 'L')) return false;
+    return !ErcSet.empty() && IsConsistentErcSet(ErcSet, length);
+}
+
+std::optional<std::vector<Erc>> BasisOfConsistentErcs(const std::vector<Erc>& ErcSet,
+                                                      long NumberOfConstraints, bool SkeletalBasis) {
+    if (!IsReducibleByGroups(ErcSet, NumberOfConstraints)) return std::nullopt;
+    const size_t length = static_cast<size_t>(NumberOfConstraints);
+
+    // Only a set whose ERCs all share constraints with one another, directly or through others,
+    // can add to the basis: in a set of several independent groups every ERC lies in the residue
+    // of another group's column (every group of a consistent set has a constraint that its ERCs
+    // prefer and none disfavours, where the others have "e"), so the residue's fusion is the
+    // set's own and nothing is retained.
+    // Such a set is reached on its own by taking away the other groups, and every group of the
+    // residue of a usable column is reached so too; each is reduced once, remembered by its ERCs.
+    ErcPositions all(ErcSet.size());
+    for (size_t i = 0; i < ErcSet.size(); ++i) all[i] = i;
+    std::set<ErcPositions> reduced;
+    std::vector<ErcPositions> waiting;
+    auto remember = [&](const ErcPositions& set) {
+        for (ErcPositions& group : IndependentGroups(ErcSet, set, length))
+            if (reduced.insert(group).second) waiting.push_back(std::move(group));
+    };
+    remember(all);
+
+    // The search appends a retained fusion at the first node that retains it, so the basis is
+    // ordered by the first path to such a node (a path before its extensions, columns ascending).
+    std::map<Erc, std::vector<long>> firstPathOf;
+    while (!waiting.empty()) {
+        const ErcPositions group = std::move(waiting.back());
+        waiting.pop_back();
+        if (const std::optional<Erc> kept =
+                RetainedFusion(ErcsAt(ErcSet, group), NumberOfConstraints, SkeletalBasis)) {
+            std::vector<long> path = FirstPathTo(ErcSet, group, length);
+            auto [place, added] = firstPathOf.emplace(*kept, path);
+            if (!added && path < place->second) place->second = std::move(path);
+        }
+        for (size_t position = 0; position < length; ++position)
+            if (IsUsableColumnOf(ErcSet, group, position)) remember(WithBlankAt(ErcSet, group, position));
+    }
+
+    std::vector<std::pair<std::vector<long>, Erc>> ordered;
+    for (auto& [erc, path] : firstPathOf) ordered.emplace_back(std::move(path), erc);
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<Erc> basis;
+    for (auto& entry : ordered) basis.push_back(std::move(entry.second));
+    return basis;
+}
+
+void SearchForBasis(KestovState& state, FredUnit& unit, const std::vector<Erc>& ErcSet) {
+    const bool quickWayApplies = IsReducibleByGroups(ErcSet, unit.NumberOfConstraints);
+    auto findTheQuickWay = [&] {
+        unit.Basis = *BasisOfConsistentErcs(ErcSet, unit.NumberOfConstraints, unit.SkeletalBasis);
+    };
+    auto startAfresh = [&] {
+        unit.Basis.clear();
+        unit.RankingFailed = false;
+        unit.ExploredErcSets.clear();
+    };
+
+    if (!unit.ShowDetails) {
+        // A small search is quickest node by node; one that meets many residues is left for the
+        // quick way as soon as that shows.
+        if (quickWayApplies)
+            unit.NodesAllowed = 200 + 2 * (static_cast<long long>(ErcSet.size()) + unit.NumberOfConstraints);
+        FusionalReduction(state, unit, ErcSet, "1", 0);
+        unit.NodesAllowed = -1;
+        if (!unit.NodesRanOut) return;
+        startAfresh();
+        findTheQuickWay();
+        return;
+    }
+
+    FusionalReduction(state, unit, ErcSet, "1", 0);
+    if (!unit.DetailsCut) return;
+    fred::Paragraph(state, unit, fred::TQH,
+                    "The details of the search stop here: they have reached " +
+                        std::to_string(unit.DetailLimit) +
+                        " characters, more than a report can usefully show.  PARAThe search went on to "
+                        "the end without them, and the ranking arguments below are complete.");
+    startAfresh();
+    if (quickWayApplies) {
+        findTheQuickWay();
+        return;
+    }
+    unit.ShowDetails = false;
+    FusionalReduction(state, unit, ErcSet, "1", 0);
+    unit.ShowDetails = true;
 }
 
 }  // namespace kestov

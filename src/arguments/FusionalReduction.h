@@ -3,6 +3,7 @@
 // the search written to the result files when details are asked for; and the ERC operations it uses.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,23 @@ namespace kestov {
 // "W" (or without "L") is appended to the basis, sets unit.RankingFailed and ends the whole search.
 void FusionalReduction(KestovState& state, FredUnit& unit, const std::vector<Erc>& CurrentSet,
                        const std::string& SearchPath, long BasedOnConstraint);
+
+// The whole search over the initial ERC set, as the top node of FusionalReduction ("1", 0) would
+// do it, and the same basis in the same order, but in a time that does not grow with every order in
+// which the residues can be taken. With details on, the nodes write their reasoning as
+// FusionalReduction does until the details reach unit.DetailLimit characters; then a paragraph
+// says they were cut and why, and the basis is found without them.
+void SearchForBasis(KestovState& state, FredUnit& unit, const std::vector<Erc>& ErcSet);
+
+// True for a consistent set of ERCs that each hold a "W" and an "L" (of NumberOfConstraints
+// letters): the sets BasisOfConsistentErcs takes.
+bool IsReducibleByGroups(const std::vector<Erc>& ErcSet, long NumberOfConstraints);
+
+// The basis the search finds for a consistent set of ERCs that each hold a "W" and an "L", in the
+// order the search finds it, from the reduced residues remembered by their ERCs and the groups of
+// ERCs that share no constraint; std::nullopt for any other set (the search itself must then run).
+std::optional<std::vector<Erc>> BasisOfConsistentErcs(const std::vector<Erc>& ErcSet,
+                                                      long NumberOfConstraints, bool SkeletalBasis);
 
 // The fusion: "L" where some ERC has "L", else "W" where some has "W", else "e". All "e" for an
 // empty set (of `length` letters).

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "arguments/Fred.h"
 #include "data/KestovState.h"
@@ -34,6 +35,26 @@ void CannotPlot(KestovState& state) {
     state.HassePictureAvailable = false;
 }
 
+// The dot processes that drawings started and that may still run, each with the launcher that
+// started it. Only the launcher installed now can end a process: one installed by a test and
+// gone since has nothing left to end.
+struct RunningDot {
+    Launcher* StartedBy;
+    ProcessHandle Handle;
+};
+std::vector<RunningDot>& RunningDots() {
+    static std::vector<RunningDot> running;
+    return running;
+}
+
+void RememberDot(ProcessHandle handle) { RunningDots().push_back({&ProgramLauncher(), handle}); }
+
+// A dot that was seen to end (and was reaped) is no longer to be ended.
+void ForgetDot(ProcessHandle handle) {
+    std::vector<RunningDot>& running = RunningDots();
+    std::erase_if(running, [&](const RunningDot& dot) { return dot.Handle == handle; });
+}
+
 // How dot's GIF drawing ended.
 enum class DotEnd { Drawn, Failed, StillRunning };
 
@@ -48,7 +69,31 @@ DotEnd AwaitDot(KestovState& state, ProcessHandle drawing, const std::string& pi
     return succeeded && PictureIsReady(picture) ? DotEnd::Drawn : DotEnd::Failed;
 }
 
+// A file name as the picture's address in the HTML file: "%", "#" and "?" would end the name or
+// begin an escape, a fragment or a query there, so they are written percent-encoded.
+std::string PictureAddress(const std::string& name) {
+    std::string address;
+    for (char c : name) {
+        if (c == '%')
+            address += "%25";
+        else if (c == '#')
+            address += "%23";
+        else if (c == '?')
+            address += "%3F";
+        else
+            address += c;
+    }
+    return address;
+}
+
 }  // namespace
+
+void EndDotDrawings() {
+    Launcher& launcher = ProgramLauncher();
+    for (const RunningDot& dot : RunningDots())
+        if (dot.StartedBy == &launcher) launcher.End(dot.Handle);
+    RunningDots().clear();
+}
 
 std::string DotProgram(const KestovState& state) {
     const std::string& location = state.DotLocation;
@@ -84,6 +129,8 @@ void RunATTDot(KestovState& state, double moreSeconds) {
         ui.ShowProgress("Creating Hasse diagram...", LabelAlignment::Left, 8);
         ui.DoEvents();
     }
+    // An earlier drawing's dot still at work would write an older picture over this one.
+    EndDotDrawings();
 
     // The old pictures go first, so that only dot's new picture can count below.
     const std::string picture = HassePicturePath(state);
@@ -104,30 +151,29 @@ void RunATTDot(KestovState& state, double moreSeconds) {
     // The PostScript picture is asked for but not awaited; the GIF drawing is.
     Launcher& launcher = ProgramLauncher();
     const StartResult postScriptDrawing = launcher.Start(dot, {"-Tps", source, "-o", postScript});
-    if (postScriptDrawing.Started()) launcher.Release(postScriptDrawing.Handle);
+    if (postScriptDrawing.Started()) RememberDot(postScriptDrawing.Handle);
     const StartResult drawing = launcher.Start(dot, {"-Tgif", source, "-o", picture});
     if (!drawing.Started()) {
+        EndDotDrawings();
         CannotPlot(state);
         return;
     }
+    RememberDot(drawing.Handle);
     DotEnd end = AwaitDot(state, drawing.Handle, picture, SecondsToDrawPicture);
     if (end == DotEnd::StillRunning && moreSeconds > 0) {
         CannotPlot(state);
         end = AwaitDot(state, drawing.Handle, picture, moreSeconds);
     }
-    switch (end) {
-        case DotEnd::Drawn:
-            state.HassePictureAvailable = true;
-            state.HasseInputFileEdited = false;
-            return;
-        case DotEnd::Failed:
-            // Whatever a failing dot wrote is no picture to show later.
-            DeleteFileIfPresent(picture);
-            break;
-        case DotEnd::StillRunning:
-            launcher.Release(drawing.Handle);
-            break;
+    if (end != DotEnd::StillRunning) ForgetDot(drawing.Handle);
+    if (end == DotEnd::Drawn) {
+        state.HassePictureAvailable = true;
+        state.HasseInputFileEdited = false;
+        return;
     }
+    // A drawing given up is ended, and whatever it wrote is no picture to show later.
+    EndDotDrawings();
+    DeleteFileIfPresent(picture);
+    DeleteFileIfPresent(postScript);
     CannotPlot(state);
 }
 
@@ -160,7 +206,7 @@ void InsertHasseDiagramIntoOutputFile(KestovState& state, long DocFile, long HTM
     }
     if (HTMFile > 0)
         files.PrintLine(static_cast<int>(HTMFile),
-                        "<p><p><img src=\"" + HTMLEscape(name) + "Hasse.gif\" border=\"1\">");
+                        "<p><p><img src=\"" + HTMLEscape(PictureAddress(name)) + "Hasse.gif\" border=\"1\">");
 }
 
 }  // namespace kestov

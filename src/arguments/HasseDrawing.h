@@ -29,8 +29,14 @@ std::string HasseInsertionMarkerPath(const KestovState& state);
 // Otherwise the user is told "Sorry, I can't plot a Hasse diagram." (at once when dot fails) and
 // HassePictureAvailable is cleared; a failing dot's part of a picture is removed. A dot still
 // running at the limit is awaited `moreSeconds` longer after the message (a replot gives it more
-// time), then left running. Shows "Creating Hasse diagram..." unless AlgorithmName is "GLA".
+// time), then ended, with the PostScript drawing, so that no late picture of these data can take
+// the place of a later one. A drawing begins by ending any dot of an earlier drawing that still
+// runs. Shows "Creating Hasse diagram..." unless AlgorithmName is "GLA".
 void RunATTDot(KestovState& state, double moreSeconds = 0);
+
+// Ends every dot process that a drawing started and that still runs; the program calls it as it
+// ends, so that no dot outlives it.
+void EndDotDrawings();
 
 // Before a run that is to draw its own picture: clears HassePictureAvailable and removes the GIF
 // and PostScript pictures that an earlier drawing left under the current file's name, so that an

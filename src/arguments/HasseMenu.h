@@ -6,12 +6,16 @@
 
 #include <string>
 
+#include "settings/VersionAndFileNames.h"
+
 namespace kestov {
 
 struct KestovState;
 
 // The caption of the viewer window.
-inline constexpr const char* HasseWindowCaption = "Kestov 2.5 - Hasse Diagram";
+inline std::string HasseWindowCaption() {
+    return std::string("Kestov ") + KestovVersion + " - Hasse Diagram";
+}
 
 // "View Hasse diagram": gives the compute buttons back, then warns or explains as needed. True
 // when the viewer window is to be shown.

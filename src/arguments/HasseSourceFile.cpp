@@ -1,11 +1,9 @@
 // Writing the Hasse source file from the ranking arguments.
 #include "arguments/HasseSourceFile.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "arguments/FusionalReduction.h"
 #include "arguments/HasseDrawing.h"
+#include "data/FileReplacing.h"
 #include "data/KestovState.h"
 #include "platform/FileChannels.h"
 #include "platform/RunTimeError.h"
@@ -57,52 +55,26 @@ namespace {
 
 constexpr const char* HasseFileOwner = "Fred";
 
-// Where a run writes the Hasse source file until it is complete.
-std::string HasseSourceDraftPath(const KestovState& state) { return HasseSourcePath(state) + ".saving"; }
-
-// Closes the channel of the Hasse source file, if this run has it open.
-void CloseHasseChannel(KestovState& state, FredUnit& unit) {
-    if (!unit.HasseFileOpen) return;
-    unit.HasseFileOpen = false;
-    FileChannels& files = state.Files();
-    const int number = static_cast<int>(state.HasseFile);
-    if (files.IsOpen(number) && files.PathOf(number) == HasseSourceDraftPath(state)) files.Close(number);
-}
-
-// The complete source file takes the place of the earlier one.
-void CommitHasseSourceFile(KestovState& state, FredUnit& unit) {
-    CloseHasseChannel(state, unit);
-    std::error_code ec;
-    std::filesystem::rename(HasseSourceDraftPath(state), HasseSourcePath(state), ec);
-    if (ec) ThrowFileError(ec.value(), HasseSourcePath(state));
-}
-
 }  // namespace
 
 void OpenHasseSourceFile(KestovState& state, FredUnit& unit) {
     DiscardHasseSourceFile(state, unit);
-    FileChannels& files = state.Files();
-    const std::string target = HasseSourcePath(state);
-    if (FileExists(target) || FolderExists(target)) {
-        const int probe = files.FreeFile();
-        files.OpenForAppend(probe, target);
-        files.Close(probe);
-    }
-    const int number = files.FreeFile();
-    files.OpenForOutput(number, HasseSourceDraftPath(state), HasseFileOwner);
+    const int number = OpenReplacement(state.Files(), HasseSourcePath(state), HasseFileOwner);
     state.HasseFile = number;
     unit.HasseFileOpen = true;
-    files.PrintLine(number, "digraph G {");
+    state.Files().PrintLine(number, "digraph G {");
 }
 
 void DiscardHasseSourceFile(KestovState& state, FredUnit& unit) {
     if (!unit.HasseFileOpen) return;
-    try {
-        CloseHasseChannel(state, unit);
-    } catch (const RunTimeError&) {
-        // The draft goes all the same; a failure that brought the run here is the one to report.
-    }
-    DeleteFileIfPresent(HasseSourceDraftPath(state));
+    unit.HasseFileOpen = false;
+    DiscardReplacement(state.Files(), static_cast<int>(state.HasseFile), HasseSourcePath(state));
+}
+
+void CloseHasseSourceFile(KestovState& state, FredUnit& unit) {
+    if (!unit.HasseFileOpen) return;
+    unit.HasseFileOpen = false;
+    CommitReplacement(state.Files(), static_cast<int>(state.HasseFile), HasseSourcePath(state));
 }
 
 void MakeHasseDiagramFromErcs(KestovState& state, FredUnit& unit) {
@@ -120,7 +92,7 @@ void MakeHasseDiagramFromErcs(KestovState& state, FredUnit& unit) {
             if (matrix(i, j) != NoEdge)
                 files.PrintLine(hasse, HasseEdgeLine(i, j, matrix(i, j) == SolidEdge));
     files.PrintLine(hasse, "}");
-    CommitHasseSourceFile(state, unit);
+    CloseHasseSourceFile(state, unit);
 
     RunATTDot(state);
     InsertHasseDiagramIntoOutputFile(state, unit.DocFile, unit.HTMFile);

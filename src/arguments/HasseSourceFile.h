@@ -41,6 +41,11 @@ void MakeHasseDiagramFromErcs(KestovState& state, FredUnit& unit);
 // with the error of opening it directly.
 void OpenHasseSourceFile(KestovState& state, FredUnit& unit);
 
+// Closes the Hasse source file that this run has open; only now does it replace the earlier one.
+// A run whose ERC set gives no graph closes it holding only its first line, so that no earlier
+// data's graph passes for this run's.
+void CloseHasseSourceFile(KestovState& state, FredUnit& unit);
+
 // Closes the Hasse source file when this run has it open and throws away what the run wrote: the
 // earlier source file, if any, stays as it was.
 void DiscardHasseSourceFile(KestovState& state, FredUnit& unit);

@@ -1,5 +1,4 @@
-// The Praat export (an "OTGrammar 2" grammar and a "PairDistribution"), the exports' error handler
-// and the replacement of a file through a temporary file beside it.
+// The Praat export (an "OTGrammar 2" grammar and a "PairDistribution") and the exports' error handler.
 #include "data/ExportForPraat.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "data/CurrentFile.h"
+#include "data/FileReplacing.h"
 #include "data/KestovState.h"
 #include "data/ReadInputFile.h"
 #include "platform/FileChannels.h"
@@ -21,12 +21,6 @@ namespace kestov {
 namespace {
 
 const std::string Q = "\"";
-
-bool EndsInBackup(const std::string& fileName) {
-    std::string last = CharRight(fileName, 6);
-    std::transform(last.begin(), last.end(), last.begin(), [](unsigned char c) { return std::tolower(c); });
-    return last == "backup";
-}
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
@@ -99,50 +93,6 @@ void WritePraatPairDistribution(FileChannels& files, int number, const DataSet& 
 }
 
 }  // namespace
-
-// A double quote inside a text (the primary stress of X-SAMPA transcriptions, for one) is doubled.
-std::string QuotedText(const std::string& text) {
-    std::string quoted = Q;
-    for (char c : text) {
-        quoted += c;
-        if (c == '"') quoted += '"';
-    }
-    return quoted + Q;
-}
-
-bool WriteFileReplacing(FileChannels& files, const std::string& target,
-                        const std::function<bool(int)>& write) {
-    // Whatever would stop the target from being written directly (a channel writing it, a
-    // read-only file) stops the replacement too, with the same error number.
-    if (FileExists(target)) {
-        const int probe = files.FreeFile();
-        files.OpenForAppend(probe, target);
-        files.Close(probe);
-    }
-    const std::string temporary = target + ".saving";
-    const int number = files.FreeFile();
-    try {
-        files.OpenForOutput(number, temporary);
-        const bool complete = write(number);
-        files.Close(number);
-        if (!complete) {
-            DeleteFileIfPresent(temporary);
-            return false;
-        }
-        std::error_code ec;
-        std::filesystem::rename(temporary, target, ec);
-        if (ec) ThrowFileError(ec.value(), target);
-    } catch (...) {
-        try {
-            if (files.IsOpen(number) && files.PathOf(number) == temporary) files.Close(number);
-        } catch (const RunTimeError&) {
-            // The first failure is the one to report.
-        }
-        DeleteFileIfPresent(temporary);
-        throw;
-    }
-    return true;
-}
 
 void RunExportStep(KestovState& state, const std::string& path, const std::function<void()>& step) {
     UserInterface& ui = state.UI();

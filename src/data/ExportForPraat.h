@@ -1,6 +1,6 @@
 // The export of the data set for the phonetics program Praat: a grammar of the class
 // "OTGrammar 2" and a distribution of the class "PairDistribution", both written into the output
-// folder; and the safe replacement of a file that every export and writer of the data set uses.
+// folder; and the exports' error handler.
 #pragma once
 
 #include <functional>
@@ -8,7 +8,6 @@
 
 namespace kestov {
 
-class FileChannels;
 struct KestovState;
 
 // "Save as Praat file": re-reads the current input file and writes FileName & "ForPraat.OTGrammar.txt"
@@ -17,18 +16,6 @@ struct KestovState;
 // own message, writing nothing. Handles its own failures: a file already open (message, retry),
 // a read-only file (message, the program ends), anything else (program error, the program ends).
 void SaveAsPraat(KestovState& state);
-
-// `text` between double quotes, a double quote inside it doubled, so that it does not end the
-// text: as Praat's text files hold a text, and as R's tables read a quoted field.
-std::string QuotedText(const std::string& text);
-
-// Writes `target` through a temporary file beside it: `write` fills the channel it is given, and
-// the finished file takes the target's place only when `write` returns True. On a False or any
-// failure the temporary file is removed and an older target stays as it was. Errors come as the
-// RunTimeError a direct opening of the target would raise (70 already open, 75 read-only, 76 no
-// such folder). True when the target was replaced.
-bool WriteFileReplacing(FileChannels& files, const std::string& target,
-                        const std::function<bool(int)>& write);
 
 // The error handler of the exports around one step that opens or writes `path`: error 70 shows
 // the message about a file already open and tries the step again; error 75 the read-only message,

@@ -8,6 +8,7 @@
 
 #include "data/CurrentFile.h"
 #include "data/ExportForPraat.h"
+#include "data/FileReplacing.h"
 #include "data/KestovState.h"
 #include "data/ReadInputFile.h"
 #include "platform/FileChannels.h"
@@ -18,12 +19,6 @@
 namespace kestov {
 
 namespace {
-
-bool EndsInBackup(const std::string& fileName) {
-    std::string last = CharRight(fileName, 6);
-    std::transform(last.begin(), last.end(), last.begin(), [](unsigned char c) { return std::tolower(c); });
-    return last == "backup";
-}
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 

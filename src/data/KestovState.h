@@ -132,6 +132,9 @@ struct KestovState {
     bool ResultsProduced = false;
     bool HassePictureAvailable = false;
     bool RunningFactorialTypology = false;
+    // The user asked the running typology to stop (closing the main window): it stops at its next
+    // yield, closing its files with a line that says so.
+    bool StopRunningFactorialTypology = false;
     // The learner windows that take over a run's data and result files; set by the main window.
     LearnerWindows* Learners = nullptr;
     // "Use strata obtained in ranking to construct a priori ranking file" bears its check mark:

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "data/CurrentFile.h"
-#include "data/ExportForPraat.h"
+#include "data/FileReplacing.h"
 #include "data/KestovState.h"
 #include "data/ReadInputFile.h"
 #include "data/TextHelpers.h"

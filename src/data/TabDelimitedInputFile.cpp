@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "data/FileReplacing.h"
 #include "data/KestovState.h"
 #include "data/ReadInputFile.h"
 #include "data/TextHelpers.h"
@@ -258,31 +259,10 @@ std::string HeaderLine(long numberOfConstraints, const Array1<std::string>& cell
 // leaves the target half-written. Errors reach the caller as RunTimeError.
 void WriteFileInPlace(KestovState& state, const std::string& target) {
     FileChannels& files = state.Files();
-    // Whatever would stop the target from being written directly (a channel writing it, a
-    // read-only file) stops the save here too, with the same error numbers.
-    if (FileExists(target)) {
-        int probe = files.FreeFile();
-        files.OpenForAppend(probe, target);
-        files.Close(probe);
-    }
-    std::string temporary = target + ".saving";
-    int number = files.FreeFile();
-    try {
-        files.OpenForOutput(number, temporary);
+    WriteFileReplacing(files, target, [&](int number) {
         WriteTabDelimitedInputFile(files, number, false, state.Data);
-        files.Close(number);
-        std::error_code ec;
-        std::filesystem::rename(temporary, target, ec);
-        if (ec) ThrowFileError(ec.value(), target);
-    } catch (...) {
-        try {
-            files.Close(number);
-        } catch (const RunTimeError&) {
-            // The first failure is the one to report.
-        }
-        DeleteFileIfPresent(temporary);
-        throw;
-    }
+        return true;
+    });
 }
 
 }  // namespace

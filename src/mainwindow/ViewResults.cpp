@@ -127,6 +127,11 @@ void ViewResults(KestovState& state, ResultsScreen& screen) {
     try {
         const int fileNumber = state.Files().FreeFile();
         EnableComputeButtonsUnlessRunning(state);
+        if (state.RunningFactorialTypology) {
+            Exclaim(state,
+                    "A factorial typology is being computed.  You can view its results when it is done.");
+            return;
+        }
         if (!state.ResultsProduced) {
             if (!FileExists(draft)) {
                 Exclaim(state,

@@ -2,6 +2,7 @@
 // replaceable process-wide launcher.
 #include "platform/Launcher.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +77,17 @@ std::optional<ProcessEnd> PosixLauncher::Poll(ProcessHandle handle) {
 void PosixLauncher::Release(ProcessHandle handle) {
     if (handle > 0) released_.push_back(handle);
     ReapReleased();
+}
+
+void PosixLauncher::End(ProcessHandle handle) {
+    if (handle <= 0) return;
+    const pid_t pid = static_cast<pid_t>(handle);
+    int status = 0;
+    // A program that has ended is only reaped: until then its number cannot pass to another one.
+    if (waitpid(pid, &status, WNOHANG) != 0) return;
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 void PosixLauncher::ReapReleased() {

@@ -42,6 +42,10 @@ public:
 
     // Gives up the handle of a program that may still be running; it is left running.
     virtual void Release(ProcessHandle handle) = 0;
+
+    // Ends a program that may still be running, and gives up its handle. A launcher that cannot
+    // end programs only gives up the handle.
+    virtual void End(ProcessHandle handle) { Release(handle); }
 };
 
 // The launcher that starts real programs with posix_spawnp. Programs released while still running
@@ -51,8 +55,9 @@ public:
     StartResult Start(const std::string& program, const std::vector<std::string>& arguments) override;
     std::optional<ProcessEnd> Poll(ProcessHandle handle) override;
     void Release(ProcessHandle handle) override;
+    void End(ProcessHandle handle) override;
 
-private:
+  private:
     void ReapReleased();
     std::vector<long> released_;
 };

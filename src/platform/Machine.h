@@ -6,4 +6,8 @@ namespace kestov {
 // The machine's physical memory in bytes; 0 when the system does not say.
 double PhysicalMemoryBytes();
 
+// The memory the program may still take, in bytes: the least of what the system has available
+// and what the program's own limit (ulimit -v) leaves; infinity when neither is known.
+double MemoryLeftForTheProgram();
+
 }  // namespace kestov

@@ -6,9 +6,7 @@
 // file-channel owner ("GLA", "NoisyHarmonicGrammar", "MyMaxEnt"), so that viewing spares them.
 #pragma once
 
-#include <string>
-
-#include "data/KestovArray.h"
+#include "data/DataSet.h"
 
 namespace kestov {
 
@@ -17,31 +15,13 @@ class LearnerWindows {
     virtual ~LearnerWindows() = default;
 
     // GLA.Main: the Gradual Learning Algorithm window takes over the data and the result files.
-    virtual void GLAMain(const long& NumberOfForms, const Array1<std::string>& InputForm,
-                         const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                         const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                         const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                         const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                         const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                         const long& TmpFile, const long& DocFile, const long& HTMFile) = 0;
+    virtual void GLAMain(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) = 0;
 
     // NoisyHarmonicGrammar.Main: the same for the Noisy Harmonic Grammar window.
-    virtual void NoisyHarmonicGrammarMain(
-        const long& NumberOfForms, const Array1<std::string>& InputForm, const Array1<std::string>& Winner,
-        const Array1<double>& WinnerFrequency, const Array2<long>& WinnerViolations,
-        const Array1<long>& NumberOfRivals, const Array2<std::string>& Rival,
-        const Array2<double>& RivalFrequency, const Array3<long>& RivalViolations,
-        const long& NumberOfConstraints, const Array1<std::string>& ConstraintName,
-        const Array1<std::string>& Abbrev, const long& TmpFile, const long& DocFile, const long& HTMFile) = 0;
+    virtual void NoisyHarmonicGrammarMain(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) = 0;
 
     // MyMaxEnt.Main: the same for the maximum entropy window.
-    virtual void MyMaxEntMain(const long& NumberOfForms, const Array1<std::string>& InputForm,
-                              const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                              const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                              const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                              const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                              const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                              const long& TmpFile, const long& DocFile, const long& HTMFile) = 0;
+    virtual void MyMaxEntMain(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) = 0;
 };
 
 }  // namespace kestov

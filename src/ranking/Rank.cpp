@@ -122,19 +122,11 @@ void HandOverToLearner(KestovState& state) {
     const ResultFileNumbers& r = state.Results;
     const MainWindowOptions& options = state.Options;
     if (options.optGLA)
-        learners->GLAMain(d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency, d.WinnerViolations,
-                          d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations,
-                          d.NumberOfConstraints, d.ConstraintName, d.Abbrev, r.TmpFile, r.DocFile, r.HTMFile);
+        learners->GLAMain(d, r.TmpFile, r.DocFile, r.HTMFile);
     else if (options.optMaximumEntropy)
-        learners->MyMaxEntMain(d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency, d.WinnerViolations,
-                               d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations,
-                               d.NumberOfConstraints, d.ConstraintName, d.Abbrev, r.TmpFile, r.DocFile,
-                               r.HTMFile);
+        learners->MyMaxEntMain(d, r.TmpFile, r.DocFile, r.HTMFile);
     else
-        learners->NoisyHarmonicGrammarMain(d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency,
-                                           d.WinnerViolations, d.NumberOfRivals, d.Rival, d.RivalFrequency,
-                                           d.RivalViolations, d.NumberOfConstraints, d.ConstraintName,
-                                           d.Abbrev, r.TmpFile, r.DocFile, r.HTMFile);
+        learners->NoisyHarmonicGrammarMain(d, r.TmpFile, r.DocFile, r.HTMFile);
 }
 
 void ShowReloadItem(KestovState& state) {
@@ -335,8 +327,9 @@ void PrintRankerHeader(KestovState& state) {
     const CurrentFile& file = state.File;
     const std::string fileAndSuffix = file.FileName + file.FileSuffix;
 
-    PrintTitle(state, r.DocFile, r.TmpFile, r.HTMFile,
-               "Results of Applying " + state.AlgorithmName + " to " + fileAndSuffix);
+    const std::string title = "Results of Applying " + state.AlgorithmName + " to ";
+    PrintTitle(state, r.DocFile, r.TmpFile, -1, title + fileAndSuffix);
+    PrintTitle(state, -1, -1, r.HTMFile, title + HTMLEscape(fileAndSuffix));
     if (state.AlgorithmName == "Biased Constraint Demotion" && state.Options.mnuSpecificBCD)
         PrintParagraph(state, r.DocFile, r.TmpFile, r.HTMFile,
                        "Version of BCD:  specific Faithfulness constraints get priority.");
@@ -348,7 +341,7 @@ void PrintRankerHeader(KestovState& state) {
     files.PrintLine(Tmp);
     files.PrintLine(Tmp, FormattedDate(state) + ", " + FormattedTime(state));
     files.PrintLine(Tmp);
-    files.PrintLine(Tmp, std::string("Kestov ") + KestovVersion + ", release date " + ReleaseDate);
+    files.PrintLine(Tmp, KestovVersionLine());
     files.PrintLine(Tmp);
 
     files.PrintLine(Doc);
@@ -359,7 +352,7 @@ void PrintRankerHeader(KestovState& state) {
     files.PrintLine(Doc);
 
     files.PrintLine(HTM, "<p><p>" + FormattedDate(state) + ", " + FormattedTime(state));
-    files.PrintLine(HTM, std::string("<p><p>Kestov ") + KestovVersion + ", release date " + ReleaseDate);
+    files.PrintLine(HTM, "<p><p>" + KestovVersionLine());
 }
 
 void SummarizeRankerResults(KestovState& state, bool ConvergenceFlag, const Array1<long>& Stratum,

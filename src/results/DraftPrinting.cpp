@@ -44,7 +44,8 @@ void ShowPrintingFailure(KestovState& state, int errorNumber) {
     }
 }
 
-// Steps 3 to 8 of the printing, on the draft output file open on `fileNumber`.
+// The printing proper, on the draft output file open on `fileNumber`: the zoom from the reduction,
+// the orientation, then the lines page by page, and the job sent.
 void PrintTheFile(KestovState& state, Printer& printer, int fileNumber, const std::string& reductionText,
                   bool portrait) {
     FileChannels& files = state.Files();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/TextHelpers.h"
+#include "results/HTMLEscape.h"
 #include "settings/VersionAndFileNames.h"
 
 namespace kestov {
@@ -113,8 +114,8 @@ void PrintHTMLHeader(KestovState& state, long HTMFile) {
     files.PrintLine(HTMFile, "<HEAD>");
     // The files are written as UTF-8, so the head says so.
     files.PrintLine(HTMFile, "<meta charset=\"utf-8\">");
-    files.PrintLine(HTMFile, std::string("<title>Kestov ") + KestovVersion + " " + state.File.FileName +
-                                 state.File.FileSuffix + "</title>");
+    files.PrintLine(HTMFile, std::string("<title>Kestov ") + KestovVersion + " " +
+                                 HTMLEscape(state.File.FileName + state.File.FileSuffix) + "</title>");
     files.PrintLine(HTMFile, "<meta http-equiv=\"Content-Style-Type\" content=\"text/css\">");
     files.PrintLine(HTMFile,
                     "<link rel=\"stylesheet\" type=\"text/css\" media=\"screen\" href=\"base.css\">");

@@ -1,7 +1,7 @@
 // The sorted copy of the input file, written by the tab-delimited writer through a temporary file.
 #include "results/SortedCopy.h"
 
-#include "data/ExportForPraat.h"
+#include "data/FileReplacing.h"
 #include "data/TabDelimitedInputFile.h"
 
 namespace kestov {

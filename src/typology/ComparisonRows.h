@@ -4,17 +4,27 @@
 // when some ranking puts, for every row, a constraint of W above every constraint of L; a row whose
 // L is empty asks nothing. An a priori ranking "j dominates k" is the row W = {j}, L = {k}.
 // Constraint k (from 1) is bit k - 1. Up to 64 constraints a mask is one machine word
-// (NarrowMask); beyond that it is a vector of words (WideMask). The procedures are templates over
-// the two kinds.
+// (NarrowMask); up to 1024 it is a fixed number of words held inline (FixedMask), the number
+// chosen once per run; beyond that it is a vector of words (WideMask). The procedures are
+// templates over the kinds; WithMaskFor picks the kind for a number of constraints.
 #pragma once
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace kestov {
 
 using NarrowMask = std::uint64_t;
+
+// A set of up to 64 * Words constraints, held inline.
+template <std::size_t Words>
+struct FixedMask {
+    std::array<std::uint64_t, Words> Word{};
+    bool operator==(const FixedMask&) const = default;
+};
 
 // A set of constraints of any size; all masks of one run have the same number of words.
 class WideMask {
@@ -85,6 +95,66 @@ inline void Remove(WideMask& a, const WideMask& b) {
     for (size_t i = 0; i < a.Words().size(); ++i) a.Words()[i] &= ~b.Words()[i];
 }
 
+template <std::size_t N>
+FixedMask<N> EmptyMask(const FixedMask<N>&, long) {
+    return {};
+}
+template <std::size_t N>
+void AddConstraint(FixedMask<N>& m, long k) {
+    m.Word[static_cast<std::size_t>((k - 1) / 64)] |= std::uint64_t{1} << ((k - 1) % 64);
+}
+template <std::size_t N>
+bool HasConstraint(const FixedMask<N>& m, long k) {
+    return (m.Word[static_cast<std::size_t>((k - 1) / 64)] >> ((k - 1) % 64)) & 1;
+}
+template <std::size_t N>
+bool IsEmpty(const FixedMask<N>& m) {
+    std::uint64_t any = 0;
+    for (std::uint64_t w : m.Word) any |= w;
+    return any == 0;
+}
+template <std::size_t N>
+long CountConstraints(const FixedMask<N>& m) {
+    long count = 0;
+    for (std::uint64_t w : m.Word) count += std::popcount(w);
+    return count;
+}
+template <std::size_t N>
+bool Intersects(const FixedMask<N>& a, const FixedMask<N>& b) {
+    std::uint64_t any = 0;
+    for (std::size_t i = 0; i < N; ++i) any |= a.Word[i] & b.Word[i];
+    return any != 0;
+}
+template <std::size_t N>
+bool IsSubset(const FixedMask<N>& a, const FixedMask<N>& b) {
+    std::uint64_t outside = 0;
+    for (std::size_t i = 0; i < N; ++i) outside |= a.Word[i] & ~b.Word[i];
+    return outside == 0;
+}
+template <std::size_t N>
+void Unite(FixedMask<N>& a, const FixedMask<N>& b) {
+    for (std::size_t i = 0; i < N; ++i) a.Word[i] |= b.Word[i];
+}
+template <std::size_t N>
+void Intersect(FixedMask<N>& a, const FixedMask<N>& b) {
+    for (std::size_t i = 0; i < N; ++i) a.Word[i] &= b.Word[i];
+}
+template <std::size_t N>
+void Remove(FixedMask<N>& a, const FixedMask<N>& b) {
+    for (std::size_t i = 0; i < N; ++i) a.Word[i] &= ~b.Word[i];
+}
+
+// Calls run(mask) with a mask of the kind that holds `constraints` constraints at the least cost.
+template <class Run>
+decltype(auto) WithMaskFor(long constraints, Run&& run) {
+    if (constraints <= 64) return run(NarrowMask{});
+    if (constraints <= 128) return run(FixedMask<2>{});
+    if (constraints <= 256) return run(FixedMask<4>{});
+    if (constraints <= 512) return run(FixedMask<8>{});
+    if (constraints <= 1024) return run(FixedMask<16>{});
+    return run(WideMask{});
+}
+
 template <class Mask>
 Mask AllConstraints(long constraints) {
     Mask m = EmptyMask(Mask{}, constraints);
@@ -116,6 +186,25 @@ ComparisonRow<Mask> CompareCandidates(const Violations& chosen, const Violations
 // An order of rows, to keep sets of rows sorted.
 inline bool MaskLess(NarrowMask a, NarrowMask b) { return a < b; }
 inline bool MaskLess(const WideMask& a, const WideMask& b) { return a.Words() < b.Words(); }
+template <std::size_t N>
+bool MaskLess(const FixedMask<N>& a, const FixedMask<N>& b) {
+    return a.Word < b.Word;
+}
+
+// A hash of a mask, mixed into `seed`.
+inline std::size_t MixedHash(std::size_t seed, std::uint64_t word) {
+    return (seed ^ word) * 0x9E3779B97F4A7C15ULL + (seed >> 29);
+}
+inline std::size_t HashMask(std::size_t seed, NarrowMask m) { return MixedHash(seed, m); }
+template <std::size_t N>
+std::size_t HashMask(std::size_t seed, const FixedMask<N>& m) {
+    for (std::uint64_t w : m.Word) seed = MixedHash(seed, w);
+    return seed;
+}
+inline std::size_t HashMask(std::size_t seed, const WideMask& m) {
+    for (std::uint64_t w : m.Words()) seed = MixedHash(seed, w);
+    return seed;
+}
 template <class Mask>
 bool RowLess(const ComparisonRow<Mask>& a, const ComparisonRow<Mask>& b) {
     if (MaskLess(a.W, b.W)) return true;
@@ -138,6 +227,23 @@ inline bool SomeRowEntails(const ComparisonRow<NarrowMask>* first, const Compari
     for (; last - first >= 8; first += 8) {
         bool found = false;
         for (int i = 0; i < 8; ++i) found |= ((first[i].W & ~w) | (l & ~first[i].L)) == 0;
+        if (found) return true;
+    }
+    for (; first != last; ++first)
+        if (Entails(*first, row)) return true;
+    return false;
+}
+template <std::size_t N>
+bool SomeRowEntails(const ComparisonRow<FixedMask<N>>* first, const ComparisonRow<FixedMask<N>>* last,
+                    const ComparisonRow<FixedMask<N>>& row) {
+    for (; last - first >= 8; first += 8) {
+        bool found = false;
+        for (int i = 0; i < 8; ++i) {
+            std::uint64_t outside = 0;
+            for (std::size_t w = 0; w < N; ++w)
+                outside |= (first[i].W.Word[w] & ~row.W.Word[w]) | (row.L.Word[w] & ~first[i].L.Word[w]);
+            found |= outside == 0;
+        }
         if (found) return true;
     }
     for (; first != last; ++first)

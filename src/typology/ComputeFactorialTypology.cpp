@@ -45,6 +45,21 @@ void GiveUp(KestovState& state) {
     state.UI().EnableComputeButtons(true);
 }
 
+// The end of a run stopped before it was done: a line saying so ends each result file, which are
+// then closed as at the end of any run, so that what was written can be read and viewed.
+void EndTheStoppedRun(KestovState& state, const TypologyStopped& stop) {
+    const ResultFileNumbers& r = state.Results;
+    const std::string text = TypologyStoppedText(stop);
+    PrintParagraph(state, r.DocFile, r.TmpFile, r.HTMFile, text);
+    state.StopRunningFactorialTypology = false;
+    GiveUp(state);
+    state.UI().ShowProgress("The factorial typology was stopped.");
+    state.ResultsProduced = true;
+    if (stop.OutOfMemory)
+        state.UI().MsgBox(text + "  The result files end where it stopped.", MsgBoxButtons::OK,
+                          MsgBoxIcon::Exclamation);
+}
+
 // The typology; a side file held open elsewhere is named and, after OK, the typology runs again
 // into fresh result files, so that the report is not written twice, with the answers the user gave.
 void RunTheTypology(KestovState& state) {
@@ -87,7 +102,12 @@ void RunCommand(KestovState& state) {
     }
     file.InputFileDigested = true;
 
-    RunTheTypology(state);
+    try {
+        RunTheTypology(state);
+    } catch (const TypologyStopped& stop) {
+        EndTheStoppedRun(state, stop);
+        return;
+    }
 
     CloseTheResultFiles(state);
     state.Data.FactorialTypologyAlreadyRunOnThisFile = true;
@@ -115,6 +135,7 @@ void HandleCommandError(KestovState& state, const std::string& description) {
 
 void ComputeFactorialTypology(KestovState& state) {
     if (RefusedWhileLearnerHoldsResultFiles(state, "compute a factorial typology")) return;
+    state.StopRunningFactorialTypology = false;
     // The numbers of an earlier run (perhaps handed to a learner window) are not this run's to close.
     state.Results.TmpFile = state.Results.DocFile = state.Results.HTMFile = 0;
     try {

@@ -3,15 +3,16 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "data/CurrentFile.h"
 #include "data/DataSetSizing.h"
 #include "data/KestovState.h"
 #include "data/TextHelpers.h"
+#include "platform/Machine.h"
 #include "platform/RunTimeError.h"
 #include "ranking/APrioriRankings.h"
 #include "results/HTMLEscape.h"
@@ -26,6 +27,8 @@ namespace kestov {
 namespace {
 
 constexpr const char* APrioriMenuItem = "mnuConstrainAlgorithmsByAPrioriRankings";
+// The progress label while the summary and the side files are written.
+constexpr const char* WritingTheResultsText = "Writing the results ...";
 
 // Moves candidate `from` of form f (name, row and frequency) to position `to`.
 void MoveCandidate(DataSet& d, long f, long from, long to) {
@@ -102,26 +105,40 @@ class RowsOfCandidates {
         std::vector<ComparisonRow<Mask>> Rows;
         long Set = 0;
     };
-    struct RowsInOrder {
-        bool operator()(const std::vector<ComparisonRow<Mask>>& a,
-                        const std::vector<ComparisonRow<Mask>>& b) const {
-            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), RowLess<Mask>);
-        }
-    };
+    static size_t HashOf(const std::vector<ComparisonRow<Mask>>& rows) {
+        size_t hash = rows.size();
+        for (const ComparisonRow<Mask>& row : rows) hash = HashMask(HashMask(hash, row.W), row.L);
+        return hash;
+    }
+    static bool Same(const std::vector<ComparisonRow<Mask>>& a, const std::vector<ComparisonRow<Mask>>& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [](const auto& x, const auto& y) { return x.W == y.W && x.L == y.L; });
+    }
     Entry& Made(long f, long c) {
         Entry& entry = rows_[static_cast<size_t>(f)][static_cast<size_t>(c)];
         if (!entry.Made) {
             AddRowsAgainstRivals(entry.Rows, d_.RivalViolations, f, c, d_.NumberOfRivals(f),
                                  d_.NumberOfConstraints);
             std::sort(entry.Rows.begin(), entry.Rows.end(), RowLess<Mask>);
-            entry.Set = sets_.emplace(entry.Rows, static_cast<long>(sets_.size()) + 1).first->second;
+            // The first entry made with each set of rows stands for it; the entries never move.
+            std::vector<const Entry*>& same = firstWith_[HashOf(entry.Rows)];
+            const auto found = std::find_if(same.begin(), same.end(),
+                                            [&](const Entry* e) { return Same(e->Rows, entry.Rows); });
+            if (found != same.end()) {
+                entry.Set = (*found)->Set;
+            } else {
+                entry.Set = ++sets_;
+                same.push_back(&entry);
+            }
             entry.Made = true;
         }
         return entry;
     }
     const DataSet& d_;
     std::vector<std::vector<Entry>> rows_;
-    std::map<std::vector<ComparisonRow<Mask>>, long, RowsInOrder> sets_;
+    std::unordered_map<size_t, std::vector<const Entry*>> firstWith_;
+    long sets_ = 0;
 };
 
 // The constraints from highest to lowest: by stratum, and by number within a stratum.
@@ -143,113 +160,6 @@ long CompareUnderOrder(const long* order, long NumberOfConstraints, const Candid
     return 0;
 }
 
-// The reduced rows of the partial patterns, one block each; patterns with the same rows share a
-// block. Blocks are laid out in chunks that never move, so a block's rows stay where they are while
-// others are added. The blocks that no pattern uses any more are dropped once they take half as
-// much room as the blocks in use, so the room grows with the patterns, not with the patterns times
-// the forms.
-template <class Mask>
-class RowBlocks {
-  public:
-    struct Block {
-        size_t Chunk = 0, Begin = 0, Size = 0;
-        long Id = 0;
-    };
-    Block Add(const std::vector<ComparisonRow<Mask>>& rows) {
-        return AddTo(chunks_, rows.data(), rows.size());
-    }
-    const ComparisonRow<Mask>* First(const Block& block) const {
-        return chunks_[block.Chunk].data() + block.Begin;
-    }
-    const ComparisonRow<Mask>* Last(const Block& block) const { return First(block) + block.Size; }
-
-    // Whether a block's rows entail every row of a row set (RowsOfCandidates::SetNumber), once found.
-    std::optional<bool> Entailed(const Block& block, long set) const {
-        const auto known = entailed_.find(block.Id);
-        if (known != entailed_.end())
-            for (const auto& [s, answer] : known->second)
-                if (s == set) return answer;
-        return std::nullopt;
-    }
-    void RememberEntailed(const Block& block, long set, bool answer) {
-        entailed_[block.Id].emplace_back(set, answer);
-    }
-
-    // `used`: the blocks of the patterns still to be extended, moved to their new places.
-    void DropUnused(std::vector<Block>& used) {
-        std::unordered_map<long, Block> moved;
-        size_t inUse = 0, room = 0;
-        for (const Block& block : used)
-            if (moved.emplace(block.Id, Block{}).second) inUse += block.Size;
-        for (const std::vector<ComparisonRow<Mask>>& chunk : chunks_) room += chunk.size();
-        if (room <= inUse + inUse / 2 + FirstChunkRows) return;
-        std::vector<std::vector<ComparisonRow<Mask>>> kept;
-        for (Block& block : used) {
-            Block& to = moved[block.Id];
-            if (to.Id == 0) to = AddTo(kept, First(block), block.Size, block.Id);
-            block = to;
-        }
-        chunks_ = std::move(kept);
-        for (auto known = entailed_.begin(); known != entailed_.end();)
-            known = moved.count(known->first) ? std::next(known) : entailed_.erase(known);
-    }
-
-  private:
-    // Chunks grow from the first size to the largest, each twice the one before.
-    static constexpr size_t FirstChunkRows = 256, LargestChunkRows = size_t{1} << 16;
-
-    // Appends the rows to the last chunk, or to a new one where they do not fit; a new block gets a
-    // new number.
-    Block AddTo(std::vector<std::vector<ComparisonRow<Mask>>>& chunks, const ComparisonRow<Mask>* rows,
-                size_t size, long id = 0) {
-        if (chunks.empty() || chunks.back().capacity() - chunks.back().size() < size) {
-            const size_t rows =
-                chunks.empty() ? FirstChunkRows : std::min(LargestChunkRows, 2 * chunks.back().capacity());
-            chunks.emplace_back();
-            chunks.back().reserve(std::max(rows, size));
-        }
-        std::vector<ComparisonRow<Mask>>& chunk = chunks.back();
-        const Block block{chunks.size() - 1, chunk.size(), size, id ? id : ++lastId_};
-        chunk.insert(chunk.end(), rows, rows + size);
-        return block;
-    }
-
-    std::vector<std::vector<ComparisonRow<Mask>>> chunks_;
-    long lastId_ = 0;
-    std::unordered_map<long, std::vector<std::pair<long, bool>>> entailed_;
-};
-
-// The partial patterns of one length: each one's previous pattern and its candidate for the last
-// form, and, while longer patterns are still to come, its block of reduced rows and a total order
-// of the constraints under which all its chosen candidates win.
-template <class Mask>
-struct PatternsOfOneLength {
-    std::vector<long> Previous, Candidate;
-    std::vector<typename RowBlocks<Mask>::Block> Rows;
-    std::vector<long> Orders;
-
-    size_t Count() const { return Candidate.size(); }
-    // Empties the patterns, keeping the room of the rows and orders, with room for `count` chains.
-    void Clear(size_t count) {
-        Previous.clear();
-        Candidate.clear();
-        Previous.reserve(count);
-        Candidate.reserve(count);
-        Rows.clear();
-        Orders.clear();
-    }
-    void Add(long previous, long candidate) {
-        Previous.push_back(previous);
-        Candidate.push_back(candidate);
-    }
-    void Add(long previous, long candidate, typename RowBlocks<Mask>::Block rows, const long* order,
-             long NumberOfConstraints) {
-        Add(previous, candidate);
-        Rows.push_back(rows);
-        Orders.insert(Orders.end(), order, order + NumberOfConstraints);
-    }
-};
-
 // The candidates of one form grouped by their violations: for each candidate, the first one with
 // the same violations, and for that first one all of them in order.
 struct CandidatesOfOneForm {
@@ -257,6 +167,7 @@ struct CandidatesOfOneForm {
     std::vector<long> FirstWithTheSame;
     std::vector<std::vector<long>> WithTheSame;
 
+    CandidatesOfOneForm() = default;
     CandidatesOfOneForm(const DataSet& d, long f)
         : Count(d.NumberOfRivals(f)),
           FirstWithTheSame(static_cast<size_t>(Count + 1)),
@@ -274,80 +185,129 @@ struct CandidatesOfOneForm {
     }
 };
 
-// Builds the patterns form by form. A partial pattern keeps the reduced rows of its chosen
-// candidates (with the a priori rankings) and an order under which they all win. Extending it by
-// a candidate of the next form: the candidate that wins under that order passes without a test,
-// and so does any candidate with the same violations. When the kept rows entail that winner's own
-// rows, no other candidate can win and the rows stay as they are. Otherwise a candidate that the
-// kept rows already make lose to that winner fails without a test, and any other is tested by
-// demotion over the kept rows and its own.
+// The reduced rows of a partial pattern, and what was found of them: whether they entail every
+// row of a candidate's row set (RowsOfCandidates::SetNumber).
+template <class Mask>
+struct RowsOfAPattern {
+    std::vector<ComparisonRow<Mask>> Rows;
+    std::vector<std::pair<long, bool>> Entailed;
+
+    void Assign(const std::vector<ComparisonRow<Mask>>& rows) {
+        Rows.assign(rows.begin(), rows.end());
+        Entailed.clear();
+    }
+    std::optional<bool> EntailsSet(long set) const {
+        for (const auto& [s, answer] : Entailed)
+            if (s == set) return answer;
+        return std::nullopt;
+    }
+};
+
+// Whether the memory left would do for `bytes` more patterns, with some kept free for the system
+// and, for what the report and side files hold of their own, half what the patterns held take.
+bool MemoryWouldRemainFor(const Typology& typology, size_t bytes, size_t held) {
+    constexpr double Reserve = 64.0 * 1024 * 1024;
+    const double left = typology.MemoryLeft ? typology.MemoryLeft() : MemoryLeftForTheProgram();
+    return left >= static_cast<double>(bytes) + Reserve + static_cast<double>(held) / 2;
+}
+
+// Candidates considered between two yields to the event loop, within a form as between forms:
+// a few milliseconds of work at most, so the window answers at once.
+constexpr long CandidatesBetweenYields = 256;
+
+// Builds the patterns depth first: a partial pattern of forms 1..t - 1 is extended by each
+// candidate of form t that can join it, in candidate order, and each extension is completed before
+// the next candidate is tried. The complete patterns thus come in the order of their candidate
+// indices, form 1 first, and only the rows of the patterns on the way to the current one are
+// held. A partial pattern keeps the reduced rows of its chosen candidates (with the a priori
+// rankings) and an order under which they all win. Extending it by a candidate of the next form:
+// the candidate that wins under that order passes without a test, and so does any candidate with
+// the same violations. When the kept rows entail that winner's own rows, no other candidate can
+// win and the rows stay as they are. Otherwise a candidate that the kept rows already make lose to
+// that winner fails without a test, and any other is tested by demotion over the kept rows and its
+// own.
 template <class Mask>
 class PatternBuilder {
   public:
     using Row = ComparisonRow<Mask>;
-    using Block = typename RowBlocks<Mask>::Block;
+    using Rows = RowsOfAPattern<Mask>;
 
-    explicit PatternBuilder(const Typology& typology)
-        : d_(typology.Data),
+    PatternBuilder(KestovState& state, const Typology& typology, OutputPatternTable& table)
+        : state_(state),
+          typology_(typology),
+          d_(typology.Data),
+          F_(typology.Data.NumberOfForms),
           N_(typology.Data.NumberOfConstraints),
+          table_(table),
           rowsOf_(typology.Data),
-          chosen_(static_cast<size_t>(typology.Data.NumberOfForms + 1)),
-          previous_(chosen_),
+          forms_(static_cast<size_t>(F_ + 1)),
+          levels_(static_cast<size_t>(F_ + 1)),
+          chosen_(static_cast<size_t>(F_ + 1)),
+          found_(static_cast<size_t>(F_ + 1)),
           stratum_(static_cast<size_t>(N_ + 1)),
-          order_(static_cast<size_t>(N_ + 1)) {
-        const std::vector<Row> apriori = APrioriRows<Mask>(typology);
+          apriori_(APrioriRows<Mask>(typology)) {
+        for (long f = 2; f <= F_; ++f) forms_[static_cast<size_t>(f)] = CandidatesOfOneForm(d_, f);
+    }
+
+    void Build() {
+        Level& first = levels_[1];
         for (long k = 1; k <= d_.NumberOfRivals(1); ++k) {
-            rows_ = apriori;
-            for (const Row& row : rowsOf_(1, k)) AddUnlessEntailed(rows_, row);
-            trial_ = rows_;
-            DemoteOverRows(trial_, N_, stratum_.data(), &strata_);
-            OrderByStrata(stratum_, strata_, N_, order_.data());
-            current_.Add(0, k, blocks_.Add(rows_), order_.data(), N_);
-        }
-        most_ = static_cast<long>(current_.Count());
-    }
-
-    // Extends every pattern of forms 1..t - 1 by the candidates of form t that can join it.
-    void ExtendBy(long t) {
-        const CandidatesOfOneForm form(d_, t);
-        // Every pattern has at least one extension.
-        next_.Clear(current_.Count());
-        // An input without candidates (all set aside) ends every pattern.
-        if (form.Count > 0)
-            for (size_t p = 0; p < current_.Count(); ++p) Extend(p, t, form, t == d_.NumberOfForms);
-        Keep(t - 1);
-        std::swap(current_, next_);
-        blocks_.DropUnused(current_.Rows);
-        most_ = std::max(most_, static_cast<long>(current_.Count()));
-    }
-
-    // The complete patterns in the order found, each form's candidate read back along the chain.
-    void FillTable(OutputPatternTable& table) {
-        const long F = d_.NumberOfForms;
-        Keep(F);
-        table.MakeRoomFor(most_);
-        for (size_t p = 0; p < chosen_[static_cast<size_t>(F)].size(); ++p) {
-            const long added = table.AddPattern();
-            size_t at = p;
-            for (long f = F; f >= 1; --f) {
-                table(f, added) = chosen_[static_cast<size_t>(f)][at];
-                at = static_cast<size_t>(previous_[static_cast<size_t>(f)][at]);
+            if (F_ > 1) {
+                rows_ = apriori_;
+                for (const Row& row : rowsOf_(1, k)) AddUnlessEntailed(rows_, row);
+                first.Own.Assign(rows_);
+                trial_ = rows_;
+                DemoteOverRows(trial_, N_, stratum_.data(), &strata_);
+                first.OwnOrder.resize(static_cast<size_t>(N_));
+                OrderByStrata(stratum_, strata_, N_, first.OwnOrder.data());
             }
+            Join(1, k, first.Own, first.OwnOrder.data());
         }
+        // The room the patterns of the longest list of one length would have taken, had the
+        // lists been built length after length.
+        table_.MakeRoomFor(*std::max_element(found_.begin(), found_.end()));
     }
 
   private:
-    // Keeps the chain of the patterns of forms 1..f.
-    void Keep(long f) {
-        previous_[static_cast<size_t>(f)] = std::move(current_.Previous);
-        chosen_[static_cast<size_t>(f)] = std::move(current_.Candidate);
+    // What the extensions of one partial pattern of forms 1..t - 1 by a candidate of form t hold
+    // while their own extensions are made: the rows and order of the last one tested, and the rows
+    // that the candidates passing without a test share.
+    struct Level {
+        Rows Own, Winners;
+        std::vector<long> OwnOrder;
+    };
+
+    // Candidate k of form t joins the pattern of forms 1..t - 1 on the way, with `rows` and
+    // `order` for the pattern it makes; a complete pattern goes into the table.
+    void Join(long t, long k, Rows& rows, const long* order) {
+        chosen_[static_cast<size_t>(t)] = k;
+        ++found_[static_cast<size_t>(t)];
+        if (t < F_) {
+            ExtendBy(t + 1, rows, order);
+            return;
+        }
+        if (const size_t bytes = table_.BytesForNextPattern();
+            bytes > 0 && !MemoryWouldRemainFor(typology_, bytes, table_.BytesHeld()))
+            throw TypologyStopped{true};
+        const long added = table_.AddPattern();
+        for (long f = 1; f <= F_; ++f) table_(f, added) = chosen_[static_cast<size_t>(f)];
     }
 
-    void Extend(size_t p, long t, const CandidatesOfOneForm& form, bool lastForm) {
-        const Block keptBlock = current_.Rows[p];
-        keptFirst_ = blocks_.First(keptBlock);
-        keptLast_ = blocks_.Last(keptBlock);
-        const long* keptOrder = current_.Orders.data() + p * static_cast<size_t>(N_);
+    // One more candidate considered; a yield to the event loop at the rhythm of the search.
+    void Considered() { yields_.Step(); }
+
+    void ExtendBy(long t, Rows& kept, const long* keptOrder) {
+        if (!shown_.count(t)) {
+            // The label names each form once, when the search first reaches it.
+            shown_.insert(t);
+            state_.UI().ShowProgress("Doing form #" + std::to_string(t) + " out of " + std::to_string(F_));
+            YieldDuringTypology(state_);
+        }
+        const CandidatesOfOneForm& form = forms_[static_cast<size_t>(t)];
+        // An input without candidates (all set aside) ends every pattern.
+        if (form.Count == 0) return;
+        keptFirst_ = kept.Rows.data();
+        keptLast_ = keptFirst_ + kept.Rows.size();
         long best = 1;
         for (long k = 2; k <= form.Count; ++k)
             if (CompareUnderOrder(keptOrder, N_, Violations(t, k), Violations(t, best)) < 0) best = k;
@@ -355,23 +315,33 @@ class PatternBuilder {
         const std::vector<Row>& winnersRows = rowsOf_(t, best);
 
         const long winnersSet = rowsOf_.SetNumber(t, best);
-        std::optional<bool> decided = blocks_.Entailed(keptBlock, winnersSet);
+        std::optional<bool> decided = kept.EntailsSet(winnersSet);
         if (!decided) {
             decided = std::all_of(winnersRows.begin(), winnersRows.end(),
                                   [&](const Row& row) { return EntailedByKept(row); });
-            blocks_.RememberEntailed(keptBlock, winnersSet, *decided);
+            kept.Entailed.emplace_back(winnersSet, *decided);
         }
         if (*decided) {
-            for (long k : winners) Add(p, k, lastForm, keptBlock, keptOrder);
+            for (long k : winners) {
+                Considered();
+                Join(t, k, kept, keptOrder);
+            }
             return;
         }
 
+        const bool lastForm = t == F_;
+        Level& level = levels_[static_cast<size_t>(t)];
         const CandidateViolations winner = Violations(t, best);
-        std::optional<Block> winnersBlock;
+        bool winnersMade = false;
         for (long k = 1; k <= form.Count; ++k) {
+            Considered();
+            // The extensions made in between moved the kept rows' place in the scratch rows.
+            keptFirst_ = kept.Rows.data();
+            keptLast_ = keptFirst_ + kept.Rows.size();
             if (form.FirstWithTheSame[static_cast<size_t>(k)] == winners.front()) {
-                if (!winnersBlock && !lastForm) winnersBlock = KeptAnd(winnersRows);
-                Add(p, k, lastForm, winnersBlock.value_or(Block{}), keptOrder);
+                if (!winnersMade && !lastForm) level.Winners.Assign(KeptAnd(winnersRows));
+                winnersMade = true;
+                Join(t, k, level.Winners, keptOrder);
                 continue;
             }
             if (EntailedByKept(CompareCandidates<Mask>(winner, Violations(t, k), N_))) continue;
@@ -379,59 +349,52 @@ class PatternBuilder {
             trial_.assign(keptFirst_, keptLast_);
             trial_.insert(trial_.end(), added.begin(), added.end());
             if (!DemoteOverRows(trial_, N_, stratum_.data(), &strata_)) continue;
-            OrderByStrata(stratum_, strata_, N_, order_.data());
-            Add(p, k, lastForm, lastForm ? Block{} : KeptAnd(added), order_.data());
+            if (!lastForm) {
+                level.OwnOrder.resize(static_cast<size_t>(N_));
+                OrderByStrata(stratum_, strata_, N_, level.OwnOrder.data());
+                level.Own.Assign(KeptAnd(added));
+            }
+            Join(t, k, level.Own, level.OwnOrder.data());
         }
-    }
-
-    // A pattern of the next length; at the last form only its chain is kept.
-    void Add(size_t p, long k, bool lastForm, const Block& rows, const long* order) {
-        if (lastForm)
-            next_.Add(static_cast<long>(p), k);
-        else
-            next_.Add(static_cast<long>(p), k, rows, order, N_);
     }
 
     bool EntailedByKept(const Row& row) const { return SomeRowEntails(keptFirst_, keptLast_, row); }
 
-    // The kept rows with `added`, kept reduced, as a new block.
-    Block KeptAnd(const std::vector<Row>& added) {
+    // The kept rows with `added`, kept reduced (in scratch rows, valid until the next call).
+    const std::vector<Row>& KeptAnd(const std::vector<Row>& added) {
         rows_.assign(keptFirst_, keptLast_);
         for (const Row& row : added) AddUnlessEntailed(rows_, row);
-        return blocks_.Add(rows_);
+        return rows_;
     }
 
     CandidateViolations Violations(long f, long c) const {
         return CandidateViolations(d_.RivalViolations, f, c);
     }
 
+    KestovState& state_;
+    const Typology& typology_;
     const DataSet& d_;
-    const long N_;
+    const long F_, N_;
+    OutputPatternTable& table_;
     RowsOfCandidates<Mask> rowsOf_;
-    RowBlocks<Mask> blocks_;
-    PatternsOfOneLength<Mask> current_, next_;
-    // Per form f, the candidate of f and the pattern of forms 1..f - 1 of every pattern of forms 1..f.
-    std::vector<std::vector<long>> chosen_, previous_;
-    long most_ = 0;
+    std::vector<CandidatesOfOneForm> forms_;
+    std::vector<Level> levels_;
+    std::vector<long> chosen_;  // the candidates of the pattern on the way, by form
+    std::vector<long> found_;   // by form f, the patterns of forms 1..f found so far
+    std::set<long> shown_;
+    TypologyYields yields_{state_, CandidatesBetweenYields};
     const Row* keptFirst_ = nullptr;
     const Row* keptLast_ = nullptr;
     std::vector<Row> rows_, trial_;
-    std::vector<long> stratum_, order_;
+    std::vector<long> stratum_;
     long strata_ = 0;
+    const std::vector<Row> apriori_;
 };
 
 template <class Mask>
 void BuildOutputPatternsOverRows(KestovState& state, Typology& typology) {
-    PatternBuilder<Mask> builder(typology);
-    const long F = typology.Data.NumberOfForms;
-    for (long t = 2; t <= F; ++t) {
-        state.UI().ShowProgress("Doing form #" + std::to_string(t) + " out of " + std::to_string(F));
-        state.UI().DoEvents();
-        builder.ExtendBy(t);
-    }
-    builder.FillTable(typology.Patterns);
+    PatternBuilder<Mask>(state, typology, typology.Patterns).Build();
 }
-
 // The rankability test over forms 1..FormsToTest of arrays handed in.
 template <class Mask>
 bool ChosenCandidatesAreRankable(long FormsToTest, const Array1<long>& NumberOfCandidates,
@@ -443,8 +406,6 @@ bool ChosenCandidatesAreRankable(long FormsToTest, const Array1<long>& NumberOfC
     return DemoteOverRows(rows, NumberOfConstraints);
 }
 
-bool FitsOneWord(long NumberOfConstraints) { return NumberOfConstraints <= 64; }
-
 void ShowReloadItem(KestovState& state) {
     state.UI().SetCaption("mnuReload", "Reload " + state.File.FileName + state.File.FileSuffix);
     state.UI().SetMenuVisible("mnuReload", true);
@@ -454,30 +415,59 @@ void ShowReloadItem(KestovState& state) {
 
 // ---- The pattern table ----
 
+namespace {
+// About half a megabyte a block.
+constexpr long EntriesPerBlock = 65536;
+}  // namespace
+
 void OutputPatternTable::Reset(long forms) {
-    table_.ReDim(std::max(0L, forms), InitialCapacity);
+    forms_ = std::max(0L, forms);
+    capacity_ = InitialCapacity;
+    shift_ = 0;
+    while ((size_t{2} << shift_) * static_cast<size_t>(forms_ + 1) <= static_cast<size_t>(EntriesPerBlock))
+        ++shift_;
+    mask_ = (size_t{1} << shift_) - 1;
+    blocks_.clear();
     NumberOfOutputPatterns = 0;
+}
+
+void OutputPatternTable::StoreUpTo(long pattern) {
+    while (static_cast<size_t>(pattern) >= Stored())
+        blocks_.emplace_back((size_t{1} << shift_) * static_cast<size_t>(forms_ + 1), 0L);
 }
 
 long OutputPatternTable::AddPattern() {
     ++NumberOfOutputPatterns;
-    if (NumberOfOutputPatterns > Capacity()) {
-        const long oldCapacity = Capacity();
-        Array2<long> grown(table_.UBound(1), std::max(1L, oldCapacity) * 2);
-        for (long f = 0; f <= table_.UBound(1); ++f)
-            for (long p = 0; p <= oldCapacity; ++p) grown(f, p) = table_(f, p);
-        table_ = std::move(grown);
-    }
+    if (NumberOfOutputPatterns > capacity_) capacity_ = std::max(1L, capacity_) * 2;
+    StoreUpTo(NumberOfOutputPatterns);
     return NumberOfOutputPatterns;
 }
 
 void OutputPatternTable::MakeRoomFor(long patterns) {
-    const long count = NumberOfOutputPatterns;
-    while (Capacity() < patterns) {
-        NumberOfOutputPatterns = Capacity();
-        AddPattern();
-    }
-    NumberOfOutputPatterns = count;
+    while (capacity_ < patterns) capacity_ = std::max(1L, capacity_) * 2;
+}
+
+size_t OutputPatternTable::BytesForNextPattern() const {
+    if (static_cast<size_t>(NumberOfOutputPatterns) + 1 < Stored()) return 0;
+    return (size_t{1} << shift_) * static_cast<size_t>(forms_ + 1) * sizeof(long);
+}
+
+size_t OutputPatternTable::BytesHeld() const {
+    return Stored() * static_cast<size_t>(forms_ + 1) * sizeof(long);
+}
+
+// ---- Yielding and stopping ----
+
+std::string TypologyStoppedText(const TypologyStopped& stop) {
+    if (stop.OutOfMemory)
+        return "The factorial typology was stopped before it was done: its output patterns would need more "
+               "memory than this computer has left.";
+    return "The factorial typology was stopped before it was done.";
+}
+
+void YieldDuringTypology(KestovState& state) {
+    state.UI().DoEvents();
+    if (state.StopRunningFactorialTypology) throw TypologyStopped{};
 }
 
 // ---- The steps of the search ----
@@ -642,21 +632,19 @@ void MergeDuplicateCandidates(Typology& typology) {
 
 bool PatternIsRankable(long FormsToTest, const Array1<long>& NumberOfCandidates, const Array1<long>& Chosen,
                        const Array3<long>& CandidateViolations, long NumberOfConstraints) {
-    if (FitsOneWord(NumberOfConstraints))
-        return ChosenCandidatesAreRankable<NarrowMask>(FormsToTest, NumberOfCandidates, Chosen,
-                                                       CandidateViolations, NumberOfConstraints, nullptr);
-    return ChosenCandidatesAreRankable<WideMask>(FormsToTest, NumberOfCandidates, Chosen, CandidateViolations,
-                                                 NumberOfConstraints, nullptr);
+    return WithMaskFor(NumberOfConstraints, [&](auto mask) {
+        return ChosenCandidatesAreRankable<decltype(mask)>(FormsToTest, NumberOfCandidates, Chosen,
+                                                           CandidateViolations, NumberOfConstraints, nullptr);
+    });
 }
 
 bool PatternIsRankableWithAPrioriRankings(long FormsToTest, const Array1<long>& NumberOfCandidates,
                                           const Array1<long>& Chosen, const Array3<long>& CandidateViolations,
                                           long NumberOfConstraints, const Array2<bool>& APriori) {
-    if (FitsOneWord(NumberOfConstraints))
-        return ChosenCandidatesAreRankable<NarrowMask>(FormsToTest, NumberOfCandidates, Chosen,
-                                                       CandidateViolations, NumberOfConstraints, &APriori);
-    return ChosenCandidatesAreRankable<WideMask>(FormsToTest, NumberOfCandidates, Chosen, CandidateViolations,
-                                                 NumberOfConstraints, &APriori);
+    return WithMaskFor(NumberOfConstraints, [&](auto mask) {
+        return ChosenCandidatesAreRankable<decltype(mask)>(
+            FormsToTest, NumberOfCandidates, Chosen, CandidateViolations, NumberOfConstraints, &APriori);
+    });
 }
 
 bool PatternIsRankable(const Typology& typology, long FormsToTest, const Array1<long>& Chosen) {
@@ -741,19 +729,15 @@ std::function<PatternRanking(const Array1<long>&)> RankerOverRows(const Typology
 }  // namespace
 
 void SetAsideCandidatesThatCanNeverWin(Typology& typology) {
-    if (FitsOneWord(typology.Data.NumberOfConstraints))
-        SetAsideOverRows<NarrowMask>(typology);
-    else
-        SetAsideOverRows<WideMask>(typology);
+    WithMaskFor(typology.Data.NumberOfConstraints,
+                [&](auto mask) { SetAsideOverRows<decltype(mask)>(typology); });
 }
 
 void BuildOutputPatterns(KestovState& state, Typology& typology) {
     typology.Patterns.Reset(typology.Data.NumberOfForms);
     if (typology.Data.NumberOfForms < 1) return;
-    if (FitsOneWord(typology.Data.NumberOfConstraints))
-        BuildOutputPatternsOverRows<NarrowMask>(state, typology);
-    else
-        BuildOutputPatternsOverRows<WideMask>(state, typology);
+    WithMaskFor(typology.Data.NumberOfConstraints,
+                [&](auto mask) { BuildOutputPatternsOverRows<decltype(mask)>(state, typology); });
 }
 
 void PutBackSetAsideCandidates(Typology& typology) {
@@ -772,8 +756,8 @@ void PutBackSetAsideCandidates(Typology& typology) {
 }
 
 OutputPatternRanker::OutputPatternRanker(const Typology& typology)
-    : rank_(FitsOneWord(typology.Data.NumberOfConstraints) ? RankerOverRows<NarrowMask>(typology)
-                                                           : RankerOverRows<WideMask>(typology)) {}
+    : rank_(WithMaskFor(typology.Data.NumberOfConstraints,
+                        [&](auto mask) { return RankerOverRows<decltype(mask)>(typology); })) {}
 
 PatternRanking RankOutputPattern(KestovState& state, const Typology& typology, const Array1<long>& Chosen) {
     return RankOutputPattern(state, typology, OutputPatternRanker(typology), Chosen);
@@ -824,6 +808,8 @@ void FindFactorialTypology(KestovState& state, const DataSet& data, long TmpFile
     SetAsideCandidatesThatCanNeverWin(typology);
     BuildOutputPatterns(state, typology);
     PutBackSetAsideCandidates(typology);
+    state.UI().ShowProgress(WritingTheResultsText);
+    YieldDuringTypology(state);
     PrintSummaryOfOutputPatterns(state, typology);
     if (state.Options.mnuFTSumFile) WriteFTSumFile(state, typology);
     if (state.Options.mnuCompactFTFile) WriteCompactSumFile(state, typology);

@@ -6,6 +6,7 @@
 // t-order are in TypologyReport.h and TypologySideFiles.h.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,7 +27,9 @@ struct SetAsideCandidate {
 };
 
 // The patterns found: OutputPattern(form, pattern) is the index of the candidate chosen for the
-// form. The room for patterns starts at 100 and doubles whenever a pattern is added beyond it.
+// form. The room for patterns starts at 100 and doubles whenever a pattern is added beyond it. The
+// patterns are held in blocks of a fixed size taken from the system as the patterns come, so that
+// growing the room moves none of them and takes no memory of its own.
 class OutputPatternTable {
   public:
     static constexpr long InitialCapacity = 100;
@@ -39,15 +42,77 @@ class OutputPatternTable {
     long AddPattern();
     // Doubles the room until `patterns` patterns fit, as adding them one by one would.
     void MakeRoomFor(long patterns);
-    long& operator()(long form, long pattern) { return table_(form, pattern); }
-    long operator()(long form, long pattern) const { return table_(form, pattern); }
+    // The bytes the next AddPattern takes from the system: a block's worth, or 0 when the pattern
+    // fits in the blocks already held.
+    size_t BytesForNextPattern() const;
+    // The bytes the patterns' blocks hold.
+    size_t BytesHeld() const;
+    // Patterns 0..Capacity(); a pattern beyond those stored reads as 0.
+    long& operator()(long form, long pattern) {
+        Check(form, pattern);
+        if (static_cast<size_t>(pattern) >= Stored()) StoreUpTo(pattern);
+        return At(form, pattern);
+    }
+    long operator()(long form, long pattern) const {
+        Check(form, pattern);
+        return static_cast<size_t>(pattern) < Stored() ? At(form, pattern) : 0;
+    }
 
     long NumberOfOutputPatterns = 0;
-    long Capacity() const { return table_.UBound(2); }
-    long NumberOfForms() const { return table_.UBound(1); }
+    long Capacity() const { return capacity_; }
+    long NumberOfForms() const { return forms_; }
 
   private:
-    Array2<long> table_;
+    // A block holds 2 to the power shift_ patterns, form by form, so that one form's candidates
+    // in successive patterns lie side by side.
+    size_t Stored() const { return blocks_.size() << shift_; }
+    void StoreUpTo(long pattern);
+    long& At(long form, long pattern) {
+        const size_t at = static_cast<size_t>(pattern);
+        return blocks_[at >> shift_][(static_cast<size_t>(form) << shift_) + (at & mask_)];
+    }
+    long At(long form, long pattern) const {
+        return const_cast<OutputPatternTable*>(this)->At(form, pattern);
+    }
+    void Check([[maybe_unused]] long form, [[maybe_unused]] long pattern) const {
+#ifdef KESTOV_CHECKED_ARRAYS
+        if (form < 0 || form > forms_ || pattern < 0 || pattern > capacity_) detail::SubscriptOutOfRange();
+#endif
+    }
+
+    long forms_ = 0, capacity_ = 0;
+    size_t shift_ = 0, mask_ = 0;
+    std::vector<std::vector<long>> blocks_;
+};
+
+// Thrown at a yield of the typology when the run is to stop before it is done: the user asked it
+// to (KestovState::StopRunningFactorialTypology), or its patterns would take more memory than the
+// machine has left.
+struct TypologyStopped {
+    bool OutOfMemory = false;
+};
+
+// The line that ends the result files of a stopped run, saying why it stopped.
+std::string TypologyStoppedText(const TypologyStopped& stop);
+
+// Lets the windows' events run during a typology, and stops the run (TypologyStopped) when the
+// user asked it to meanwhile.
+void YieldDuringTypology(KestovState& state);
+
+// Counts the steps of a typology's work and yields (YieldDuringTypology) after every `every` of
+// them, so that the windows answer at the same rhythm throughout a run.
+class TypologyYields {
+  public:
+    TypologyYields(KestovState& state, long every) : state_(state), every_(every), left_(every) {}
+    void Step() {
+        if (--left_ > 0) return;
+        left_ = every_;
+        YieldDuringTypology(state_);
+    }
+
+  private:
+    KestovState& state_;
+    long every_, left_;
 };
 
 // What the command keeps across the typology runs it makes after a file held open elsewhere: the
@@ -83,6 +148,10 @@ struct Typology {
 
     // The caller's record across runs made again; may be null.
     TypologyRetry* Retry = nullptr;
+
+    // The memory the run may still take, in bytes, asked before the patterns take more; empty for
+    // what the machine says (MemoryLeftForTheProgram).
+    std::function<double()> MemoryLeft;
 };
 
 // The ranking of one complete pattern; Stratum(k) is the stratum of constraint k (1 = highest).

@@ -279,7 +279,8 @@ void PrintFactorialTypologyHeader(KestovState& state, const Typology& typology) 
     TypologyLine(state, Doc, std::string("\\cnKestov ") + KestovVersion);
     TypologyLine(state, Doc, std::string("\\cnRelease date ") + ReleaseDate);
     TypologyLine(state, Doc, "\\cnSource file:  " + source);
-    PrintParagraph(state, -1, Tmp, HTM, "Source file:  " + source);
+    PrintParagraph(state, -1, Tmp, -1, "Source file:  " + source);
+    PrintParagraph(state, -1, -1, HTM, "Source file:  " + HTMLEscape(source));
     TypologyLine(state, Doc, "\\hrFactorial typology for " + source + "\t" + date + "\t\\pn");
 
     PrintLevel1Header(state, Doc, Tmp, HTM, "Constraints");
@@ -305,6 +306,9 @@ void PrintFactorialTypologyHeader(KestovState& state, const Typology& typology) 
             "patterns generated.");
 }
 
+// Blocks of four patterns in the summary between two yields to the event loop.
+constexpr long BlocksBetweenYields = 64;
+
 void PrintSummaryOfOutputPatterns(KestovState& state, const Typology& typology) {
     const long Tmp = typology.TmpFile, Doc = typology.DocFile, HTM = typology.HTMFile;
     const DataSet& d = typology.Data;
@@ -325,7 +329,11 @@ void PrintSummaryOfOutputPatterns(KestovState& state, const Typology& typology) 
     TypologyLine(state, Doc);
     TypologyLine(state, Tmp);
 
-    for (long b = 0; b < count; b += 4) PrintBlockOfPatterns(state, typology, b, marks);
+    TypologyYields yields(state, BlocksBetweenYields);
+    for (long b = 0; b < count; b += 4) {
+        PrintBlockOfPatterns(state, typology, b, marks);
+        yields.Step();
+    }
 
     PrintLevel1Header(state, Doc, Tmp, HTM, "List of Winners");
     PrintParagraph(
@@ -362,7 +370,7 @@ void ListOutputPatternsWithRankings(KestovState& state, const Typology& typology
     UserInterface& ui = state.UI();
 
     ui.ShowProgress("Compiling output files...");
-    ui.DoEvents();
+    YieldDuringTypology(state);
     PrintLevel1Header(state, Doc, Tmp, HTM, "Complete Listing of Output Patterns");
 
     Array1<long> chosen(d.NumberOfForms);
@@ -370,7 +378,7 @@ void ListOutputPatternsWithRankings(KestovState& state, const Typology& typology
     for (long k = 1; k <= count; ++k) {
         ui.ShowProgress("Listing output patterns...\n\nFinished " + std::to_string(k) + "/" +
                         std::to_string(count));
-        ui.DoEvents();
+        YieldDuringTypology(state);
         if (k >= 2) {
             TypologyLine(state, Tmp);
             TypologyLine(state, Tmp);

@@ -2,11 +2,14 @@
 #include "typology/TypologySideFiles.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "data/CurrentFile.h"
 #include "data/KestovState.h"
+#include "results/HTMLEscape.h"
 #include "results/PrintTable.h"
 #include "results/ResultFiles.h"
 #include "typology/FactorialTypology.h"
@@ -65,6 +68,23 @@ void ListPairs(KestovState& state, const Typology& typology, int file, const std
     PrintTableEscapingHTML(state, Doc, Tmp, HTM, table, true, false, false);
 }
 
+// Patterns written or looked at between two yields to the event loop.
+constexpr long PatternsBetweenYields = 256;
+
+// Runs `write` on an open side file and closes the file; a run stopped meanwhile ends the file
+// with the line that says so before it is closed.
+template <class Write>
+void WriteAndClose(KestovState& state, int file, Write write) {
+    try {
+        write();
+    } catch (const TypologyStopped& stop) {
+        state.Files().PrintLine(file, TypologyStoppedText(stop));
+        state.Files().Close(file);
+        throw;
+    }
+    state.Files().Close(file);
+}
+
 }  // namespace
 
 void WriteFTSumFile(KestovState& state, const Typology& typology) {
@@ -72,51 +92,85 @@ void WriteFTSumFile(KestovState& state, const Typology& typology) {
     const DataSet& d = typology.Data;
     const int file = OpenSideFile(state, typology, SideFilePath(state, "FTSum"));
     FileChannels& files = state.Files();
-    std::string line;
-    for (long f = 1; f <= d.NumberOfForms; ++f) line += (f > 1 ? "\t/" : "/") + d.InputForm(f) + "/";
-    files.PrintLine(file, line);
-    for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p) {
-        line.clear();
-        for (long f = 1; f <= d.NumberOfForms; ++f) line += (f > 1 ? "\t" : "") + Output(typology, f, p);
+    WriteAndClose(state, file, [&] {
+        std::string line;
+        for (long f = 1; f <= d.NumberOfForms; ++f) line += (f > 1 ? "\t/" : "/") + d.InputForm(f) + "/";
         files.PrintLine(file, line);
-    }
-    files.Close(file);
+        TypologyYields yields(state, PatternsBetweenYields);
+        for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p) {
+            line.clear();
+            for (long f = 1; f <= d.NumberOfForms; ++f) line += (f > 1 ? "\t" : "") + Output(typology, f, p);
+            files.PrintLine(file, line);
+            yields.Step();
+        }
+    });
 }
 
-std::vector<std::string> CompactSumLines(const Typology& typology) {
-    const DataSet& d = typology.Data;
-    std::vector<std::string> kept;
-    std::unordered_set<std::string> keptSoFar;
-    std::unordered_set<std::string_view> outputsSoFar;
-    std::string line, outputs;
-    for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p) {
-        outputs.clear();
-        outputsSoFar.clear();
-        long count = 0;
-        for (long i = 1; i <= d.NumberOfForms; ++i) {
-            const std::string& output = Output(typology, i, p);
-            if (!outputsSoFar.insert(output).second) continue;
-            outputs += output;
-            outputs += '\t';
-            ++count;
-        }
-        line = std::to_string(count);
-        line += '\t';
-        line += outputs;
-        if (keptSoFar.insert(line).second) kept.push_back(line);
+namespace {
+
+// The compact line of pattern p: the count of its distinct outputs, then those outputs in form
+// order, each followed by a TAB.
+void MakeCompactLine(const Typology& typology, long p, std::string& line,
+                     std::unordered_set<std::string_view>& outputsSoFar) {
+    std::string outputs;
+    outputsSoFar.clear();
+    long count = 0;
+    for (long i = 1; i <= typology.Data.NumberOfForms; ++i) {
+        const std::string& output = Output(typology, i, p);
+        if (!outputsSoFar.insert(output).second) continue;
+        outputs += output;
+        outputs += '\t';
+        ++count;
     }
+    line = std::to_string(count);
+    line += '\t';
+    line += outputs;
+}
+
+// Calls `use` with each compact line that no earlier pattern has, in pattern order. Only the
+// pattern numbers of the lines found are kept, by the lines' hashes, so that the memory taken
+// stays small beside the patterns.
+template <class Use>
+void ForEachDistinctCompactLine(const Typology& typology, TypologyYields* yields, Use use) {
+    std::unordered_map<size_t, std::vector<long>> patternsByHash;
+    std::unordered_set<std::string_view> outputsSoFar;
+    std::string line, earlier;
+    for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p) {
+        MakeCompactLine(typology, p, line, outputsSoFar);
+        std::vector<long>& same = patternsByHash[std::hash<std::string>{}(line)];
+        const bool seen = std::any_of(same.begin(), same.end(), [&](long q) {
+            MakeCompactLine(typology, q, earlier, outputsSoFar);
+            return earlier == line;
+        });
+        if (!seen) {
+            same.push_back(p);
+            use(line);
+        }
+        if (yields) yields->Step();
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> CompactSumLines(const Typology& typology) {
+    std::vector<std::string> kept;
+    ForEachDistinctCompactLine(typology, nullptr, [&](const std::string& line) { kept.push_back(line); });
     return kept;
 }
 
 void WriteCompactSumFile(KestovState& state, const Typology& typology) {
     CreateAFolderForOutputFiles(state.File, state.UI(), state.SupportContact);
-    const std::vector<std::string> lines = CompactSumLines(typology);
     const int file = OpenSideFile(state, typology, SideFilePath(state, "CompactSum"));
-    for (const std::string& line : lines) state.Files().PrintLine(file, line);
-    state.Files().Close(file);
+    WriteAndClose(state, file, [&] {
+        TypologyYields yields(state, PatternsBetweenYields);
+        ForEachDistinctCompactLine(typology, &yields,
+                                   [&](const std::string& line) { state.Files().PrintLine(file, line); });
+    });
 }
 
-TOrderResult FindTOrder(const Typology& typology) {
+TOrderResult FindTOrder(const Typology& typology) { return FindTOrder(typology, nullptr); }
+
+TOrderResult FindTOrder(const Typology& typology, TypologyYields* yields) {
     const DataSet& d = typology.Data;
     const OutputPatternTable& patterns = typology.Patterns;
     const long F = d.NumberOfForms;
@@ -133,13 +187,16 @@ TOrderResult FindTOrder(const Typology& typology) {
     std::vector<std::vector<long>> choosing;
     for (long a = 1; a <= F; ++a) {
         choosing.assign(static_cast<size_t>(d.NumberOfRivals(a) + 1), {});
-        for (long p = 1; p <= patterns.NumberOfOutputPatterns; ++p)
+        for (long p = 1; p <= patterns.NumberOfOutputPatterns; ++p) {
             choosing[static_cast<size_t>(patterns(a, p))].push_back(p);
+            if (yields) yields->Step();
+        }
         for (long x = 1; x <= d.NumberOfRivals(a); ++x) {
             const std::vector<long>& these = choosing[static_cast<size_t>(x)];
             if (these.empty()) continue;
             for (long b = 1; b <= F; ++b) {
                 if (b == a || result.OutputCount[static_cast<size_t>(b)] < 2) continue;
+                if (yields) yields->Step();
                 const long y = patterns(b, these.front());
                 if (!std::all_of(these.begin(), these.end(), [&](long p) { return patterns(b, p) == y; }))
                     continue;
@@ -157,14 +214,23 @@ void ComputeTOrder(KestovState& state, const Typology& typology) {
     FileChannels& files = state.Files();
 
     state.UI().ShowProgress("Computing t-order ...");
-    state.UI().DoEvents();
+    YieldDuringTypology(state);
     PrintLevel1Header(state, Doc, Tmp, HTM, "T-orders");
     PrintParagraph(state, Doc, Tmp, HTM, "The t-order is the set of implications in a factorical typology.");
 
     const int file = OpenSideFile(state, typology, SideFilePath(state, "TOrder"));
     files.PrintLine(file, "If this input\tyields this output\tthen this input\tyields this output");
 
-    const TOrderResult order = FindTOrder(typology);
+    TypologyYields yields(state, PatternsBetweenYields);
+    const TOrderResult order = [&] {
+        try {
+            return FindTOrder(typology, &yields);
+        } catch (const TypologyStopped& stop) {
+            files.PrintLine(file, TypologyStoppedText(stop));
+            files.Close(file);
+            throw;
+        }
+    }();
 
     // Inputs with a single output.
     std::vector<std::pair<std::string, std::string>> single;
@@ -208,9 +274,10 @@ void ComputeTOrder(KestovState& state, const Typology& typology) {
                 idle.emplace_back(d.InputForm(f), d.Rival(f, c));
     ListPairs(state, typology, file, "Nothing is implicated by these input-output pairs:", "Candidate", idle);
 
-    PrintParagraph(state, Doc, Tmp, HTM,
-                   "For a tabbed listing of the t-order found here, see the file PARA" +
-                       state.File.OutputFolder + state.File.FileName + "TOrder" + ".txt" + ".");
+    const std::string listing = "For a tabbed listing of the t-order found here, see the file PARA";
+    const std::string path = state.File.OutputFolder + state.File.FileName + "TOrder" + ".txt";
+    PrintParagraph(state, Doc, Tmp, -1, listing + path + ".");
+    PrintParagraph(state, -1, -1, HTM, listing + HTMLEscape(path) + ".");
     files.Close(file);
 }
 

@@ -10,6 +10,7 @@ namespace kestov {
 
 struct KestovState;
 struct Typology;
+class TypologyYields;
 
 // OutputFolder & FileName & "FTSum.txt": a line of the inputs between slashes, then one line of
 // chosen outputs per pattern.
@@ -37,6 +38,8 @@ struct TOrderResult {
     std::vector<long> OutputCount;
 };
 TOrderResult FindTOrder(const Typology& typology);
+// The same, stepping `yields` as it goes through the patterns.
+TOrderResult FindTOrder(const Typology& typology, TypologyYields* yields);
 
 // The lines of the compact file, in order, each without its line end.
 std::vector<std::string> CompactSumLines(const Typology& typology);

@@ -281,8 +281,8 @@ TEST_F(FredTest, HarmonicallyBoundedWinnerStopsTheSectionAfterItsWarning) {
                          "<p><p>Warning:  the constraints cannot be ranked because for input /ta/, the rival "
                          "candidate [&lt;ta&gt;] harmonically bounds the winning candidate [ta]."}));
     EXPECT_TRUE(Unit.ErcSet.empty());
-    // No Hasse source file is written, and none is left open or half-written.
-    EXPECT_FALSE(FileExists(HasseSourcePath(State())));
+    // The Hasse source file holds only its first line (no graph), and none is left open beside it.
+    EXPECT_EQ(HasseSource(), "digraph G {\r\n");
     EXPECT_FALSE(FileExists(HasseSourcePath(State()) + ".saving"));
     EXPECT_FALSE(Unit.HasseFileOpen);
     EXPECT_EQ(T.UI.ProgressTexts.back(), "Applying the FRed algorithm for ranking arguments...");
@@ -309,7 +309,7 @@ TEST_F(FredTest, NoLoserPreferringConstraintMeansNoRankingIsNeeded) {
         Quality(),
         FileLines({"\\ks", "", "\\h1" + Heading, SkeletalPurpose, "\\ke",
                    "None of the constraints prefers a loser, so no ranking is possible or necessary."}));
-    EXPECT_FALSE(FileExists(HasseSourcePath(State())));
+    EXPECT_EQ(HasseSource(), "digraph G {\r\n");
 
     // A later run opens the Hasse source file again without trouble.
     T.Files.OpenForOutput(DocFile, T.Folder.Path() + "quality.txt");
@@ -432,6 +432,72 @@ TEST_F(FredTest, UnopenableHasseSourceFileSkipsTheDiagram) {
     EXPECT_EQ(ReadBytes(other), "");
     EXPECT_NE(Quality().find("The final rankings obtained are as follows:"), std::string::npos);
     EXPECT_TRUE(T.UI.Boxes.empty());
+}
+
+// N independent pairs: constraints M1, F1, M2, F2, ...; input i has a winner violating Fi and a
+// rival violating Mi, so Mi >> Fi and nothing else. The search meets every subset of the pairs.
+TestDataSet IndependentPairs(int pairs) {
+    TestDataSet data;
+    for (int i = 1; i <= pairs; ++i) {
+        data.Names.push_back("M" + std::to_string(i));
+        data.Names.push_back("F" + std::to_string(i));
+    }
+    const size_t n = data.Names.size();
+    for (int i = 1; i <= pairs; ++i) {
+        std::vector<long> winner(n, 0), rival(n, 0);
+        winner[2 * static_cast<size_t>(i) - 1] = 1;
+        rival[2 * static_cast<size_t>(i) - 2] = 1;
+        const std::string name = std::to_string(i);
+        data.Forms.push_back({"in" + name, {"win" + name, winner}, {{"lose" + name, rival}}});
+    }
+    return data;
+}
+
+// The statements the search finds for the pairs: the last pair first.
+std::string PairStatements(int pairs) {
+    std::string lines;
+    for (int i = pairs; i >= 1; --i)
+        lines += "      M" + std::to_string(i) + " >> F" + std::to_string(i) + "\r\n";
+    return "The final rankings obtained are as follows:\r\n\r\n" + lines + "\r\n";
+}
+
+const std::string DetailsCutLine =
+    "The details of the search stop here: they have reached 2000000 characters, more than a report can "
+    "usefully show.";
+
+// The details are bounded: small data are printed whole, thirty independent pairs (a thousand
+// million nodes) stop after the bound with a line saying so, and the arguments are whole either way.
+TEST_F(FredTest, DetailsStopAtTheirBoundAndTheArgumentsAreWhole) {
+    struct Case {
+        int Pairs;
+        bool Details;
+    };
+    for (const Case c : {Case{8, true}, Case{30, true}, Case{30, false}}) {
+        SCOPED_TRACE(std::to_string(c.Pairs) + (c.Details ? " pairs, details" : " pairs"));
+        State().Options.chkDetailedArguments = c.Details;
+        for (const auto& [number, name] :
+             {std::pair{TmpFile, "draft.txt"}, {DocFile, "quality.txt"}, {HTMFile, "html.htm"}})
+            if (!T.Files.IsOpen(static_cast<int>(number)))
+                T.Files.OpenForOutput(static_cast<int>(number), T.Folder.Path() + name);
+        Use(IndependentPairs(c.Pairs));
+        Run();
+        const std::string draft = Draft(), quality = Quality(), html = Html();
+        EXPECT_NE(draft.find(PairStatements(c.Pairs)), std::string::npos);
+        EXPECT_EQ(Unit.Basis.size(), static_cast<size_t>(c.Pairs));
+        const bool cut = c.Pairs == 30 && c.Details;
+        for (const std::string* file : {&draft, &quality, &html})
+            EXPECT_EQ(file->find(DetailsCutLine) != std::string::npos, cut);
+        EXPECT_EQ(draft.find("search tree:  1, 1, 3, 5\r\n") != std::string::npos, c.Details);
+        if (c.Pairs == 8 && c.Details) {
+            // Every one of the 256 subsets of the pairs is a node of its own.
+            size_t nodes = 0;
+            for (size_t at = draft.find("search tree:  "); at != std::string::npos;
+                 at = draft.find("search tree:  ", at + 1))
+                ++nodes;
+            EXPECT_EQ(nodes, 255u);
+        }
+        EXPECT_LT(draft.size() + quality.size() + html.size(), 2'200'000u);
+    }
 }
 
 }  // namespace

@@ -164,5 +164,82 @@ TEST(FusionalReductionOracle, BothBasesEntailExactlyWhatTheSetEntails) {
     EXPECT_GT(inconsistentSets, 100);
 }
 
+// A consistent set of distinct ERCs over `n` constraints in up to `groups` groups that share no
+// constraint, the groups' columns and ERCs interleaved: every ERC has a "W" and an "L", and the
+// highest constraint of a hidden ranking that is not "e" in it is its "W".
+std::vector<Erc> RandomConsistentSet(std::mt19937& generator, int n, int size, int groups) {
+    std::vector<int> ranking(static_cast<size_t>(n)), groupOf(static_cast<size_t>(n));
+    std::iota(ranking.begin(), ranking.end(), 0);
+    std::shuffle(ranking.begin(), ranking.end(), generator);
+    for (int& group : groupOf) group = std::uniform_int_distribution<int>(0, groups - 1)(generator);
+    std::vector<Erc> set;
+    for (int attempt = 0; attempt < 400 && static_cast<int>(set.size()) < size; ++attempt) {
+        const int group = std::uniform_int_distribution<int>(0, groups - 1)(generator);
+        Erc erc(static_cast<size_t>(n), 'e');
+        for (int k = 0; k < n; ++k)
+            if (groupOf[static_cast<size_t>(k)] == group)
+                erc[static_cast<size_t>(k)] = "WLLee"[std::uniform_int_distribution<int>(0, 4)(generator)];
+        for (int k : ranking) {
+            if (erc[static_cast<size_t>(k)] == 'e') continue;
+            erc[static_cast<size_t>(k)] = 'W';
+            break;
+        }
+        if (ClassifyErc(erc) != 3 || std::find(set.begin(), set.end(), erc) != set.end()) continue;
+        set.push_back(erc);
+    }
+    return set;
+}
+
+// The quick search over remembered residues and independent groups finds what the node-by-node
+// search finds, ERC for ERC and in the same order, and its basis has the set's own models.
+TEST(FusionalReductionOracle, QuickSearchFindsTheNodeSearchsBasisInItsOrder) {
+    std::mt19937 generator(777);
+    TestState t;  // no result file is written: one state serves every set
+    int compared = 0;
+    for (int trial = 0; trial < 1500; ++trial) {
+        const int n = std::uniform_int_distribution<int>(2, 9)(generator);
+        const int size = std::uniform_int_distribution<int>(1, 9)(generator);
+        const int groups = std::uniform_int_distribution<int>(1, 4)(generator);
+        std::vector<Erc> set = RandomConsistentSet(generator, n, size, groups);
+        if (set.empty()) continue;
+        // Now and then a last constraint that only ever prefers the rival, shared by the groups:
+        // ranked lowest, it keeps the set consistent.
+        const bool sharedLoser = trial % 3 == 0;
+        if (sharedLoser)
+            for (Erc& erc : set) erc += std::uniform_int_distribution<int>(0, 9)(generator) < 7 ? 'L' : 'e';
+        const int width = n + (sharedLoser ? 1 : 0);
+        std::string shown;
+        for (const Erc& erc : set) shown += erc + " ";
+        for (bool skeletal : {true, false}) {
+            FredUnit unit = UnitFor(width, skeletal);
+            const std::vector<Erc> expected = Search(t, unit, set);
+            ASSERT_FALSE(unit.RankingFailed) << shown;
+            const std::optional<std::vector<Erc>> quick = BasisOfConsistentErcs(set, width, skeletal);
+            ASSERT_TRUE(quick.has_value()) << shown;
+            EXPECT_EQ(*quick, expected) << shown << (skeletal ? "skeletal" : "informative");
+            if (width <= 6) {
+                EXPECT_EQ(SatisfyingRankings(*quick, width), SatisfyingRankings(set, width)) << shown;
+            }
+
+            FredUnit whole = UnitFor(width, skeletal);
+            SearchForBasis(t.State, whole, set);
+            EXPECT_EQ(whole.Basis, expected) << shown;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 2500);
+}
+
+TEST(FusionalReduction, QuickSearchLeavesOtherSetsToTheNodeSearch) {
+    EXPECT_FALSE(BasisOfConsistentErcs({"WL", "LW"}, 2, true).has_value());  // no ranking works
+    EXPECT_FALSE(BasisOfConsistentErcs({"WL", "We"}, 2, true).has_value());  // an ERC without "L"
+    EXPECT_FALSE(BasisOfConsistentErcs({}, 2, true).has_value());
+    TestState t;
+    FredUnit unit = UnitFor(2, true);
+    SearchForBasis(t.State, unit, {"WL", "LW"});
+    EXPECT_TRUE(unit.RankingFailed);
+    EXPECT_EQ(unit.Basis, (std::vector<Erc>{"LL"}));
+}
+
 }  // namespace
 }  // namespace kestov::testing

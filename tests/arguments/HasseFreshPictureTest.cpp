@@ -3,10 +3,13 @@
 // (small shell scripts named in DotLocation) play a slow dot, a failing dot and a dot that writes
 // nothing; a run or a change of file that leaves no new picture leaves no old one to be shown.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "arguments/Fred.h"
@@ -240,11 +243,27 @@ TEST_F(HasseFreshPictureTest, ARunThatDrawsNoPictureLeavesNoOldOne) {
         EXPECT_FALSE(State().HassePictureAvailable) << c.Name;
         EXPECT_FALSE(FileExists(Picture())) << c.Name;
         EXPECT_FALSE(FileExists(PostScript())) << c.Name;
-        // The source file is never left half-written: the earlier graph stays whole.
-        EXPECT_EQ(ReadBytes(Source()), graph) << c.Name;
+        // The source file is never left half-written: a run that found no ranking argument replaces
+        // it with one holding only its first line; a run that did not state arguments leaves the
+        // earlier graph whole.
+        EXPECT_EQ(ReadBytes(Source()), c.Input == NoArgument ? "digraph G {\r\n" : graph) << c.Name;
         EXPECT_FALSE(View()) << c.Name;
         EXPECT_EQ(ShownFirstParagraphs(), (std::vector<std::string>{NoSuitableRanking})) << c.Name;
     }
+}
+
+// A ranking with no ranking argument after one with arguments: Replot then draws the new data's
+// (empty) graph, never the earlier data's diagram.
+TEST_F(HasseFreshPictureTest, ReplotAfterARunWithoutArgumentsDrawsNoEarlierGraph) {
+    const std::string drawn = T.Folder.Path() + "drawn-source";
+    FakeDot("cp \"$2\" '" + drawn + "'\n" + GoodDot);
+    RankCurrentFile();
+    ASSERT_NE(ReadBytes(Source()).find("   1 -> 2 [fontsize = 11]"), std::string::npos);
+    UseInput("Codas.txt", NoArgument);
+    RankCurrentFile();
+    T.UI.AnswerAllWithDefault();
+    ReplotHasse(State());
+    EXPECT_EQ(ReadBytes(drawn), "digraph G {\r\n");
 }
 
 // File A ranks with a picture; then file B becomes current (and its ranking fails): "View Hasse
@@ -296,6 +315,74 @@ TEST_F(HasseFreshPictureTest, TheSourceFileIsWrittenWholeOrNotAtAll) {
     for (const auto& entry : std::filesystem::directory_iterator(State().File.OutputFolder))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, (std::vector<std::string>{"CodasHasse.txt"}));
+}
+
+// True while the process numbered `pid` exists (a zombie not yet reaped counts).
+bool ProcessExists(pid_t pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
+
+// A fake dot that notes its process number in `pids` and then takes `seconds` before it writes
+// its late picture.
+std::string DotThatNotesItselfAndTakes(const std::string& pids, int seconds, const std::string& late) {
+    return "echo $$ >> '" + pids + "'\nsleep " + std::to_string(seconds) + "\nprintf '" + late +
+           "' > \"$4\"\nexit 0\n";
+}
+
+std::vector<pid_t> NotedProcesses(const std::string& pids) {
+    std::vector<pid_t> noted;
+    std::istringstream lines(FileExists(pids) ? ReadBytes(pids) : "");
+    for (long pid = 0; lines >> pid;) noted.push_back(static_cast<pid_t>(pid));
+    return noted;
+}
+
+// A drawing given up at its time limit ends both dot processes (PostScript and GIF), so no dot is
+// left running and none can write data A's late picture over the picture of data B drawn since.
+TEST_F(HasseFreshPictureTest, ADrawingGivenUpEndsItsDotsAndNoLatePictureFollows) {
+    const std::string pids = T.Folder.Path() + "dot-pids";
+    WriteBytes(Source(), "digraph G {\r\n   1 [label=\"A\",fontsize = 14]\r\n}\r\n");
+    FakeDot(DotThatNotesItselfAndTakes(pids, 2, "GIF89a-late-picture-of-A"));
+    // The test clock stands still until both dots have started (five seconds at most), then
+    // every yield is a second.
+    int yields = 0;
+    T.UI.OnDoEvents = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (NotedProcesses(pids).size() >= 2 || ++yields > 2500) T.TheClock.Seconds += 1;
+    };
+    T.UI.Answer(MsgBoxResult::OK);
+    RunATTDot(State());
+    ASSERT_EQ(T.UI.Boxes.size(), 1u);
+    EXPECT_EQ(T.UI.Boxes[0].Text, CannotPlot);
+    EXPECT_FALSE(State().HassePictureAvailable);
+    const std::vector<pid_t> noted = NotedProcesses(pids);
+    ASSERT_EQ(noted.size(), 2u);
+    for (pid_t pid : noted) EXPECT_FALSE(ProcessExists(pid)) << pid;
+
+    // Data B are drawn at once; A's dots would have written their picture a little later.
+    ClockFollowsRealTime();
+    WriteBytes(Source(), "digraph G {\r\n   1 [label=\"B\",fontsize = 14]\r\n}\r\n");
+    FakeDot(GoodDot);
+    RunATTDot(State());
+    EXPECT_TRUE(State().HassePictureAvailable);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(ReadBytes(Picture()), "GIF89a-new-picture");
+    for (pid_t pid : noted)
+        if (ProcessExists(pid)) kill(pid, SIGKILL);  // only when the test failed
+}
+
+// A PostScript drawing still at work when the program ends is ended with it.
+TEST_F(HasseFreshPictureTest, NoDotOutlivesTheProgram) {
+    const std::string pids = T.Folder.Path() + "dot-pids";
+    WriteBytes(Source(), "digraph G {\r\n}\r\n");
+    FakeDot("if [ \"$1\" = -Tps ]; then echo $$ >> '" + pids + "'; exec sleep 5; fi\n" + GoodDot);
+    RunATTDot(State());
+    ASSERT_TRUE(State().HassePictureAvailable);
+    for (int wait = 0; wait < 500 && NotedProcesses(pids).empty(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::vector<pid_t> noted = NotedProcesses(pids);
+    ASSERT_EQ(noted.size(), 1u);
+    EXPECT_TRUE(ProcessExists(noted[0]));
+    EndDotDrawings();
+    EXPECT_FALSE(ProcessExists(noted[0]));
+    if (ProcessExists(noted[0])) kill(noted[0], SIGKILL);  // only when the test failed
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/ExportForPraat.h"
+#include "data/FileReplacing.h"
 #include "data/TabDelimitedTestSupport.h"
 #include "platform/FileChannels.h"
 #include "platform/RunTimeError.h"

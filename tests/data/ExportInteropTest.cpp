@@ -11,6 +11,7 @@
 
 #include "data/ExportForPraat.h"
 #include "data/ExportForR.h"
+#include "data/FileReplacing.h"
 #include "data/TabDelimitedTestSupport.h"
 #include "platform/FileChannels.h"
 #include "platform/Launcher.h"

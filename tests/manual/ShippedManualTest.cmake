@@ -1,6 +1,7 @@
 # The user's manual as it ships in the program folder: both forms are there after the build, the
-# PDF file is a PDF whose text holds the title of every chapter and section a user looks for, and
-# LibreOffice opens the OpenDocument text file.
+# PDF file is a PDF whose text holds the title of every chapter and section a user looks for, its
+# pictures, its references and the explanations a first-time user needs, and none of the
+# statements that once misled, and LibreOffice opens the OpenDocument text file.
 #
 #   cmake -DPROGRAM_FOLDER=<build>/resources -P ShippedManualTest.cmake
 
@@ -35,7 +36,24 @@ endif()
 # A title may wrap onto a second line or page: compare with every run of white space (the form
 # feeds between pages among it) made one blank.
 string(ASCII 12 formfeed)
+# The page number at the foot of each page would part a sentence that runs on to the next page.
+string(REGEX REPLACE "\n[0-9]+\n*${formfeed}" "\n" text "${text}")
 string(REGEX REPLACE "[ \t\r\n${formfeed}]+" " " text "${text}")
+
+# Fails, listing them all, when some of the texts after `kind` are not in the PDF's text.
+function(require_in_text kind)
+  set(missing "")
+  foreach(expected IN LISTS ARGN)
+    string(FIND "${text}" "${expected}" at)
+    if(at EQUAL -1)
+      list(APPEND missing "${expected}")
+    endif()
+  endforeach()
+  if(missing)
+    list(JOIN missing "\n  " missing)
+    message(FATAL_ERROR "The PDF manual lacks these ${kind}:\n  ${missing}")
+  endif()
+endfunction()
 
 set(titles
   "Getting started"
@@ -78,17 +96,98 @@ set(titles
   "The three result files"
   "Exports for Praat and R"
   "The user choices file"
-  "Messages and how to fix the file")
-set(missing "")
-foreach(title IN LISTS titles)
-  string(FIND "${text}" "${title}" at)
-  if(at EQUAL -1)
-    list(APPEND missing "${title}")
+  "Messages and how to fix the file"
+  "The details of the argumentation"
+  "Reading a GLA or Noisy HG report"
+  "Reading the Maximum Entropy report"
+  "A worked workbook"
+  "Reference tables"
+  "Controls of every window"
+  "Messages that end Kestov"
+  "Glossary"
+  "References")
+require_in_text("titles" ${titles})
+
+# What the manual must say, in its own words (without quotation marks or apostrophes, which the
+# PDF shows typographically): the works it cites, the meaning of each term of the argumentation
+# details, how to read the learners' reports, and the statements that correct earlier ones.
+set(statements
+  # the references, each work once
+  "Anttila, Arto and Curtis Andrus (2006) T-orders"
+  "Boersma, Paul (1997) How we learn variation, optionality, and probability"
+  "Boersma, Paul and Joe Pater (2016) Convergence properties"
+  "Brasoveanu, Adrian and Alan Prince (2011) Ranking and necessity"
+  "Goldwater, Sharon and Mark Johnson (2003) Learning OT constraint rankings"
+  "Kager, René, Joe Pater and Wim Zonneveld (eds.) (2004) Constraints in Phonological Acquisition"
+  "Magri, Giorgio (2012) Convergence of error-driven ranking algorithms"
+  "Prince, Alan (2002) Entailed ranking arguments"
+  "Prince, Alan and Bruce Tesar (2004) Learning phonotactic distributions"
+  "Tesar, Bruce and Paul Smolensky (1998) Learnability in Optimality Theory"
+  "Tesar, Bruce and Paul Smolensky (2000) Learnability in Optimality Theory. MIT Press"
+  # the citations where the text speaks of each method
+  "Recursive Constraint Demotion (Tesar and Smolensky 1998, 2000)"
+  "Biased Constraint Demotion (Prince and Tesar 2004)"
+  "Boersma 1997) learns a stochastic OT grammar"
+  "Noisy Harmonic Grammar (Boersma and Pater 2016)"
+  "(Goldwater and Johnson 2003)"
+  "(Brasoveanu and Prince 2011)"
+  # the argumentation details: the program's terms, each with its explanation
+  "Fusion of this ERC set. The ERCs of the set combined into one, letter by letter: L where any of them has an L, else W where any has a W, else e."
+  "Total information-loss residue. The ERCs of the set that have an e where the fusion has a W."
+  "Skeletal basis of the fusion. The fusion with an e in place of each L that the fusion of the residue has too"
+  "not novel so not checked)"
+  "mark a branch that leads to a set already searched"
+  # the learners' reports
+  "Average error per candidate"
+  "The report does not state whether learning converged"
+  "Probability of data"
+  "its objective has no prior"
+  "A weight at either limit tells you that the limit, not the data, decided it"
+  # corrected statements
+  "One tab at the very end of a row opens no further cell and is harmless."
+  "a full row that ends in two tabs, or in a tab followed by a blank, gets this caution"
+  "does not take its value from DefaultSettings.ini"
+  "gives 0 learning trials, plasticities of 0, Switch axes for all tableaux and small caps off"
+  "No ends Kestov at once"
+  "Currently, Help consists of showing you the manual (which has contents and links)."
+  "Currently, Help consists of using your word processor to show you the manual."
+  "tableaux mark no winner"
+  "stand in the report without a heading of their own"
+  "file is the whole name, with its suffix"
+  "the web address the box gives for that reference")
+require_in_text("statements" ${statements})
+
+# Statements that were false, and names of people the manual does not cite.
+set(false_statements
+  "a stray tab at the end of a row is enough"
+  "a setting that is missing keeps its value"
+  "opens the reference page in your web browser"
+  "which is the Word version of the manual"
+  "Boersma and Hayes"
+  "Hayes"
+  "A. Linguist")
+foreach(statement IN LISTS false_statements)
+  string(FIND "${text}" "${statement}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "The PDF manual still says '${statement}'")
   endif()
 endforeach()
-if(missing)
-  list(JOIN missing "\n  " missing)
-  message(FATAL_ERROR "The PDF manual lacks these titles:\n  ${missing}")
+
+# The pictures the build makes from the program: the main window, a learner window, an HTML
+# tableau and a Hasse diagram, each an image of the PDF (soft masks are not pictures of their own).
+find_program(PDFIMAGES pdfimages)
+if(NOT PDFIMAGES)
+  message(FATAL_ERROR "pdfimages (package poppler-utils) is needed to count the PDF manual's pictures")
+endif()
+execute_process(COMMAND "${PDFIMAGES}" -list "${pdf}"
+  OUTPUT_VARIABLE images RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "pdfimages could not read ${pdf}: ${errors}")
+endif()
+string(REGEX MATCHALL "\n +[0-9]+ +[0-9]+ +image " pictures "${images}")
+list(LENGTH pictures count)
+if(count LESS 4)
+  message(FATAL_ERROR "The PDF manual holds ${count} pictures, not the four the build makes:\n${images}")
 endif()
 
 # LibreOffice must open the OpenDocument file: converted to plain text it yields the manual's

@@ -473,28 +473,14 @@ TEST_F(RankTest, ResultFileOpenElsewhereIsReportedAndTriedAgain) {
 
 class FakeLearnerWindows : public LearnerWindows {
   public:
-    void GLAMain(const long&, const Array1<std::string>&, const Array1<std::string>&, const Array1<double>&,
-                 const Array2<long>&, const Array1<long>&, const Array2<std::string>&, const Array2<double>&,
-                 const Array3<long>&, const long& NumberOfConstraints, const Array1<std::string>&,
-                 const Array1<std::string>&, const long& TmpFile, const long& DocFile,
-                 const long& HTMFile) override {
-        Calls.push_back("GLA " + std::to_string(NumberOfConstraints) + " " + std::to_string(TmpFile) + " " +
-                        std::to_string(DocFile) + " " + std::to_string(HTMFile));
+    void GLAMain(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) override {
+        Calls.push_back("GLA " + std::to_string(Data.NumberOfConstraints) + " " + std::to_string(TmpFile) +
+                        " " + std::to_string(DocFile) + " " + std::to_string(HTMFile));
     }
-    void NoisyHarmonicGrammarMain(const long&, const Array1<std::string>&, const Array1<std::string>&,
-                                  const Array1<double>&, const Array2<long>&, const Array1<long>&,
-                                  const Array2<std::string>&, const Array2<double>&, const Array3<long>&,
-                                  const long&, const Array1<std::string>&, const Array1<std::string>&,
-                                  const long&, const long&, const long&) override {
+    void NoisyHarmonicGrammarMain(const DataSet&, long, long, long) override {
         Calls.push_back("NoisyHarmonicGrammar");
     }
-    void MyMaxEntMain(const long&, const Array1<std::string>&, const Array1<std::string>&,
-                      const Array1<double>&, const Array2<long>&, const Array1<long>&,
-                      const Array2<std::string>&, const Array2<double>&, const Array3<long>&, const long&,
-                      const Array1<std::string>&, const Array1<std::string>&, const long&, const long&,
-                      const long&) override {
-        Calls.push_back("MyMaxEnt");
-    }
+    void MyMaxEntMain(const DataSet&, long, long, long) override { Calls.push_back("MyMaxEnt"); }
     std::vector<std::string> Calls;
 };
 

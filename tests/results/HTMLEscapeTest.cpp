@@ -104,18 +104,10 @@ class AllLearnerWindows : public HeadlessLearnerWindows {
   public:
     AllLearnerWindows(HeadlessLearnerWindow& gla, HeadlessLearnerWindow& nhg, MaxEntSession& maxent)
         : HeadlessLearnerWindows(gla, nhg), maxent_(maxent) {}
-    void MyMaxEntMain(const long& NumberOfForms, const Array1<std::string>& InputForm,
-                      const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                      const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                      const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                      const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                      const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                      const long& TmpFile, const long& DocFile, const long& HTMFile) override {
+    void MyMaxEntMain(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) override {
         maxent_ = MaxEntSession{};
         maxent_.SeedSamplingFromClock = false;
-        CopyDataSetIntoWindow(maxent_, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations,
-                              NumberOfRivals, Rival, RivalFrequency, RivalViolations, NumberOfConstraints,
-                              ConstraintName, Abbrev, TmpFile, DocFile, HTMFile);
+        CopyDataSetIntoWindow(maxent_, Data, TmpFile, DocFile, HTMFile);
     }
 
   private:
@@ -143,9 +135,10 @@ struct Runner {
         Boxes.Precision = "50";
         T.UI.AnswerAllWithDefault();
     }
-    void Use(const std::string& bytes) {
-        WriteBytes(T.Folder.Path() + "Odd.txt", bytes);
-        T.UseFile("Odd.txt");
+    // The input file `name` (with its suffix) holding `bytes`, made the current file.
+    void Use(const std::string& bytes, const std::string& name = "Odd.txt") {
+        WriteBytes(T.Folder.Path() + name, bytes);
+        T.UseFile(name);
     }
     void Choose(bool MainWindowOptions::*algorithm) {
         MainWindowOptions& o = T.State.Options;
@@ -153,7 +146,9 @@ struct Runner {
         o.optGLA = o.optMaximumEntropy = o.optNoisyHarmonicGrammar = false;
         o.*algorithm = true;
     }
-    std::string Html() { return ReadBytes(T.State.File.OutputFolder + "ResultsForOdd.htm"); }
+    std::string Html() {
+        return ReadBytes(T.State.File.OutputFolder + "ResultsFor" + T.State.File.FileName + ".htm");
+    }
 
     TestState T;
     MaxEntSession MaxEnt;
@@ -218,7 +213,7 @@ TEST(HTMLEscape, EveryReportWritesTheNamesOfTheInputFileEscapedAndOnlyItsOwnTags
          [](Runner& r) {
              MakeFolder(r.T.State.File.OutputFolder);
              // *Coda must dominate Max-IO, as the data want anyway.
-             WriteBytes(r.T.State.File.OutputFolder + "OddAPriori.txt",
+             WriteBytes(r.T.State.File.OutputFolder + r.T.State.File.FileName + "APriori.txt",
                         "\t" + kAbbreviations[0] + "\t" + kAbbreviations[1] + "\t" + kAbbreviations[2] +
                             "\r\n" + kAbbreviations[0] + "\t\tx\t\r\n" + kAbbreviations[1] + "\t\t\t\r\n" +
                             kAbbreviations[2] + "\t\t\t\r\n");
@@ -295,24 +290,45 @@ TEST(HTMLEscape, EveryReportWritesTheNamesOfTheInputFileEscapedAndOnlyItsOwnTags
          {},
          {}},
     };
+    // The input file's own name goes into the HTML file too: with "&", "<", ">", '"', "'" and "#"
+    // in it (the Hasse section on, so its picture is named as well, "#" percent-encoded there).
+    const std::string oddName = "F&<b>'\"q#";
     for (const ReportCase& c : cases) {
-        SCOPED_TRACE(c.Report);
-        Runner r;
-        r.Use(InputFile(c.Contradictory));
-        c.Run(r);
-        for (const RecordedBox& box : r.T.UI.Boxes)
-            EXPECT_EQ(std::string::npos, box.Text.find("rror")) << box.Text;
-        EXPECT_TRUE(r.T.Files.OpenNumbers().empty());
-        const std::string html = r.Html();
-        ASSERT_EQ(0u, html.find("<HEAD>"));
-        for (const std::string& problem : ProblemsOf(html)) ADD_FAILURE() << problem;
-        for (const std::string& name : c.Shown)
-            EXPECT_NE(std::string::npos, html.find(HTMLEscape(name)))
-                << name << " is not in the file escaped";
-        for (const std::string& heading : c.Sections)
-            EXPECT_NE(std::string::npos, html.find(heading)) << "no section " << heading;
-        for (const std::string& name : everyName)
-            EXPECT_EQ(std::string::npos, html.find(name)) << name << " is in the file as it stands";
+        for (const bool oddFileName : {false, true}) {
+            SCOPED_TRACE(std::string(c.Report) + (oddFileName ? ", file " + oddName + ".txt" : ""));
+            Runner r;
+            if (oddFileName) {
+                WriteBytes(r.T.Folder.Path() + "UnnecessaryKestovFileDeleteMe.gif", "");
+                r.Use(InputFile(c.Contradictory), oddName + ".txt");
+            } else {
+                r.Use(InputFile(c.Contradictory));
+            }
+            c.Run(r);
+            for (const RecordedBox& box : r.T.UI.Boxes)
+                EXPECT_EQ(std::string::npos, box.Text.find("rror")) << box.Text;
+            EXPECT_TRUE(r.T.Files.OpenNumbers().empty());
+            const std::string html = r.Html();
+            ASSERT_EQ(0u, html.find("<HEAD>"));
+            for (const std::string& problem : ProblemsOf(html)) ADD_FAILURE() << problem;
+            for (const std::string& name : c.Shown)
+                EXPECT_NE(std::string::npos, html.find(HTMLEscape(name)))
+                    << name << " is not in the file escaped";
+            for (const std::string& heading : c.Sections)
+                EXPECT_NE(std::string::npos, html.find(heading)) << "no section " << heading;
+            for (const std::string& name : everyName)
+                EXPECT_EQ(std::string::npos, html.find(name)) << name << " is in the file as it stands";
+            if (!oddFileName) continue;
+            EXPECT_NE(std::string::npos,
+                      html.find("<title>Kestov 2.5 " + HTMLEscape(oddName) + ".txt</title>"));
+            EXPECT_EQ(std::string::npos, html.find(oddName)) << "the file name is in the file as it stands";
+            const bool hasseSection =
+                std::find(c.Sections.begin(), c.Sections.end(),
+                          "Ranking Arguments, based on the Fusional Reduction Algorithm") != c.Sections.end();
+            if (hasseSection) {
+                EXPECT_NE(std::string::npos,
+                          html.find("<img src=\"F&amp;&lt;b&gt;'&quot;q%23Hasse.gif\" border=\"1\">"));
+            }
+        }
     }
 }
 

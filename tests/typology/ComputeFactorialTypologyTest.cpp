@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "arguments/Fred.h"
+#include "platform/FileChannels.h"
 #include "typology/ComputeFactorialTypology.h"
 #include "typology/TypologyTestSupport.h"
 
@@ -287,8 +288,10 @@ TEST_F(ComputeFactorialTypologyTest, ProgressLabelIsEmptiedAfterTheProgramError)
     ComputeFactorialTypology(state);
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_NE(ui.Boxes[0].Text.find("#84575"), std::string::npos);
-    ASSERT_GE(ui.ProgressTexts.size(), 2u);
-    EXPECT_EQ(ui.ProgressTexts[ui.ProgressTexts.size() - 2], "Doing form #2 out of 2");
+    // The label said the results were being written when the error came.
+    ASSERT_GE(ui.ProgressTexts.size(), 3u);
+    EXPECT_EQ(ui.ProgressTexts[ui.ProgressTexts.size() - 3], "Doing form #2 out of 2");
+    EXPECT_EQ(ui.ProgressTexts[ui.ProgressTexts.size() - 2], "Writing the results ...");
     EXPECT_EQ(ui.ProgressTexts.back(), "");
 }
 
@@ -502,6 +505,76 @@ TEST_F(ComputeFactorialTypologyTest, RankingArgumentsNeedTheTableauxItem) {
     EXPECT_EQ(draft.find("Ranking Arguments"), std::string::npos);
     EXPECT_NE(draft.find("OUTPUT SET #3:"), std::string::npos);
     ExpectEndedCleanly();
+}
+
+// Whether a side file (FTSum, CompactSum, TOrder) is open for writing.
+bool SideFileIsOpen(FileChannels& files, const std::string& part) {
+    for (int number : files.OpenNumbers()) {
+        const std::string path = files.PathOf(number);
+        const std::string end = part + ".txt";
+        if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(ComputeFactorialTypologyTest, AStoppedRunEndsEveryFileItWroteWithALineSayingSo) {
+    const std::string stopped = "The factorial typology was stopped before it was done.";
+    struct Case {
+        std::string Where;
+        std::function<bool()> Now;
+        std::string SideFile;  // the side file being written when the run stops, if any
+    };
+    auto labelBegins = [this](const std::string& text) {
+        return
+            [this, text] { return !ui.ProgressTexts.empty() && ui.ProgressTexts.back().rfind(text, 0) == 0; };
+    };
+    auto writing = [this](const std::string& part) {
+        return [this, part] { return SideFileIsOpen(t.Files, part); };
+    };
+    const std::vector<Case> cases = {
+        {"the search", labelBegins("Doing form #"), ""},
+        {"the summary", labelBegins("Writing the results ..."), ""},
+        {"the FTSum file", writing("FTSum"), "FTSum"},
+        {"the CompactSum file", writing("CompactSum"), "CompactSum"},
+        {"the t-order", writing("TOrder"), "TOrder"},
+        {"the listing", labelBegins("Listing output patterns..."), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Where);
+        // 1024 patterns: every part of the run yields more than once.
+        UseData("Many.txt", EveryCombinationOfOutputs(10));
+        state.Options.mnuIncludeRankingInFTResults = true;
+        state.Options.mnuFTSumFile = true;
+        state.Options.mnuCompactFTFile = true;
+        ui.ProgressTexts.clear();
+        int yieldsThere = 0;
+        ui.OnDoEvents = [&] {
+            if (c.Now() && ++yieldsThere == 2) state.StopRunningFactorialTypology = true;
+        };
+        ComputeFactorialTypology(state);
+        EXPECT_EQ(yieldsThere, 2);
+        EXPECT_TRUE(ui.Boxes.empty());
+        ExpectEndedCleanly();
+        EXPECT_FALSE(state.StopRunningFactorialTypology);
+        EXPECT_TRUE(state.ResultsProduced);
+        EXPECT_EQ(ui.ProgressTexts.back(), "The factorial typology was stopped.");
+        // The line is the last text of every result file.
+        const std::string draft = Draft();
+        const size_t at = draft.rfind(stopped);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(draft.find_first_not_of("\r\n", at + stopped.size()), std::string::npos);
+        EXPECT_NE(Quality().find(stopped), std::string::npos);
+        const std::string html = HTML();
+        EXPECT_NE(html.find(stopped), std::string::npos);
+        EXPECT_EQ(html.find("OUTPUT SET #1024:"), std::string::npos);
+        if (!c.SideFile.empty()) {
+            const std::string side = ReadBytes(Side(c.SideFile));
+            ASSERT_GE(side.size(), stopped.size() + 2);
+            EXPECT_EQ(side.substr(side.size() - stopped.size() - 2), stopped + "\r\n");
+        }
+        ui.OnDoEvents = nullptr;
+    }
 }
 
 }  // namespace

@@ -141,22 +141,9 @@ TEST_F(TypologySearchTest, WinnerThatCanNeverWinIsSetAsideAndMarkedNowhere) {
 }
 
 TEST_F(TypologySearchTest, TableGrowsByDoublingBeyondAHundredPatterns) {
-    // Each form has its own pair of constraints, so every combination of outputs is a pattern.
     for (const auto& [forms, capacity] :
          std::vector<std::pair<long, long>>{{6, 100}, {7, 200}, {8, 400}, {9, 800}}) {
-        TestDataSet data;
-        for (long f = 1; f <= forms; ++f) {
-            data.Names.push_back("M" + std::to_string(f));
-            data.Names.push_back("F" + std::to_string(f));
-        }
-        for (long f = 1; f <= forms; ++f) {
-            std::vector<long> a(static_cast<size_t>(2 * forms), 0), b = a;
-            a[static_cast<size_t>(2 * f - 2)] = 1;
-            b[static_cast<size_t>(2 * f - 1)] = 1;
-            data.Forms.push_back(
-                {"i" + std::to_string(f), {"a" + std::to_string(f), a}, {{"b" + std::to_string(f), b}}});
-        }
-        const Typology typology = Search(data);
+        const Typology typology = Search(EveryCombinationOfOutputs(forms));
         EXPECT_EQ(typology.Patterns.NumberOfOutputPatterns, 1L << forms);
         EXPECT_EQ(typology.Patterns.Capacity(), capacity) << forms << " forms";
         EXPECT_EQ(PatternsByName(typology).back().back(), "b" + std::to_string(forms));
@@ -263,6 +250,103 @@ TEST_F(TypologySearchTest, ASecondSearchOnTheSameDataGivesTheSamePatterns) {
     FillDataSet(d, data);
     const std::vector<NamePattern> first = PatternsByName(SearchOnly(t.State, d));
     EXPECT_EQ(PatternsByName(SearchOnly(t.State, d)), first);
+}
+
+// A run stepped by hand up to the building of the patterns, so that a test can watch the table.
+Typology ReadyToBuild(const DataSet& d) {
+    Typology typology = CopyDataSetForTypology(d, 0, 0, 0);
+    InsertWinnersAmongCandidates(typology);
+    SetAsideCandidatesThatCanNeverWin(typology);
+    return typology;
+}
+
+TEST_F(TypologySearchTest, YieldsWithinTheLastFormAsOftenAsBeforeIt) {
+    // 4096 patterns, all found while the last form is extended.
+    FillDataSet(d, EveryCombinationOfOutputs(12));
+    Typology typology = ReadyToBuild(d);
+    long lastSeen = 0, mostBetweenYields = 0;
+    t.UI.OnDoEvents = [&] {
+        mostBetweenYields = std::max(mostBetweenYields, typology.Patterns.NumberOfOutputPatterns - lastSeen);
+        lastSeen = typology.Patterns.NumberOfOutputPatterns;
+    };
+    BuildOutputPatterns(t.State, typology);
+    ASSERT_EQ(typology.Patterns.NumberOfOutputPatterns, 4096);
+    mostBetweenYields = std::max(mostBetweenYields, typology.Patterns.NumberOfOutputPatterns - lastSeen);
+    // Every pattern takes at least one candidate considered, and a yield comes every 256 of those.
+    EXPECT_LE(mostBetweenYields, 256);
+    EXPECT_EQ(t.UI.ProgressTexts.size(), 11u);
+}
+
+TEST_F(TypologySearchTest, PatternsThatWouldNeedMoreMemoryThanIsLeftStopTheSearch) {
+    // 8192 patterns of 13 forms take two blocks of the table; the memory left fits only the first.
+    FillDataSet(d, EveryCombinationOfOutputs(13));
+    Typology typology = ReadyToBuild(d);
+    int asked = 0;
+    typology.MemoryLeft = [&asked] { return ++asked == 1 ? 1e12 : 64.0 * 1024 * 1024; };
+    bool outOfMemory = false;
+    try {
+        BuildOutputPatterns(t.State, typology);
+        ADD_FAILURE() << "the search went on";
+    } catch (const TypologyStopped& stop) {
+        outOfMemory = stop.OutOfMemory;
+    }
+    EXPECT_TRUE(outOfMemory);
+    EXPECT_EQ(asked, 2);
+    EXPECT_GT(typology.Patterns.NumberOfOutputPatterns, 0);
+    EXPECT_LT(typology.Patterns.NumberOfOutputPatterns, 8192);
+
+    // With the memory there, the same search finds every pattern.
+    typology.MemoryLeft = [] { return 1e12; };
+    BuildOutputPatterns(t.State, typology);
+    EXPECT_EQ(typology.Patterns.NumberOfOutputPatterns, 8192);
+}
+
+TEST_F(TypologySearchTest, AStopAskedForDuringAYieldStopsTheSearchThere) {
+    FillDataSet(d, EveryCombinationOfOutputs(12));
+    Typology typology = ReadyToBuild(d);
+    long foundWhenAsked = -1;
+    t.UI.OnDoEvents = [&] {
+        if (t.UI.DoEventsCalls == 20) {
+            t.State.StopRunningFactorialTypology = true;
+            foundWhenAsked = typology.Patterns.NumberOfOutputPatterns;
+        }
+    };
+    EXPECT_THROW(BuildOutputPatterns(t.State, typology), TypologyStopped);
+    EXPECT_EQ(t.UI.DoEventsCalls, 20);
+    EXPECT_EQ(typology.Patterns.NumberOfOutputPatterns, foundWhenAsked);
+}
+
+TEST_F(TypologySearchTest, ConstraintsNeverViolatedChangeNothingAtAnyWidthOfTheMasks) {
+    // The masks take one word up to 64 constraints, then 2, 4, 8 or 16 words, then as many as
+    // needed: the never-violated constraints added after the others cross each of those bounds.
+    std::mt19937 random(1024);
+    for (int trial = 0; trial < 6; ++trial) {
+        const TestDataSet data = RandomTypologyData(random, 5, 4, 4, 2);
+        const std::vector<NamePattern> expected = PatternsByName(Search(data));
+        ASSERT_FALSE(expected.empty());
+        for (long constraints : {64L, 65L, 128L, 129L, 256L, 257L, 512L, 513L, 1024L, 1025L}) {
+            TestDataSet wider = data;
+            while (static_cast<long>(wider.Names.size()) < constraints)
+                wider.Names.push_back("Z" + std::to_string(wider.Names.size()));
+            for (TestForm& form : wider.Forms) {
+                form.Winner.Violations.resize(static_cast<size_t>(constraints), 0);
+                for (TestCandidate& rival : form.Rivals)
+                    rival.Violations.resize(static_cast<size_t>(constraints), 0);
+            }
+            const Typology typology = Search(wider);
+            EXPECT_EQ(PatternsByName(typology), expected) << constraints << " constraints, trial " << trial;
+            // The listing ranks each pattern with the same masks; the constraints added are never
+            // demoted.
+            const OutputPatternRanker ranker(typology);
+            Array1<long> chosen(typology.Data.NumberOfForms);
+            for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p) {
+                for (long f = 1; f <= typology.Data.NumberOfForms; ++f) chosen(f) = typology.Patterns(f, p);
+                const PatternRanking ranking = RankOutputPattern(t.State, typology, ranker, chosen);
+                ASSERT_TRUE(ranking.ConvergenceFlag);
+                EXPECT_EQ(ranking.Stratum(constraints), 1) << constraints << " constraints";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -93,6 +93,24 @@ inline std::set<NamePattern> OraclePatterns(const TestDataSet& t,
     return patterns;
 }
 
+// `forms` inputs, each with a pair of constraints of its own and two candidates, each violating one
+// of them: every combination of outputs is a pattern (2 to the power `forms`).
+inline TestDataSet EveryCombinationOfOutputs(long forms) {
+    TestDataSet data;
+    for (long f = 1; f <= forms; ++f) {
+        data.Names.push_back("M" + std::to_string(f));
+        data.Names.push_back("F" + std::to_string(f));
+    }
+    for (long f = 1; f <= forms; ++f) {
+        std::vector<long> a(static_cast<size_t>(2 * forms), 0), b = a;
+        a[static_cast<size_t>(2 * f - 2)] = 1;
+        b[static_cast<size_t>(2 * f - 1)] = 1;
+        data.Forms.push_back(
+            {"i" + std::to_string(f), {"a" + std::to_string(f), a}, {{"b" + std::to_string(f), b}}});
+    }
+    return data;
+}
+
 // A random data set of 2..maxConstraints constraints, 1..maxForms forms of 1..maxRivals rivals and
 // violations 0..maxViolation; candidates may share violations.
 inline TestDataSet RandomTypologyData(std::mt19937& random, long maxConstraints, long maxForms,

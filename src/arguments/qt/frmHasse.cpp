@@ -72,7 +72,7 @@ void frmHasse::ApplyGeometry(double windowLeft, double windowTop, double windowW
 
 void frmHasse::Form_Load() {
     // Every load starts from the window's design state.
-    setWindowTitle(HasseWindowCaption);
+    setWindowTitle(QString::fromStdString(HasseWindowCaption()));
     hasPicture_ = false;
     imgHasse->clear();
     imgHasse->setScaledContents(false);

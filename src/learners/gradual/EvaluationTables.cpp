@@ -86,7 +86,7 @@ EvaluationTables::EvaluationTables(const GradualLearner& l) : constraints_(l.Num
 // with the winner on every constraint before it and differ from it there: that constraint is the
 // first of the order on which they differ.
 template <bool Mark>
-long EvaluationTables::Winner(long f, const long* order, char* active) const {
+long EvaluationTables::Winner(long f, const long* order, char* active) {
     const Form& form = forms_[static_cast<std::size_t>(f)];
     const Levels* levels = levels_.data() + form.LevelStart;  // constraint k at k - 1
     if (form.Few) {
@@ -143,11 +143,11 @@ long EvaluationTables::Winner(long f, const long* order, char* active) const {
     return First(S, W);
 }
 
-long EvaluationTables::StrictDominationWinner(long f, const long* order) const {
+long EvaluationTables::StrictDominationWinner(long f, const long* order) {
     return Winner<false>(f, order, nullptr);
 }
 
-long EvaluationTables::StrictDominationWinner(long f, const long* order, char* active) const {
+long EvaluationTables::StrictDominationWinner(long f, const long* order, char* active) {
     return Winner<true>(f, order, active);
 }
 

@@ -25,11 +25,12 @@ class EvaluationTables {
 
     // The candidate strict domination picks for form f under the constraint order order[1..N]: the
     // lowest-numbered of those with the fewest violations at the first constraint of the order, among
-    // them at the next, and so on (what StrictDominationWinner finds).
-    long StrictDominationWinner(long f, const long* order) const;
+    // them at the next, and so on (what StrictDominationWinner finds). Not const: a form of more than
+    // 64 candidates is narrowed in the tables' working space.
+    long StrictDominationWinner(long f, const long* order);
     // The same, and for every rival of the winner the first constraint of the order on which the two
     // differ: active[k] = 1 for each such constraint k.
-    long StrictDominationWinner(long f, const long* order, char* active) const;
+    long StrictDominationWinner(long f, const long* order, char* active);
 
     // The violations of candidates 0 to Candidates(f) - 1 of form f on constraint k, as Doubles.
     const double* Violations(long f, long k) const {
@@ -100,14 +101,14 @@ class EvaluationTables {
     }
 
     template <bool Mark>
-    long Winner(long f, const long* order, char* active) const;
+    long Winner(long f, const long* order, char* active);
 
     long constraints_ = 0;
     std::vector<Form> forms_;
     std::vector<Levels> levels_;
     std::vector<Word> bits_, few_;
     std::vector<double> violations_, rows_;
-    mutable std::vector<Word> scratch_;  // the sets being narrowed
+    std::vector<Word> scratch_;  // working space: the sets being narrowed, sized for the widest form
 };
 
 }  // namespace kestov

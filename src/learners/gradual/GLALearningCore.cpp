@@ -135,7 +135,7 @@ void GLACore(KestovState& state, GradualLearner& learner) {
     GradualLearner& l = learner;
     Random& random = state.Outside.TheRandom;
     const long N = l.NumberOfConstraints;
-    const EvaluationTables tables(l);
+    EvaluationTables tables(l);
     std::vector<long> order(static_cast<size_t>(N) + 1);
     // Drawing the datum by the sampling intervals, the trials up to the next report draw their
     // noise and their datum numbers at once (up to 256 of them), in the order the trials would.

@@ -11,18 +11,14 @@ GradualLearnerWindow& GradualLearner::Display() {
     return Window ? *Window : none;
 }
 
-void TakeOverDataSet(GradualLearner& learner, const long& NumberOfForms, const Array1<std::string>& InputForm,
-                     const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                     const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                     const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                     const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                     const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                     const long& TmpFile, const long& DocFile, const long& HTMFile) {
+void TakeOverDataSet(GradualLearner& learner, const DataSet& handedOver, long TmpFile, long DocFile,
+                     long HTMFile) {
     learner.FirstRunInWindow = true;
-    CopyHandedOverDataSet(learner, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations,
-                          NumberOfRivals, Rival, RivalFrequency, RivalViolations, NumberOfConstraints,
-                          ConstraintName, Abbrev, TmpFile, DocFile, HTMFile);
-    learner.Faithfulness.ReDim(NumberOfConstraints);
+    CopyHandedOverDataSet(learner, handedOver);
+    learner.TmpFile = TmpFile;
+    learner.DocFile = DocFile;
+    learner.HTMFile = HTMFile;
+    learner.Faithfulness.ReDim(learner.NumberOfConstraints);
     learner.HandedOverCandidatesKept = false;
 }
 

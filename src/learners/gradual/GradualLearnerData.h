@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "data/DataSet.h"
 #include "data/KestovArray.h"
 
 namespace kestov {
@@ -77,7 +78,12 @@ struct DataPresentationEntry {
     long CandidateIndex = 0;
 };
 
-struct GradualLearner {
+// The learner's state. Its DataSet part is its own copy of the data set: forms from 1, constraints
+// from 1, candidates from 0 (the winner, once the preparation has installed it) to NumberOfRivals(f).
+// The hand-over fills what CopyHandedOverDataSet copies; Faithfulness is the learner's own, set by
+// its preparation; the rest of the DataSet part (the a priori tables, the reader's bounds) stays
+// empty, since the learners read those from the shared state.
+struct GradualLearner : DataSet {
     explicit GradualLearner(LearnerKind kind) : Kind(kind) {}
 
     LearnerKind Kind;
@@ -86,20 +92,7 @@ struct GradualLearner {
     GradualLearnerWindow* Window = nullptr;
     GradualLearnerWindow& Display();
 
-    // The learner data set: forms from 1, constraints from 1, candidates from 0 (the winner, once the
-    // preparation has installed it) to NumberOfRivals(f).
-    long NumberOfForms = 0;
-    Array1<std::string> InputForm, Winner;
-    Array1<double> WinnerFrequency;
-    Array2<long> WinnerViolations;  // (form, constraint)
-    Array1<long> NumberOfRivals;
-    long MaximumNumberOfRivals = 0;
-    Array2<std::string> Rival;      // (form, candidate)
-    Array2<double> RivalFrequency;  // (form, candidate)
-    Array3<long> RivalViolations;   // (form, candidate, constraint)
-    long NumberOfConstraints = 0;
-    Array1<std::string> ConstraintName, Abbrev;
-    Array1<bool> Faithfulness;
+    // The result files taken over with the data set.
     long TmpFile = 0, DocFile = 0, HTMFile = 0;
 
     // The candidates as handed over, before any merging of duplicates: every run starts from them,
@@ -173,15 +166,9 @@ struct GradualLearner {
 struct KestovState;
 
 // GLA.Main / NoisyHarmonicGrammar.Main, the data part: FirstRunInWindow := True, then the data set
-// and the three file numbers copied into the learner's own arrays, sized by the counts and by the
-// largest number of rivals (entries beyond the counts are not copied).
-void TakeOverDataSet(GradualLearner& learner, const long& NumberOfForms, const Array1<std::string>& InputForm,
-                     const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                     const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                     const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                     const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                     const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                     const long& TmpFile, const long& DocFile, const long& HTMFile);
+// copied into the learner's own (see CopyHandedOverDataSet) and the three file numbers taken over.
+void TakeOverDataSet(GradualLearner& learner, const DataSet& handedOver, long TmpFile, long DocFile,
+                     long HTMFile);
 
 // The run driver's dimensioning at every run start: the working arrays all zero (Active only for GLA).
 void DimensionRunArrays(GradualLearner& learner);

@@ -25,6 +25,7 @@
 #include "results/ResultFiles.h"
 #include "settings/ResultFileOwners.h"
 #include "settings/UserChoices.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
@@ -63,7 +64,7 @@ void CloseSideFilesOfTheRun(KestovState& state, GradualLearner& l) {
     }
 }
 
-// Step 5: a later run of the window opens a fresh set of result files.
+// A later run of the window writes a fresh set of result files: the earlier run closed its own.
 void ReopenResultFiles(KestovState& state, GradualLearner& l) {
     ReopenLearnerResultFiles(state, l.TmpFile, l.DocFile, l.HTMFile, FileOwnerOf(l));
 }
@@ -78,7 +79,7 @@ void TakeNoiseSettingsFromCheckBoxes(KestovState& state, const GradualLearner& l
     s.NoiseIsAddedAfterMultiplication = c.chkNoiseIsAddedAfterMultiplication;
 }
 
-// Steps 9 and 10: learning, then the report of a run that was not cancelled during learning.
+// Learning, then the report of a run that was not cancelled during learning.
 void LearnAndReport(KestovState& state, GradualLearner& l) {
     if (l.IsGLA()) {
         GLACore(state, l);
@@ -100,6 +101,27 @@ void LearnAndReport(KestovState& state, GradualLearner& l) {
                              : NHGTestGrammar(state, l, l.Weight, true, state.Settings.CyclesToTest);
     PrepareApproximateTableaux(state, l);
     PrintFinalDetails(state, l);
+}
+
+// A run that learned to its end: the main window says so, gives its compute buttons back and points
+// to View Results.
+GradualRunOutcome FinishCompletedRun(KestovState& state, GradualLearner& l) {
+    UserInterface& ui = state.UI();
+    l.LearningInProgress = false;
+    ui.ShowProgress("I'm done.");
+    ui.EnableComputeButtons(true);
+    ui.HighlightViewResults(true);
+    state.ResultsProduced = true;
+    return GradualRunOutcome::Completed;
+}
+
+// A run cancelled during learning: the progress box says so, and the side files it opened are
+// closed.
+GradualRunOutcome FinishCancelledRun(KestovState& state, GradualLearner& l) {
+    l.Display().ClearProgressWindow();
+    l.Display().PrintToProgressWindow("Learning Cancelled.");
+    CloseSideFilesOfTheRun(state, l);
+    return GradualRunOutcome::Cancelled;
 }
 
 std::string ErrorMessage(const KestovState& state, int number, const std::string& description) {
@@ -151,7 +173,7 @@ const char* FileOwnerOf(const GradualLearner& learner) {
 std::string RunCaption(LearnerKind kind) { return kind == LearnerKind::GLA ? "&Run GLA" : "&Run Noisy HG"; }
 
 std::string LearnerWindowCaption(const KestovState& state, LearnerKind kind) {
-    return std::string("Kestov 2.5") +
+    return std::string("Kestov ") + KestovVersion +
            (kind == LearnerKind::GLA ? " - GLA - " : " - Noisy Harmonic Grammar - ") + state.File.FileName +
            state.File.FileSuffix;
 }
@@ -172,19 +194,10 @@ void RestoreDesignState(GradualLearner& learner, GradualWindowControls& window) 
 }
 
 void LearnerMain(KestovState& state, GradualLearner& learner, GradualWindowControls& window,
-                 const long& NumberOfForms, const Array1<std::string>& InputForm,
-                 const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                 const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                 const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                 const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                 const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                 const long& TmpFile, const long& DocFile, const long& HTMFile) {
+                 const DataSet& handedOver, long TmpFile, long DocFile, long HTMFile) {
     GradualLearner& l = learner;
     GradualWindowControls& w = window;
-    // Steps 1 to 6.
-    TakeOverDataSet(l, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations, NumberOfRivals,
-                    Rival, RivalFrequency, RivalViolations, NumberOfConstraints, ConstraintName, Abbrev,
-                    TmpFile, DocFile, HTMFile);
+    TakeOverDataSet(l, handedOver, TmpFile, DocFile, HTMFile);
     ++w.HandOverCount;
     w.Caption = LearnerWindowCaption(state, l.Kind);
     Changed(l, "Caption");
@@ -232,9 +245,7 @@ void LearnerMain(KestovState& state, GradualLearner& learner, GradualWindowContr
 
 void LearnerMain(KestovState& state, GradualLearner& learner, GradualWindowControls& window,
                  const HandedOverData& d) {
-    LearnerMain(state, learner, window, d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency,
-                d.WinnerViolations, d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations,
-                d.NumberOfConstraints, d.ConstraintName, d.Abbrev, d.TmpFile, d.DocFile, d.HTMFile);
+    LearnerMain(state, learner, window, d.Data, d.TmpFile, d.DocFile, d.HTMFile);
 }
 
 void ObtainInformationFromMainWindow(KestovState& state, GradualLearner& learner) {
@@ -259,7 +270,7 @@ GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner,
                                     GradualWindowControls& window) {
     GradualLearner& l = learner;
     UserInterface& ui = state.UI();
-    // Step 1: a press during a run is its Cancel; the run sees the flag at its next test.
+    // A press during a run is its Cancel; the run sees the flag at its next test.
     if (l.LearningInProgress) {
         l.LearningInProgress = false;
         return GradualRunOutcome::CancelRequested;
@@ -313,25 +324,13 @@ GradualRunOutcome RunGradualLearner(KestovState& state, GradualLearner& learner,
         return GradualRunOutcome::Failed;
     }
 
-    // Steps 11 and 12.
+    // Completed or cancelled, the run is over: its result files are closed (a later run of the
+    // window writes a fresh set) and the button runs the learner again.
     CloseResultFilesOfTheRun(state, l);
     l.FirstRunInWindow = false;
     SetRunButton(l, window, RunCaption(l.Kind));
-
-    if (l.LearningInProgress) {
-        // Step 13: the run has completed.
-        l.LearningInProgress = false;
-        ui.ShowProgress("I'm done.");
-        ui.EnableComputeButtons(true);
-        ui.HighlightViewResults(true);
-        state.ResultsProduced = true;
-        return GradualRunOutcome::Completed;
-    }
-    // Step 14: cancelled.
-    l.Display().ClearProgressWindow();
-    l.Display().PrintToProgressWindow("Learning Cancelled.");
-    CloseSideFilesOfTheRun(state, l);
-    return GradualRunOutcome::Cancelled;
+    // A Cancel during learning cleared the flag; a run that learned to its end still has it set.
+    return l.LearningInProgress ? FinishCompletedRun(state, l) : FinishCancelledRun(state, l);
 }
 
 GradualRunOutcome RunGLA(KestovState& state, GradualLearner& learner, GradualWindowControls& window) {

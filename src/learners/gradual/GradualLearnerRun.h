@@ -57,26 +57,11 @@ std::string BoxText(double value);
 // three result-file numbers, sets the caption, the boxes, the a priori items, the initial-value
 // mode (3 when the initial rankings file exists, else 1) and the check marks from the settings.
 void LearnerMain(KestovState& state, GradualLearner& learner, GradualWindowControls& window,
-                 const long& NumberOfForms, const Array1<std::string>& InputForm,
-                 const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                 const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                 const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                 const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                 const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                 const long& TmpFile, const long& DocFile, const long& HTMFile);
+                 const DataSet& handedOver, long TmpFile, long DocFile, long HTMFile);
 
 // A copy of what a hand-over brings, kept while a run of the window has to end before it applies.
 struct HandedOverData {
-    long NumberOfForms = 0;
-    Array1<std::string> InputForm, Winner;
-    Array1<double> WinnerFrequency;
-    Array2<long> WinnerViolations;
-    Array1<long> NumberOfRivals;
-    Array2<std::string> Rival;
-    Array2<double> RivalFrequency;
-    Array3<long> RivalViolations;
-    long NumberOfConstraints = 0;
-    Array1<std::string> ConstraintName, Abbrev;
+    DataSet Data;
     long TmpFile = 0, DocFile = 0, HTMFile = 0;
 };
 

@@ -138,7 +138,7 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
     if (!l.LearningInProgress) return 0;
 
     Random& random = state.Outside.TheRandom;
-    const EvaluationTables tables(l);
+    EvaluationTables tables(l);
     std::optional<NoisyEvaluation> evaluation;
     if (!gla) evaluation.emplace(l, tables);
     std::vector<double> point(static_cast<size_t>(N) + 1);

@@ -9,6 +9,7 @@
 #include "learners/gradual/LearnerPreparation.h"
 #include "platform/Launcher.h"
 #include "platform/NumberFormat.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
@@ -116,7 +117,7 @@ void mnuFullyCustomizedInitialRankingValues_Click(KestovState& state, GradualLea
 }
 
 void InitialRankingsForm_Load(KestovState& state, InitialRankingsForm& form) {
-    form.Caption = "Kestov 2.5 - Customize Initial Rankings or Weights";
+    form.Caption = std::string("Kestov ") + KestovVersion + " - Customize Initial Rankings or Weights";
     if (!state.Settings.SeparateMarkFaithValuesGiven) {
         form.DefaultMarkednessValue = Val(form.txtMark);
         form.DefaultFaithfulnessValue = Val(form.txtFaith);

@@ -88,7 +88,10 @@ void RecordInitialValues(KestovState& state, GradualLearner& l) {
     state.Files().PrintLine(static_cast<int>(l.FullHistoryFile), line);
 }
 
-// Steps 7 to 13; the caller handles the run-time errors.
+// The preparation from the starting values on: the initial values kept, the exact-proportion list,
+// the history files, the a priori rankings, the learning schedule and the full history's first
+// line. False when one of them refused the run (after its message); the caller handles the
+// run-time errors.
 bool PrepareFromStartingValues(KestovState& state, GradualLearner& l, const std::string*& fileBeingOpened) {
     if (!SetStartingValues(state, l)) return false;
     const Array1<double>& v = l.Values();

@@ -8,12 +8,12 @@
 #include "learners/LearnerFiles.h"
 #include "learners/LearnerFormatting.h"
 #include "platform/NumberFormat.h"
+#include "results/HTMLEscape.h"
 #include "results/PrintTable.h"
 #include "results/ResultFiles.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
-
-const char* const LearnerVersionLine = "Kestov 2.5, release date 1/17/2017";
 
 namespace {
 
@@ -24,14 +24,15 @@ const char* FileOwnerOf(LearnerKind kind) {
 void PrintGLAHeader(KestovState& state, const GradualLearner& l, const std::string& MyAlgorithmName) {
     const CurrentFile& file = state.File;
     const std::string when = FormattedDate(state) + ", " + FormattedTime(state);
-    PrintTitle(state, l.DocFile, l.TmpFile, l.HTMFile,
-               "Result of Applying " + MyAlgorithmName + " to " + file.FileName + file.FileSuffix);
+    const std::string title = "Result of Applying " + MyAlgorithmName + " to ";
+    PrintTitle(state, l.DocFile, l.TmpFile, -1, title + file.FileName + file.FileSuffix);
+    PrintTitle(state, -1, -1, l.HTMFile, title + HTMLEscape(file.FileName + file.FileSuffix));
     LearnerLine(state, l.DocFile, "\\cn" + when);
     LearnerLine(state, l.DocFile);
-    LearnerLine(state, l.DocFile, std::string("\\cn") + LearnerVersionLine);
+    LearnerLine(state, l.DocFile, std::string("\\cn") + KestovVersionLine());
     LearnerLine(state, l.DocFile);
     PrintParagraph(state, -1, l.TmpFile, l.HTMFile, when);
-    PrintParagraph(state, -1, l.TmpFile, l.HTMFile, LearnerVersionLine);
+    PrintParagraph(state, -1, l.TmpFile, l.HTMFile, KestovVersionLine());
     LearnerLine(
         state, l.DocFile,
         "\\hrGLA Results for " + file.FileName + file.FileSuffix + "\t" + FormattedDate(state) + "\t\\pn");
@@ -46,13 +47,13 @@ void PrintNHGHeader(KestovState& state, const GradualLearner& l, const std::stri
     LearnerLine(state, l.DocFile);
     LearnerLine(state, l.DocFile, "\\cn" + when);
     LearnerLine(state, l.DocFile);
-    LearnerLine(state, l.DocFile, std::string("\\cn") + LearnerVersionLine);
+    LearnerLine(state, l.DocFile, std::string("\\cn") + KestovVersionLine());
     LearnerLine(state, l.DocFile);
     LearnerLine(state, l.TmpFile, title);
     LearnerLine(state, l.TmpFile);
     LearnerLine(state, l.TmpFile, when);
     LearnerLine(state, l.TmpFile);
-    LearnerLine(state, l.TmpFile, LearnerVersionLine);
+    LearnerLine(state, l.TmpFile, KestovVersionLine());
     LearnerLine(
         state, l.DocFile,
         "\\hrNHG Results for " + file.FileName + file.FileSuffix + "\t" + FormattedDate(state) + "\t\\pn");

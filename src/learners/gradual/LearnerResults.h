@@ -13,9 +13,6 @@ namespace kestov {
 
 struct KestovState;
 
-// "Kestov 2.5, release date 1/17/2017", the version line of the learner reports.
-extern const char* const LearnerVersionLine;
-
 // The run header (GLA.PrintAHeader / NoisyHarmonicGrammar.PrintAHeader by the learner's kind):
 // "Result of Applying " + MyAlgorithmName + " to " + the file's name, the date and time, the version
 // line, and the quality file's running header. The GLA header reaches all three result files; the

@@ -125,7 +125,7 @@ inline float Select(bool condition, float a, float b) {
     return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
 }
 
-// Step 4 of a trial: takes the next token (reshuffling the list before the first trial and at every
+// The datum of a trial: takes the next token (reshuffling the list before the first trial and at every
 // wrap) or draws one; raises LearningTokens for the datum found.
 void ChooseDatum(KestovState& state, GradualLearner& learner, LearningCall& call);
 

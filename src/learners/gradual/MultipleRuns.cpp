@@ -44,13 +44,20 @@ void MultipleRuns(KestovState& state, GLASeriesWindow& window, const long& RunCo
     }
 
     for (long k = 1; k <= RunCount; ++k) {
-        // The run goes under the prefixed name; the name is the input file's again afterwards,
-        // whatever way the run ends.
+        // The run goes under the prefixed name, in the output folder of that name; the name, the
+        // output folder and what is known of the Hasse picture are the input file's again
+        // afterwards, whatever way the run ends, so that the Hasse menu looks for the current
+        // file's own files and does not take the run's picture for one of them.
         struct KeptFileName {
-            CurrentFile& File;
-            std::string Name;
-            ~KeptFileName() { File.FileName = Name; }
-        } kept{state.File, state.File.FileName};
+            KestovState& State;
+            std::string Name, OutputFolder;
+            bool PictureAvailable;
+            ~KeptFileName() {
+                State.File.FileName = Name;
+                State.File.OutputFolder = OutputFolder;
+                State.HassePictureAvailable = PictureAvailable;
+            }
+        } kept{state, state.File.FileName, state.File.OutputFolder, state.HassePictureAvailable};
         state.File.FileName = std::to_string(k) + kept.Name;
 
         const long handOvers = window.WindowControls().HandOverCount;

@@ -75,7 +75,8 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
         value = Select(negative && !negativeOK, 0.0f, value);
     };
 
-    // Step 1, per-constraint noise.
+    // Noise per constraint (not per cell): one deviate for each constraint, added to its weight
+    // now, or kept to be added after the multiplication by the violations.
     if (!byCell) {
         Gaussians(random, l, deviate_.data(), static_cast<size_t>(N));
         for (long k = 1; k <= N; ++k) {

@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "arguments/HasseSourceFile.h"
 #include "data/CurrentFile.h"
+#include "data/FileReplacing.h"
 #include "data/KestovState.h"
 #include "data/TextHelpers.h"
 #include "learners/gradual/GradualLearnerData.h"
@@ -115,12 +117,21 @@ void PrintPairwiseRankingProbabilities(KestovState& state, GradualLearner& learn
     Line(files, doc);
 
     CreateAFolderForOutputFiles(state.File, state.UI(), state.SupportContact);
-    state.HasseFile = files.FreeFile();
-    const int hasse = static_cast<int>(state.HasseFile);
-    files.OpenForOutput(hasse, state.File.OutputFolder + state.File.FileName + "Hasse.txt");
+    // The source file is written beside the earlier one and replaces it only when complete.
+    const std::string source = state.File.OutputFolder + state.File.FileName + "Hasse.txt";
+    const int hasse = OpenReplacement(files, source);
+    state.HasseFile = hasse;
+    struct DiscardUnlessComplete {
+        FileChannels& Files;
+        int Number;
+        const std::string& Target;
+        bool Complete = false;
+        ~DiscardUnlessComplete() {
+            if (!Complete) DiscardReplacement(Files, Number, Target);
+        }
+    } guard{files, hasse, source};
     files.PrintLine(hasse, "digraph G {");
-    for (long k = 1; k <= N; ++k)
-        files.PrintLine(hasse, "   " + std::to_string(k) + " [label=\"" + l.Abbrev(k) + "\",fontsize = 14]");
+    for (long k = 1; k <= N; ++k) files.PrintLine(hasse, HasseNodeLine(k, l.Abbrev(k)));
 
     LookUpProbabilities(l);
     const double certain = l.DifferenceLowerBound(443);
@@ -162,7 +173,8 @@ void PrintPairwiseRankingProbabilities(KestovState& state, GradualLearner& learn
     if (N >= 1) PrintTable(state, -1, l.TmpFile, l.HTMFile, table, false, false, true);
 
     files.PrintLine(hasse, "}");
-    files.Close(hasse);
+    CommitReplacement(files, hasse, source);
+    guard.Complete = true;
     state.HasseFile = 0;
 
     l.Display().ClearProgressWindow();

@@ -16,15 +16,15 @@
 #include "learners/maxent/MaxEntResults.h"
 #include "platform/NumberFormat.h"
 #include "platform/RunTimeError.h"
+#include "results/HTMLEscape.h"
 #include "results/ResultFiles.h"
 #include "settings/ResultFileOwners.h"
 #include "settings/UserChoices.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
 namespace {
-
-constexpr const char* VersionLine = "Kestov 2.5, release date 1/17/2017";
 
 // Closes one of the window's files when it is still open under the window's name.
 void CloseIfOurs(KestovState& state, long number) {
@@ -36,16 +36,12 @@ void CloseIfOurs(KestovState& state, long number) {
 
 }  // namespace
 
-void CopyDataSetIntoWindow(MaxEntSession& s, const long& NumberOfForms, const Array1<std::string>& InputForm,
-                           const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                           const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                           const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                           const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                           const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                           const long& TmpFile, const long& DocFile, const long& HTMFile) {
-    CopyHandedOverDataSet(s, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations,
-                          NumberOfRivals, Rival, RivalFrequency, RivalViolations, NumberOfConstraints,
-                          ConstraintName, Abbrev, TmpFile, DocFile, HTMFile);
+void CopyDataSetIntoWindow(MaxEntSession& s, const DataSet& handedOver, long TmpFile, long DocFile,
+                           long HTMFile) {
+    CopyHandedOverDataSet(s, handedOver);
+    s.TmpFile = TmpFile;
+    s.DocFile = DocFile;
+    s.HTMFile = HTMFile;
 }
 
 std::string NDecimalPlaces(const MaxEntControls& controls, double ALong) {
@@ -96,23 +92,25 @@ void PrintAHeader(KestovState& state, const MaxEntSession& s, const std::string&
     LearnerLine(state, Doc);
     LearnerLine(state, Doc, "\\cn" + when);
     LearnerLine(state, Doc);
-    LearnerLine(state, Doc, std::string("\\cn") + VersionLine);
+    LearnerLine(state, Doc, "\\cn" + KestovVersionLine());
     LearnerLine(state, Doc);
 
     LearnerLine(state, Tmp, title);
     LearnerLine(state, Tmp);
     LearnerLine(state, Tmp);
-    LearnerLine(state, HTM, "<b>" + title + "</b><p><p>");
+    LearnerLine(state, HTM,
+                "<b>Result of Applying " + MyAlgorithmName + " to " +
+                    HTMLEscape(file.FileName + file.FileSuffix) + "</b><p><p>");
 
-    PrintParagraph(state, 0, Tmp, HTM, VersionLine);
+    PrintParagraph(state, 0, Tmp, HTM, KestovVersionLine());
     PrintParagraph(state, 0, Tmp, HTM, when);
     LearnerLine(state, Tmp);
 
-    PrintParagraph(
-        state, Doc, Tmp, HTM,
+    const std::string detailed =
         "For more detailed examination of results, please use a spreadsheet program to open the file "
-        "PARATabbedOutput.txt, located in the folder FilesFor" +
-            file.FileName + ".");
+        "PARATabbedOutput.txt, located in the folder FilesFor";
+    PrintParagraph(state, Doc, Tmp, -1, detailed + file.FileName + ".");
+    PrintParagraph(state, -1, -1, HTM, detailed + HTMLEscape(file.FileName) + ".");
 
     LearnerLine(state, Doc,
                 "\\hr" + MyAlgorithmName + " Results for " + file.FileName + file.FileSuffix + "\t" +

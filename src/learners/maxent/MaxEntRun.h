@@ -14,13 +14,8 @@ struct KestovState;
 
 // The hand-over: copies the data set (candidates 1 to NumberOfRivals(f); slot 0 stays free for the
 // winner) and the three result-file numbers into the window's session.
-void CopyDataSetIntoWindow(MaxEntSession& s, const long& NumberOfForms, const Array1<std::string>& InputForm,
-                           const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                           const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                           const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                           const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                           const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                           const long& TmpFile, const long& DocFile, const long& HTMFile);
+void CopyDataSetIntoWindow(MaxEntSession& s, const DataSet& handedOver, long TmpFile, long DocFile,
+                           long HTMFile);
 
 // A report number: with a whole number 0 to 10 in the decimals box, that many decimals with
 // thousands separators; with any other number, and with a blank box (its label promises "blank =

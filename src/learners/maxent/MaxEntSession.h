@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "data/DataSet.h"
 #include "data/KestovArray.h"
 
 namespace kestov {
@@ -28,21 +29,10 @@ class MaxEntControls {
 // The owner under which the window holds its files on the file channels.
 inline constexpr const char* MaxEntFileOwner = "MyMaxEnt";
 
-struct MaxEntSession {
-    // The copy of the data set. Candidates run from 1 to NumberOfRivals(f) as handed over; a run's
-    // preparation installs the winner as candidate 0.
-    long NumberOfForms = 0;
-    long NumberOfConstraints = 0;
-    long MaximumNumberOfRivals = 0;
-    Array1<std::string> InputForm, Winner;
-    Array1<double> WinnerFrequency;
-    Array1<long> NumberOfRivals;
-    Array2<long> WinnerViolations;  // (form, constraint)
-    Array2<std::string> Rival;      // (form, candidate)
-    Array2<double> RivalFrequency;  // (form, candidate)
-    Array3<long> RivalViolations;   // (form, candidate, constraint)
-    Array1<std::string> ConstraintName, Abbrev;
-
+// The window's state. Its DataSet part is its own copy of the data set, as CopyHandedOverDataSet
+// fills it: candidates run from 1 to NumberOfRivals(f) as handed over; a run's preparation installs
+// the winner as candidate 0.
+struct MaxEntSession : DataSet {
     // The result files the window took over (or reopened).
     long TmpFile = 0, DocFile = 0, HTMFile = 0;
 

@@ -20,6 +20,7 @@ void Form1::cmdRank_Click() {
 void Form1::cmdFacType_Click() {
     RunWithRunFlag([this] { ComputeFactorialTypology(state_); });
     SyncWidgetsFromState();
+    if (exitWhenTheTypologyStops_) cmdExit_Click();
 }
 
 void Form1::cmdDifferentFile_Click() { mnuOpen_Click(); }

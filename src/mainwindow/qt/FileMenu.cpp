@@ -4,24 +4,27 @@
 #include <QAction>
 #include <QLabel>
 
+#include "arguments/qt/frmHasse.h"
 #include "data/ExportForPraat.h"
 #include "data/ExportForR.h"
 #include "data/LegacyInputFile.h"
 #include "data/TabDelimitedInputFile.h"
-#include "mainwindow/Manuals.h"
+#include "help/Manuals.h"
+#include "help/qt/frmAboutKestov.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/qt/Form1.h"
-#include "mainwindow/qt/frmAboutKestov.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
 void Form1::mnuOpen_Click() {
     lblProgressWindow->setText("");
-    const MsgBoxResult answer = MsgBox(
-        "To open a new file in Kestov 2.5, start kestov with the file's path, or pick it under File > Open recent."
-        "\r\nClick Ok to continue, "
-        "Cancel to exit Kestov.",
-        MsgBoxButtons::OKCancel, MsgBoxIcon::None, "");
+    const MsgBoxResult answer =
+        MsgBox(std::string("To open a new file in Kestov ") + KestovVersion +
+                   ", start kestov with the file's path, or pick it under File > Open recent."
+                   "\r\nClick Ok to continue, "
+                   "Cancel to exit Kestov.",
+               MsgBoxButtons::OKCancel, MsgBoxIcon::None, "");
     if (answer == MsgBoxResult::Cancel) {
         // Ends at once: the settings are not saved and the recent-files list is not updated.
         files_.CloseAll();
@@ -39,7 +42,12 @@ void Form1::mnuSaveAs_Click() {
         MsgBoxButtons::OK, MsgBoxIcon::None, "");
 }
 
-void Form1::mnuOpenRecent_Click(int k) { OpenRecentFile(state_, k); }
+void Form1::mnuOpenRecent_Click(int k) {
+    const std::string before = state_.File.FullPath();
+    OpenRecentFile(state_, k);
+    // An open Hasse viewer shows the earlier file's diagram.
+    if (state_.File.FullPath() != before) hasse_->CloseViewer();
+}
 
 void Form1::mnuEditCurrentFile_Click() { EditCurrentInputFile(state_); }
 

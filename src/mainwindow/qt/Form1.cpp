@@ -22,10 +22,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "arguments/HasseDrawing.h"
 #include "arguments/qt/frmHasse.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/qt/LearnerWindowHost.h"
-#include "mainwindow/qt/frmAboutKestov.h"
+#include "help/qt/frmAboutKestov.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtUserInterface.h"
 #include "platform/qt/WindowPlacement.h"
@@ -406,7 +407,12 @@ void Form1::ConnectControls() {
     connect(cmdRank, &QPushButton::clicked, this, [this] { cmdRank_Click(); });
     connect(cmdFacType, &QPushButton::clicked, this, [this] { cmdFacType_Click(); });
     connect(cmdViewResults, &QPushButton::clicked, this, [this] { cmdViewResults_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] {
+        if (state_.RunningFactorialTypology)
+            AskWhetherToStopTheTypologyAndExit();
+        else
+            cmdExit_Click();
+    });
     connect(cmdDifferentFile, &QPushButton::clicked, this, [this] { cmdDifferentFile_Click(); });
     connect(cmdIdentifyCD, &QPushButton::clicked, this, [this] { cmdIdentifyCD_Click(); });
     connect(cmdIdentifyGLA, &QPushButton::clicked, this, [this] { cmdIdentifyGLA_Click(); });
@@ -701,13 +707,28 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    // Closing the window is the exit command; it ends the program and is never refused.
+    // Closing the window is the exit command; it ends the program and is never refused, but a
+    // typology under way is first asked to stop, so that its files end properly.
     if (exiting_) {
         event->accept();
         return;
     }
     event->ignore();
+    if (state_.RunningFactorialTypology) {
+        AskWhetherToStopTheTypologyAndExit();
+        return;
+    }
     cmdExit_Click();
+}
+
+void Form1::AskWhetherToStopTheTypologyAndExit() {
+    if (exitWhenTheTypologyStops_) return;
+    const MsgBoxResult answer =
+        MsgBox("A factorial typology is being computed.  Do you want to stop it and exit Kestov?",
+               MsgBoxButtons::YesNo, MsgBoxIcon::Question, "Kestov");
+    if (answer != MsgBoxResult::Yes || !state_.RunningFactorialTypology) return;
+    state_.StopRunningFactorialTypology = true;
+    exitWhenTheTypologyStops_ = true;
 }
 
 // ---- UserInterface ----
@@ -728,6 +749,7 @@ void Form1::DoEvents() {
 
 void Form1::EndProgram() {
     files_.CloseAll();
+    EndDotDrawings();  // no dot process outlives the program
     exiting_ = true;
     if (end_) end_(0);  // a test's end function throws instead of returning
     // Every file is closed and flushed: the process ends at once, without running the destructors

@@ -273,6 +273,11 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     double fontUnit_ = 1;  // points per design point (Points)
     AlgorithmOption currentAlgorithm_ = AlgorithmOption::MaximumEntropy;
     bool exiting_ = false;
+    // The user chose to stop the running typology and exit: the program ends once the run has
+    // closed its files.
+    bool exitWhenTheTypologyStops_ = false;
+    // Closing the window or Exit during a typology: asks whether to stop it and exit.
+    void AskWhetherToStopTheTypologyAndExit();
     QElapsedTimer sinceEvents_;  // since DoEvents last took the waiting events
     // The size in twips last set, and the outer size in pixels it gave.
     struct SizeSet {

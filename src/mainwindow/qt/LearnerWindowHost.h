@@ -20,29 +20,9 @@ class LearnerWindowHost : public LearnerWindows {
     explicit LearnerWindowHost(KestovState& state);
     ~LearnerWindowHost() override;
 
-    void GLAMain(const long& NumberOfForms, const Array1<std::string>& InputForm, const Array1<std::string>& Winner,
-                 const Array1<double>& WinnerFrequency, const Array2<long>& WinnerViolations,
-                 const Array1<long>& NumberOfRivals, const Array2<std::string>& Rival,
-                 const Array2<double>& RivalFrequency, const Array3<long>& RivalViolations,
-                 const long& NumberOfConstraints, const Array1<std::string>& ConstraintName,
-                 const Array1<std::string>& Abbrev, const long& TmpFile, const long& DocFile,
-                 const long& HTMFile) override;
-
-    void NoisyHarmonicGrammarMain(const long& NumberOfForms, const Array1<std::string>& InputForm,
-                                  const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                                  const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                                  const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                                  const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                                  const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                                  const long& TmpFile, const long& DocFile, const long& HTMFile) override;
-
-    void MyMaxEntMain(const long& NumberOfForms, const Array1<std::string>& InputForm,
-                      const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                      const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                      const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                      const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                      const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                      const long& TmpFile, const long& DocFile, const long& HTMFile) override;
+    void GLAMain(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) override;
+    void NoisyHarmonicGrammarMain(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) override;
+    void MyMaxEntMain(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) override;
 
     // Unloads every learner window that is loaded (the program is ending).
     void UnloadAll();

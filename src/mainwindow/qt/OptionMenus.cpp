@@ -2,6 +2,7 @@
 // mark is the setting, and the commands beside them.
 #include <QAction>
 
+#include "arguments/qt/frmHasse.h"
 #include "data/UseWindowsPrograms.h"
 #include "mainwindow/qt/Form1.h"
 #include "platform/FileChannels.h"
@@ -108,9 +109,12 @@ void Form1::mnuDraftPrint_Click() { frmPrinting::Main(state_); }
 void Form1::mnuHTMLOptions_Click() { frmHTMLOptions::Main(state_); }
 
 void Form1::mnuRestoreDefaultSettings_Click() {
+    const std::string before = state_.File.FullPath();
     if (!RestoreDefaultSettings(state_)) return;
     SyncWidgetsFromState();
     Form_Load();
+    // An open Hasse viewer shows the earlier file's diagram.
+    if (state_.File.FullPath() != before) hasse_->CloseViewer();
 }
 
 }  // namespace kestov

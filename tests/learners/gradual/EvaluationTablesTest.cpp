@@ -61,7 +61,7 @@ TEST_P(EvaluationTablesTest, FindWhatTheWalksFind) {
     for (long k = 1; k <= constraints; ++k) names.push_back("C" + std::to_string(k));
     GradualLearner& l = Make(LearnerKind::GLA, names, RandomForms(random, constraints, most));
     InstallWinnerAsRival(l);
-    const EvaluationTables tables(l);
+    EvaluationTables tables(l);
     std::vector<long> order(static_cast<size_t>(constraints) + 1);
     std::iota(order.begin(), order.end(), 0L);
     for (int trial = 0; trial < 200; ++trial) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/CurrentFile.h"
+#include "data/DataSetSizing.h"
 #include "learners/gradual/GradualLearnerData.h"
 #include "platform/FileChannels.h"
 #include "support/TestState.h"
@@ -75,38 +76,32 @@ inline void FillLearner(GradualLearner& learner, const std::vector<std::string>&
     const long C = static_cast<long>(constraints.size()), F = static_cast<long>(forms.size());
     long R = 0;
     for (const LearnerForm& form : forms) R = std::max(R, static_cast<long>(form.Candidates.size()) - 1);
-    Array1<std::string> names(C), abbrev(C), input(F), winner(F);
-    Array1<double> winnerFrequency(F);
-    Array2<long> winnerViolations(F, C);
-    Array1<long> rivals(F);
-    Array2<std::string> rival(F, R);
-    Array2<double> rivalFrequency(F, R);
-    Array3<long> rivalViolations(F, R, C);
-    for (long k = 1; k <= C; ++k) names(k) = abbrev(k) = constraints[k - 1];
+    DataSet d;
+    DimensionDataSet(d, F, R, C);
+    for (long k = 1; k <= C; ++k) d.ConstraintName(k) = d.Abbrev(k) = constraints[k - 1];
     for (long f = 1; f <= F; ++f) {
         const LearnerForm& form = forms[f - 1];
-        input(f) = form.Input;
-        rivals(f) = static_cast<long>(form.Candidates.size()) - 1;
-        for (long c = 0; c <= rivals(f); ++c) {
+        d.InputForm(f) = form.Input;
+        d.NumberOfRivals(f) = static_cast<long>(form.Candidates.size()) - 1;
+        for (long c = 0; c <= d.NumberOfRivals(f); ++c) {
             const LearnerCandidate& candidate = form.Candidates[c];
             for (long k = 1; k <= C; ++k) {
                 const long v = candidate.Violations.at(k - 1);
                 if (c == 0)
-                    winnerViolations(f, k) = v;
+                    d.WinnerViolations(f, k) = v;
                 else
-                    rivalViolations(f, c, k) = v;
+                    d.RivalViolations(f, c, k) = v;
             }
             if (c == 0) {
-                winner(f) = candidate.Name;
-                winnerFrequency(f) = candidate.Frequency;
+                d.Winner(f) = candidate.Name;
+                d.WinnerFrequency(f) = candidate.Frequency;
             } else {
-                rival(f, c) = candidate.Name;
-                rivalFrequency(f, c) = candidate.Frequency;
+                d.Rival(f, c) = candidate.Name;
+                d.RivalFrequency(f, c) = candidate.Frequency;
             }
         }
     }
-    TakeOverDataSet(learner, F, input, winner, winnerFrequency, winnerViolations, rivals, rival,
-                    rivalFrequency, rivalViolations, C, names, abbrev, 0, 0, 0);
+    TakeOverDataSet(learner, d, 0, 0, 0);
     DimensionRunArrays(learner);
     learner.SeedFromClockAtRunStart = false;
 }

@@ -107,9 +107,7 @@ struct HeadlessLearnerWindow : GLASeriesWindow {
             RestoreDesignState(L, W);
             Loaded = true;
         }
-        LearnerMain(State, L, W, d.NumberOfForms, d.InputForm, d.Winner, d.WinnerFrequency,
-                    d.WinnerViolations, d.NumberOfRivals, d.Rival, d.RivalFrequency, d.RivalViolations,
-                    d.NumberOfConstraints, d.ConstraintName, d.Abbrev, TmpFile, DocFile, HTMFile);
+        LearnerMain(State, L, W, d, TmpFile, DocFile, HTMFile);
     }
     GradualRunOutcome Run() {
         const GradualRunOutcome outcome = RunGradualLearner(State, L, W);
@@ -136,52 +134,15 @@ struct HeadlessLearnerWindow : GLASeriesWindow {
 class HeadlessLearnerWindows : public LearnerWindows {
   public:
     HeadlessLearnerWindows(HeadlessLearnerWindow& gla, HeadlessLearnerWindow& nhg) : gla_(gla), nhg_(nhg) {}
-    void GLAMain(const long& NumberOfForms, const Array1<std::string>& InputForm,
-                 const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                 const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                 const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                 const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                 const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                 const long& TmpFile, const long& DocFile, const long& HTMFile) override {
-        Hand(gla_, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations, NumberOfRivals, Rival,
-             RivalFrequency, RivalViolations, NumberOfConstraints, ConstraintName, Abbrev, TmpFile, DocFile,
-             HTMFile);
+    void GLAMain(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) override {
+        gla_.Main(Data, TmpFile, DocFile, HTMFile);
     }
-    void NoisyHarmonicGrammarMain(const long& NumberOfForms, const Array1<std::string>& InputForm,
-                                  const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                                  const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                                  const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                                  const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                                  const Array1<std::string>& ConstraintName,
-                                  const Array1<std::string>& Abbrev, const long& TmpFile, const long& DocFile,
-                                  const long& HTMFile) override {
-        Hand(nhg_, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations, NumberOfRivals, Rival,
-             RivalFrequency, RivalViolations, NumberOfConstraints, ConstraintName, Abbrev, TmpFile, DocFile,
-             HTMFile);
+    void NoisyHarmonicGrammarMain(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) override {
+        nhg_.Main(Data, TmpFile, DocFile, HTMFile);
     }
-    void MyMaxEntMain(const long&, const Array1<std::string>&, const Array1<std::string>&,
-                      const Array1<double>&, const Array2<long>&, const Array1<long>&,
-                      const Array2<std::string>&, const Array2<double>&, const Array3<long>&, const long&,
-                      const Array1<std::string>&, const Array1<std::string>&, const long&, const long&,
-                      const long&) override {}
+    void MyMaxEntMain(const DataSet&, long, long, long) override {}
 
   private:
-    static void Hand(HeadlessLearnerWindow& w, const long& NumberOfForms,
-                     const Array1<std::string>& InputForm, const Array1<std::string>& Winner,
-                     const Array1<double>& WinnerFrequency, const Array2<long>& WinnerViolations,
-                     const Array1<long>& NumberOfRivals, const Array2<std::string>& Rival,
-                     const Array2<double>& RivalFrequency, const Array3<long>& RivalViolations,
-                     const long& NumberOfConstraints, const Array1<std::string>& ConstraintName,
-                     const Array1<std::string>& Abbrev, const long& TmpFile, const long& DocFile,
-                     const long& HTMFile) {
-        if (!w.Loaded) {
-            RestoreDesignState(w.L, w.W);
-            w.Loaded = true;
-        }
-        LearnerMain(w.State, w.L, w.W, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations,
-                    NumberOfRivals, Rival, RivalFrequency, RivalViolations, NumberOfConstraints,
-                    ConstraintName, Abbrev, TmpFile, DocFile, HTMFile);
-    }
     HeadlessLearnerWindow& gla_;
     HeadlessLearnerWindow& nhg_;
 };

@@ -46,8 +46,14 @@ class MultipleRunsTest : public GradualWindowTest {
 };
 
 TEST_F(MultipleRunsTest, TenRunsEachInTheirOwnFolderAndSeventyCollatedLinesInRunOrder) {
+    const std::string outputFolder = T.State.File.OutputFolder;
+    T.State.HassePictureAvailable = false;
     MultipleRuns(T.State, GLAWindow, 10);
+    EXPECT_FALSE(T.State.HassePictureAvailable);
     EXPECT_EQ("Coda", T.State.File.FileName);
+    // The current file's output folder again, where the Hasse menu looks for its files.
+    EXPECT_EQ(outputFolder, T.State.File.OutputFolder);
+    EXPECT_EQ(T.Folder.Path() + "FilesForCoda/", T.State.File.OutputFolder);
     EXPECT_EQ(0, OpenFileCount());
     const std::vector<std::string> lines = LinesOf(Collated());
     ASSERT_EQ(70u, lines.size());

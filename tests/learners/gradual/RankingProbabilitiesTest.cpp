@@ -119,6 +119,26 @@ TEST_F(RankingProbabilitiesTest, SingleConstraintHasAnEmptyTableAndNoEdge) {
     EXPECT_NE(quality.find("\r\n\\ts1\r\n\r\n\\te\\ke\r\n"), std::string::npos) << quality;
 }
 
+// Abbreviations holding a double quote or a backslash are escaped in the labels as the strict
+// path's source file escapes them, so dot can read the file; the file replaces an earlier one
+// whole and leaves no temporary file beside it.
+TEST_F(RankingProbabilitiesTest, HasseLabelsAreEscapedAndTheFileReplacedWhole) {
+    GradualLearner& l = Make(LearnerKind::GLA, {"\"I\"", "A\\B"}, {Form("in", {Cand("w", 1, {0, 0})})});
+    OpenResultFilesFor(l);
+    l.RankingValue(1) = 100;
+    l.RankingValue(2) = 80;
+    Array1<long> slot(2);
+    slot(1) = 1;
+    slot(2) = 2;
+    WriteBytes(Out("Hasse.txt"),
+               "an earlier graph, longer than the new one will be, by far, by very far indeed");
+    PrintPairwiseRankingProbabilities(State(), l, slot);
+    EXPECT_EQ(ReadBytes(Out("Hasse.txt")),
+              CrLf({"digraph G {", "   1 [label=\"\\\"I\\\"\",fontsize = 14]",
+                    "   2 [label=\"A\\\\B\",fontsize = 14]", "   1 -> 2 [fontsize=11,label= 1 ]", "}"}));
+    EXPECT_FALSE(FileExists(Out("Hasse.txt") + ".saving"));
+}
+
 TEST_F(RankingProbabilitiesTest, ActiveConstraintsSection) {
     GradualLearner& l = Make(LearnerKind::GLA, {"NoCoda", "Max"}, {Form("in", {Cand("w", 1, {0, 0})})});
     OpenResultFilesFor(l);

@@ -95,10 +95,7 @@ struct MaxEntFixture {
     }
     void HandOver() {
         const ResultFileNumbers& r = T.State.Results;
-        CopyDataSetIntoWindow(Session, Data.NumberOfForms, Data.InputForm, Data.Winner, Data.WinnerFrequency,
-                              Data.WinnerViolations, Data.NumberOfRivals, Data.Rival, Data.RivalFrequency,
-                              Data.RivalViolations, Data.NumberOfConstraints, Data.ConstraintName,
-                              Data.Abbrev, r.TmpFile, r.DocFile, r.HTMFile);
+        CopyDataSetIntoWindow(Session, Data, r.TmpFile, r.DocFile, r.HTMFile);
     }
     std::string Output(const std::string& name) { return ReadBytes(T.State.File.OutputFolder + name); }
     std::string Draft() { return Output("SampleDraftOutput.txt"); }

@@ -21,6 +21,7 @@
 
 #include "arguments/HasseDrawing.h"
 #include "arguments/qt/frmHasse.h"
+#include "help/qt/frmAboutKestov.h"
 #include "learners/gradual/qt/GLA.h"
 #include "learners/gradual/qt/NoisyHarmonicGrammar.h"
 #include "learners/gradual/qt/frmInitialRankings.h"
@@ -29,7 +30,6 @@
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/qt/Form1TestSupport.h"
 #include "mainwindow/qt/LearnerWindowHost.h"
-#include "mainwindow/qt/frmAboutKestov.h"
 #include "results/qt/frmHTMLOptions.h"
 #include "results/qt/frmPrinting.h"
 #include "support/qt/TextFitAudit.h"

@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "help/Manuals.h"
+#include "help/qt/frmAboutKestov.h"
 #include "mainwindow/AlgorithmChoice.h"
 #include "mainwindow/MainWindowLayout.h"
-#include "mainwindow/Manuals.h"
 #include "mainwindow/qt/Form1TestSupport.h"
-#include "mainwindow/qt/frmAboutKestov.h"
 #include "platform/FileChannels.h"
 #include "ranking/APrioriRankings.h"
 #include "results/qt/frmHTMLOptions.h"

@@ -11,7 +11,7 @@
 
 #include "arguments/qt/frmHasse.h"
 #include "mainwindow/qt/Form1TestSupport.h"
-#include "mainwindow/qt/frmAboutKestov.h"
+#include "help/qt/frmAboutKestov.h"
 #include "results/qt/frmHTMLOptions.h"
 #include "results/qt/frmPrinting.h"
 

@@ -18,6 +18,8 @@
 
 #include "arguments/HasseDrawing.h"
 #include "data/KestovState.h"
+#include "help/Manuals.h"
+#include "help/qt/frmAboutKestov.h"
 #include "learners/LearnerWindowClosing.h"
 #include "learners/gradual/InitialValues.h"
 #include "learners/gradual/LearnerOptions.h"
@@ -26,8 +28,6 @@
 #include "learners/gradual/LearningSchedule.h"
 #include "learners/gradual/qt/frmInitialRankings.h"
 #include "learners/qt/LearnerProgressBox.h"
-#include "mainwindow/Manuals.h"
-#include "mainwindow/qt/frmAboutKestov.h"
 #include "platform/RunTimeError.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WindowPlacement.h"
@@ -356,29 +356,8 @@ void GradualLearnerForm::SyncFromState() {
     if (mMultipleRuns) mMultipleRuns->setEnabled(!learner_.LearningInProgress);
 }
 
-void GradualLearnerForm::Main(const long& NumberOfForms, const Array1<std::string>& InputForm,
-                              const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                              const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                              const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                              const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                              const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                              const long& TmpFile, const long& DocFile, const long& HTMFile) {
-    HandedOverData d;
-    d.NumberOfForms = NumberOfForms;
-    d.InputForm = InputForm;
-    d.Winner = Winner;
-    d.WinnerFrequency = WinnerFrequency;
-    d.WinnerViolations = WinnerViolations;
-    d.NumberOfRivals = NumberOfRivals;
-    d.Rival = Rival;
-    d.RivalFrequency = RivalFrequency;
-    d.RivalViolations = RivalViolations;
-    d.NumberOfConstraints = NumberOfConstraints;
-    d.ConstraintName = ConstraintName;
-    d.Abbrev = Abbrev;
-    d.TmpFile = TmpFile;
-    d.DocFile = DocFile;
-    d.HTMFile = HTMFile;
+void GradualLearnerForm::Main(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) {
+    HandedOverData d{Data, TmpFile, DocFile, HTMFile};
     if (learner_.LearningInProgress) {
         // The running learning still uses the window's arrays and result files: it stops at its next
         // test of the flag, closes its files, and then the new data take over.

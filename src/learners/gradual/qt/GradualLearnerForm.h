@@ -36,13 +36,7 @@ class GradualLearnerForm : public QMainWindow, public GradualLearnerWindow {
     // set and the three open result files into the window, sets its controls from the settings and
     // shows it without blocking. A window that was closed is first put back into its design state.
     // A hand-over that arrives while the window learns cancels that run and applies when it has ended.
-    void Main(const long& NumberOfForms, const Array1<std::string>& InputForm,
-              const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-              const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-              const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-              const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-              const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-              const long& TmpFile, const long& DocFile, const long& HTMFile);
+    void Main(const DataSet& Data, long TmpFile, long DocFile, long HTMFile);
 
     // Event handlers.
     void Form_Load();

@@ -15,12 +15,14 @@
 #include <algorithm>
 
 #include "data/KestovState.h"
+#include "help/Manuals.h"
 #include "learners/LearnerWindowClosing.h"
 #include "learners/maxent/MaxEntRun.h"
 #include "learners/maxent/StochasticFactorialTypology.h"
 #include "learners/qt/LearnerProgressBox.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WindowPlacement.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 
@@ -128,17 +130,9 @@ void MyMaxEnt::PlaceControls() {
     place(pctProgressWindow, ProgressLeft, ProgressTop, ProgressWidth, ProgressHeight);
 }
 
-void MyMaxEnt::Main(const long& NumberOfForms, const Array1<std::string>& InputForm,
-                    const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-                    const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-                    const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-                    const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-                    const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-                    const long& TmpFile, const long& DocFile, const long& HTMFile) {
+void MyMaxEnt::Main(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) {
     MaxEntSession handedOver;
-    CopyDataSetIntoWindow(handedOver, NumberOfForms, InputForm, Winner, WinnerFrequency, WinnerViolations,
-                          NumberOfRivals, Rival, RivalFrequency, RivalViolations, NumberOfConstraints,
-                          ConstraintName, Abbrev, TmpFile, DocFile, HTMFile);
+    CopyDataSetIntoWindow(handedOver, Data, TmpFile, DocFile, HTMFile);
     if (session_.LearningInProgress) {
         // The running loop still uses the window's arrays and its own result files: it stops at
         // its next check, closes its files, and then the new data take over.
@@ -170,7 +164,8 @@ void MyMaxEnt::Form_Load() {
     loaded_ = true;
     session_.FirstRunInWindow = true;
     CentreOnPrimaryScreen(this, WindowSizeForClientTwips(this, WindowWidth, WindowHeight));
-    setWindowTitle(Q("Kestov 2.5 - MaxEnt - " + state_.File.FileName + state_.File.FileSuffix));
+    setWindowTitle(Q(std::string("Kestov ") + KestovVersion + " - MaxEnt - " + state_.File.FileName +
+                     state_.File.FileSuffix));
     txtPrecision->setText(QString::number(state_.Settings.NumberOfCycles));
     mnuIncludeTableaux->setChecked(true);
 }
@@ -223,9 +218,7 @@ void MyMaxEnt::cmdExit_Click() {
     Form_Unload();
 }
 
-void MyMaxEnt::mnuViewManualAsPDF_Click() {
-    if (openHelpAsPDF_) openHelpAsPDF_();
-}
+void MyMaxEnt::mnuViewManualAsPDF_Click() { OpenHelpAsPDF(state_); }
 
 void MyMaxEnt::mnuIncludeTableaux_Click() {
     state_.Settings.IncludeTableauxInGLAOutput = mnuIncludeTableaux->isChecked();

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <QMainWindow>
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "data/DataSet.h"
 #include "data/KestovArray.h"
 #include "learners/maxent/MaxEntSession.h"
 
@@ -35,16 +35,7 @@ class MyMaxEnt : public QMainWindow, public MaxEntControls {
     // The hand-over from "Compute ranking": copies the data set and the three open result files
     // into the window and shows it without blocking. A hand-over that arrives while the window is
     // learning cancels that run first and takes effect when it has ended.
-    void Main(const long& NumberOfForms, const Array1<std::string>& InputForm,
-              const Array1<std::string>& Winner, const Array1<double>& WinnerFrequency,
-              const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
-              const Array2<std::string>& Rival, const Array2<double>& RivalFrequency,
-              const Array3<long>& RivalViolations, const long& NumberOfConstraints,
-              const Array1<std::string>& ConstraintName, const Array1<std::string>& Abbrev,
-              const long& TmpFile, const long& DocFile, const long& HTMFile);
-
-    // The main window's "View manual as Adobe PDF file" command, which the Help item calls.
-    void SetOpenHelpAsPDF(std::function<void()> command) { openHelpAsPDF_ = std::move(command); }
+    void Main(const DataSet& Data, long TmpFile, long DocFile, long HTMFile);
 
     // Event handlers.
     void Form_Load();
@@ -97,7 +88,6 @@ class MyMaxEnt : public QMainWindow, public MaxEntControls {
     bool loaded_ = false;
     bool unloadWhenRunEnds_ = false;
     std::optional<MaxEntSession> pendingHandOver_;
-    std::function<void()> openHelpAsPDF_;
 };
 
 }  // namespace kestov

@@ -30,26 +30,13 @@ namespace {
 class WindowsOfTheMainWindow : public LearnerWindows {
   public:
     WindowsOfTheMainWindow(GLA& gla, NoisyHarmonicGrammar& nhg) : gla_(gla), nhg_(nhg) {}
-    void GLAMain(const long& a, const Array1<std::string>& b, const Array1<std::string>& c,
-                 const Array1<double>& d, const Array2<long>& e, const Array1<long>& f,
-                 const Array2<std::string>& g, const Array2<double>& h, const Array3<long>& i, const long& j,
-                 const Array1<std::string>& k, const Array1<std::string>& l, const long& m, const long& n,
-                 const long& o) override {
-        gla_.Main(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o);
+    void GLAMain(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) override {
+        gla_.Main(Data, TmpFile, DocFile, HTMFile);
     }
-    void NoisyHarmonicGrammarMain(const long& a, const Array1<std::string>& b, const Array1<std::string>& c,
-                                  const Array1<double>& d, const Array2<long>& e, const Array1<long>& f,
-                                  const Array2<std::string>& g, const Array2<double>& h,
-                                  const Array3<long>& i, const long& j, const Array1<std::string>& k,
-                                  const Array1<std::string>& l, const long& m, const long& n,
-                                  const long& o) override {
-        nhg_.Main(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o);
+    void NoisyHarmonicGrammarMain(const DataSet& Data, long TmpFile, long DocFile, long HTMFile) override {
+        nhg_.Main(Data, TmpFile, DocFile, HTMFile);
     }
-    void MyMaxEntMain(const long&, const Array1<std::string>&, const Array1<std::string>&,
-                      const Array1<double>&, const Array2<long>&, const Array1<long>&,
-                      const Array2<std::string>&, const Array2<double>&, const Array3<long>&, const long&,
-                      const Array1<std::string>&, const Array1<std::string>&, const long&, const long&,
-                      const long&) override {}
+    void MyMaxEntMain(const DataSet&, long, long, long) override {}
 
   private:
     GLA& gla_;
@@ -395,10 +382,7 @@ TEST(GradualLearnerWindows, AHandOverDuringARunCancelsItAndAppliesWhenItHasEnded
             fx.T.Files.OpenForOutput(static_cast<int>(number),
                                      fx.T.Folder.Path() + "other" + std::to_string(number) + ".txt", "GLA");
         }
-        g.Main(other.NumberOfForms, other.InputForm, other.Winner, other.WinnerFrequency,
-               other.WinnerViolations, other.NumberOfRivals, other.Rival, other.RivalFrequency,
-               other.RivalViolations, other.NumberOfConstraints, other.ConstraintName, other.Abbrev,
-               newFiles[0], newFiles[1], newFiles[2]);
+        g.Main(other, newFiles[0], newFiles[1], newFiles[2]);
         // The running learning keeps its data until it has stopped.
         EXPECT_EQ(3, g.Learner().NumberOfConstraints);
     };

@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "help/Manuals.h"
 #include "learners/maxent/MaxEntTestSupport.h"
 #include "learners/maxent/qt/MyMaxEnt.h"
+#include "mainwindow/qt/Form1TestSupport.h"
 #include "platform/qt/WindowPlacement.h"
 
 namespace kestov::testing {
@@ -45,10 +47,7 @@ struct WindowFixture {
     void ComputeRanking() {
         OpenResultFiles(T.State, MaxEntFileOwner);
         const ResultFileNumbers& r = T.State.Results;
-        Window.Main(Data.NumberOfForms, Data.InputForm, Data.Winner, Data.WinnerFrequency,
-                    Data.WinnerViolations, Data.NumberOfRivals, Data.Rival, Data.RivalFrequency,
-                    Data.RivalViolations, Data.NumberOfConstraints, Data.ConstraintName, Data.Abbrev,
-                    r.TmpFile, r.DocFile, r.HTMFile);
+        Window.Main(Data, r.TmpFile, r.DocFile, r.HTMFile);
     }
     std::string Output(const std::string& name) { return ReadBytes(T.State.File.OutputFolder + name); }
     bool Has(const std::string& event) {
@@ -288,12 +287,17 @@ TEST(MyMaxEntWindow, IncludeTableauxTurnsTheSettingOverAndBack) {
     EXPECT_TRUE(fx.T.State.Settings.IncludeTableauxInGLAOutput);
 }
 
-TEST(MyMaxEntWindow, ManualItemCallsTheMainWindowsCommand) {
+TEST(MyMaxEntWindow, ManualItemOpensThePDFManualAsTheMainWindowDoes) {
     WindowFixture fx;
-    int calls = 0;
-    fx.Window.SetOpenHelpAsPDF([&] { ++calls; });
+    const ScopedEnvironment programFolder("KESTOV_RESOURCES", fx.T.Folder.Path());
+    Form1TestLauncher launch;
+    const ScopedProgramLauncher installed(launch);
+    WriteBytes(PDFManualPath(), "%PDF");
     fx.Window.mnuViewManualAsPDF->trigger();
-    EXPECT_EQ(1, calls);
+    ASSERT_EQ(1u, launch.Starts.size());
+    EXPECT_EQ("xdg-open", launch.Starts[0].Program);
+    EXPECT_EQ(std::vector<std::string>{PDFManualPath()}, launch.Starts[0].Arguments);
+    EXPECT_TRUE(fx.T.UI.Boxes.empty());
 }
 
 TEST(MyMaxEntWindow, SamplingWritesItsFileAndUnloads) {

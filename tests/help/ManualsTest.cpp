@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/Manuals.h"
+#include "help/Manuals.h"
 #include "platform/Launcher.h"
 #include "platform/RunTimeError.h"
 #include "support/SettingsFilesTestSupport.h"

@@ -1,16 +1,16 @@
 // Showing the user's manual from the Help menus.
-#include "mainwindow/Manuals.h"
+#include "help/Manuals.h"
 
 #include <exception>
 
 #include "data/KestovState.h"
 #include "data/UseWindowsPrograms.h"
-#include "mainwindow/StartUp.h"
 #include "platform/FileChannels.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/RunTimeError.h"
 #include "settings/SoftwareLocations.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 

@@ -1,5 +1,5 @@
 // The about box and its acknowledgements.
-#include "mainwindow/qt/frmAboutKestov.h"
+#include "help/qt/frmAboutKestov.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -10,8 +10,8 @@
 #include <QPushButton>
 
 #include "data/KestovState.h"
-#include "mainwindow/StartUp.h"
 #include "platform/qt/WindowPlacement.h"
+#include "settings/VersionAndFileNames.h"
 
 namespace kestov {
 

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "mainwindow/qt/frmAboutKestov.h"
+#include "help/qt/frmAboutKestov.h"
 #include "support/QtTestApplication.h"
 #include "support/TestState.h"
 
