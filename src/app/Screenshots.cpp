@@ -52,6 +52,11 @@ void TakeScreenshots(Form1& window, const QString& folder) {
         return buttons == MsgBoxButtons::YesNo || buttons == MsgBoxButtons::YesNoCancel ? MsgBoxResult::Yes
                                                                                         : MsgBoxResult::OK;
     });
+    // Named by KESTOV_SCREENSHOT_NAME: the main window alone, as this screen shows it.
+    if (const QString only = qEnvironmentVariable("KESTOV_SCREENSHOT_NAME"); !only.isEmpty()) {
+        Save(&window, folder, qPrintable(only));
+        window.cmdExit_Click();  // never returns
+    }
     Save(&window, folder, "main-window.png");
 
     window.optGLA->click();

@@ -1,6 +1,7 @@
 // Kestov's program: starts the Qt application and the main window on the file named on the
 // command line, if any.
 #include <QApplication>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <string>
@@ -11,7 +12,9 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    const std::string commandLine = arguments.size() > 1 ? arguments.at(1).toStdString() : std::string();
+    // A file named relative to the folder Kestov is started in is taken with its full path.
+    const std::string commandLine =
+        arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath().toStdString() : std::string();
     kestov::Form1 window(commandLine);
     window.Form_Load();
     window.show();

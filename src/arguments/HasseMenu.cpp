@@ -32,9 +32,11 @@ void ExplainMissingDotBeforeViewing(KestovState& state) {
         "Kestov did not generate a graphics file for the Hasse diagram." + Gap +
         "I conjecture that this because Kestov was unable to access the necessary ATT GraphViz software." +
         Gap + "If you have already installed GraphViz, open the file" + Gap + LocationsFile() + "." + Gap +
-        "and alter it to tell Kestov where the crucial program of GraphViz, dot.exe, resides on your "
-        "computer.  " +
-        Gap + "If you have not installed GraphViz , you can get it for free by downloading it from " +
+        "and alter it to tell Kestov where the crucial program of GraphViz, dot, resides on your "
+        "computer (the folder /usr/bin/ once the Debian package graphviz is installed).  " +
+        Gap +
+        "If you have not installed GraphViz, install the Debian package graphviz (sudo apt-get install "
+        "graphviz), or download it for free from " +
         address + "." + Gap + "Note that you can still view your results without the Hasse diagram." + Gap +
         "If you're connected to the Web, click Yes to try to download GraphViz, else click No to return to "
         "the "
@@ -155,9 +157,11 @@ void ReplotHasse(KestovState& state) {
         if (DotProgram(state).empty()) {
             ui.MsgBox(
                 "I can't replot your Hasse diagram because I can't find the ATT GraphViz software needed." +
-                    Gap + "Please make sure this software is installed (you can download it from " +
+                    Gap +
+                    "Please make sure this software is installed (the Debian package graphviz, or a "
+                    "download from " +
                     state.GraphVizDownloadAddress + "), then open the file" + Gap + LocationsFile() + Gap +
-                    "and type in the location of the GraphViz program called dot.exe.",
+                    "and type in the location of the GraphViz program called dot (on Debian, /usr/bin/).",
                 MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
             return;
         }
@@ -207,8 +211,11 @@ std::string HassePictureToShow(KestovState& state) {
                 "software." +
                 Gap + "If you have already installed GraphViz, open the file " + LocationsFile() +
                 ", in the Kestov folder, and alter it to tell Kestov where the crucial program of GraphViz, "
-                "dot.exe, resides on your computer." +
-                Gap + "If you have not installed GraphViz , you can get it for free by downloading it from " +
+                "dot, resides on your computer (the folder /usr/bin/ once the Debian package graphviz is "
+                "installed)." +
+                Gap +
+                "If you have not installed GraphViz, install the Debian package graphviz, or download it "
+                "for free from " +
                 state.GraphVizDownloadAddress + "." + Gap +
                 "Note that you can still view your results without the Hasse diagram." + Gap +
                 "Click OK to proceed further.",

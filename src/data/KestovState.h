@@ -104,6 +104,13 @@ struct Platform {
     Random& TheRandom;
 };
 
+// Whom the error messages send the user to: no address of its own, but the project's README and the
+// manual the Help menu shows.
+inline constexpr const char* DefaultSupportContact =
+    "the Kestov developers (see the README that comes with Kestov, and the manual under Help)";
+// The placeholder address that earlier settings files hold; read as the default above.
+inline constexpr const char* PlaceholderSupportContact = "kestov-support@example.org";
+
 struct KestovState {
     explicit KestovState(Platform platform) : Outside(platform) {}
 
@@ -159,9 +166,9 @@ struct KestovState {
 
     // Settings.
     UserSettings Settings;
-    std::string SupportContact = "kestov-support@example.org";
+    std::string SupportContact = DefaultSupportContact;
     std::string GraphVizDownloadAddress = "https://graphviz.org/download/";  // where GraphViz dot is offered
-    std::string PDFReaderDownloadAddress = "https://get.adobe.com/reader/";  // where a PDF reader is offered
+    std::string PDFReaderDownloadAddress = "https://packages.debian.org/stable/evince";  // a PDF viewer
     std::string CommandLine;  // the file named on the command line, if any
     // Where the memory still available to the process is read from (tests point it at fake files).
     MemoryInformationFolders MemoryInformation;

@@ -32,14 +32,13 @@ void PDFManualNotFound(KestovState& state) {
 
 void OfferPDFReaderDownload(KestovState& state) {
     const std::string text =
-        "I can't find your copy of the Adobe Acrobat Reader, needed to read the PDF version of the manual." +
-        LF + LF + "If you don't have the Acrobat Reader, download it from" + LF + LF +
-        state.PDFReaderDownloadAddress + LF + LF + "and try again." + LF + LF +
-        "If you do have the Reader, then there is a program error.  Please contact " + state.SupportContact +
-        ", specifying error #99457." + LF + LF +
-        "Click Yes if you would like to try downloading the Adobe Acrobat Reader, No to return to the main "
-        "Kestov "
-        "screen.";
+        "I can't find a PDF viewer, needed to read the PDF version of the manual." + LF + LF +
+        "If you don't have one, install one, for example the Debian package evince (sudo apt-get install "
+        "evince); it is described at" +
+        LF + LF + state.PDFReaderDownloadAddress + LF + LF + "and try again." + LF + LF +
+        "If you do have a PDF viewer, then there is a program error.  Please contact " +
+        state.SupportContact + ", specifying error #99457." + LF + LF +
+        "Click Yes if you would like to see that page, No to return to the main Kestov screen.";
     if (state.UI().MsgBox(text, MsgBoxButtons::YesNo, MsgBoxIcon::Exclamation, "") == MsgBoxResult::Yes)
         OpenWebPage(state, state.PDFReaderDownloadAddress);
 }
@@ -75,8 +74,8 @@ void OpenHelpAsPDF(KestovState& state) {
         Exclaim(state,
                 "Program error.  For help contact " + state.SupportContact +
                     ", enclosing a copy of your input file and specifying error #99376." + LF + LF +
-                    "You can consult the Help file on your own if you like; use the free downloadable PDF "
-                    "reader (" +
+                    "You can consult the Help file on your own if you like; use a PDF viewer (for example "
+                    "the Debian package evince, " +
                     state.PDFReaderDownloadAddress + ") to open this file:" + LF + LF + "   " +
                     PDFManualPath() + LF + LF + ReturnToMainScreen);
     }

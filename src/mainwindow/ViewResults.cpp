@@ -169,17 +169,18 @@ void ViewResults(KestovState& state, ResultsScreen& screen) {
                 state.UI().RunExitCommand();
             }
         } else if (error.Number() == ErrorNumber::FileNotFound) {
-            Exclaim(
-                state,
-                "Error.  I conjecture that your computer doesn't have a word processor in the location " +
-                    state.WordProcessorLocation + ".  " + LF + LF +
-                    "You can fix this by using Notepad to edit KestovAuxiliarySoftwareLocations.txt, which "
-                    "is located at " +
-                    LocationsFilePath() + ".  " + "Change the line that follows " +
-                    "location of your word processor:" +
-                    ", indicating where your word processor really is.  " + LF + LF +
-                    "For now, it you want to look at your results, exit Kestov, and " +
-                    "use a word processor to open either " + draft + " or " + QualityOutputPath(file) + ".");
+            Exclaim(state,
+                    "Error.  I conjecture that your computer doesn't have a word processor in the location " +
+                        state.WordProcessorLocation + ".  " + LF + LF +
+                        "You can fix this by using a text editor to edit "
+                        "KestovAuxiliarySoftwareLocations.txt, which "
+                        "is located at " +
+                        LocationsFilePath() + ".  " + "Change the line that follows " +
+                        "location of your word processor:" +
+                        ", indicating where your word processor really is.  " + LF + LF +
+                        "For now, it you want to look at your results, exit Kestov, and " +
+                        "use a word processor to open either " + draft + " or " + QualityOutputPath(file) +
+                        ".");
         } else {
             state.UI().MsgBox("Program error.  Please contact " + state.SupportContact +
                                   ", including a copy of your input file and specifying error #32228.",

@@ -98,8 +98,9 @@ std::string DraftPrintingCaption() {
 
 void SwitchPrinters(UserInterface& ui) {
     ui.MsgBox(
-        "Switching printers is now a disabled function -- sorry!  You can use Windows to pick a default "
-        "printer, or else use your word processor to open one of your output files (see folder FilesForXXX) "
+        "Switching printers is now a disabled function -- sorry!  You can pick a default printer in "
+        "your system's printer settings, or else use your word processor to open one of your output files "
+        "(see folder FilesForXXX) "
         "and print it from there. Click OK to continue.",
         MsgBoxButtons::OK, MsgBoxIcon::None, "");
 }

@@ -357,7 +357,9 @@ void ApplyRow(KestovState& state, FileChannels& files, int f, Row row) {
         }
         case SupportContact: {
             // An empty line keeps the contact in force, so the error messages always name one.
+            // The placeholder address of earlier files leads nowhere: it is read as the default.
             std::string contact = TrimBlanks(files.LineInput(f));
+            if (contact == PlaceholderSupportContact) contact = DefaultSupportContact;
             if (!contact.empty()) state.SupportContact = contact;
             return;
         }

@@ -81,11 +81,11 @@ TEST_F(HasseMenuTest, ViewWithoutDotOffersTheDownloadPage) {
         "Kestov was unable to access the necessary ATT GraphViz software.\n\nIf you have already installed "
         "GraphViz, open the file\n\n" +
             LocationsFile() +
-            ".\n\nand alter it to tell Kestov where the crucial program of GraphViz, dot.exe, resides on "
-            "your "
-            "computer.  \n\nIf you have not installed GraphViz , you can get it for free by downloading it "
-            "from "
-            "https://example.org/graphviz.\n\nNote that you can still view your results without the Hasse "
+            ".\n\nand alter it to tell Kestov where the crucial program of GraphViz, dot, resides on "
+            "your computer (the folder /usr/bin/ once the Debian package graphviz is installed).  \n\nIf "
+            "you have not installed GraphViz, install the Debian package graphviz (sudo apt-get install "
+            "graphviz), or download it for free from https://example.org/graphviz.\n\nNote that you can "
+            "still view your results without the Hasse "
             "diagram.\n\nIf you're connected to the Web, click Yes to try to download GraphViz, else click "
             "No to "
             "return to the main Kestov screen.");
@@ -222,10 +222,10 @@ TEST_F(HasseMenuTest, ReplotWithoutDotExplains) {
     EXPECT_EQ(T.UI.Boxes.back().Text,
               "I can't replot your Hasse diagram because I can't find the ATT GraphViz software "
               "needed.\n\nPlease make "
-              "sure this software is installed (you can download it from https://example.org/graphviz), then "
-              "open the "
-              "file\n\n" +
-                  LocationsFile() + "\n\nand type in the location of the GraphViz program called dot.exe.");
+              "sure this software is installed (the Debian package graphviz, or a download from "
+              "https://example.org/graphviz), then open the file\n\n" +
+                  LocationsFile() +
+                  "\n\nand type in the location of the GraphViz program called dot (on Debian, /usr/bin/).");
     EXPECT_TRUE(Launcher.Starts.empty());
 }
 
@@ -269,9 +269,10 @@ TEST_F(HasseMenuTest, ViewerLoadExplainsAMissingPicture) {
         "open the file " +
             LocationsFile() +
             ", in the Kestov folder, and alter it to tell Kestov where the crucial program of GraphViz, "
-            "dot.exe, "
-            "resides on your computer.\n\nIf you have not installed GraphViz , you can get it for free by "
-            "downloading it from https://example.org/graphviz.\n\nNote that you can still view your results "
+            "dot, resides on your computer (the folder /usr/bin/ once the Debian package graphviz is "
+            "installed).\n\nIf you have not installed GraphViz, install the Debian package graphviz, or "
+            "download it for free from https://example.org/graphviz.\n\nNote that you can still view your "
+            "results "
             "without the Hasse diagram.\n\nClick OK to proceed further.");
 }
 

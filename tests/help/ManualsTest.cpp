@@ -92,13 +92,12 @@ TEST(Manuals, MissingPDFManualSaysWhereItShouldBe) {
 
 TEST(Manuals, NoPDFReaderOffersTheDownloadPage) {
     const std::string offer =
-        "I can't find your copy of the Adobe Acrobat Reader, needed to read the PDF version of the "
-        "manual.\n\nIf "
-        "you don't have the Acrobat Reader, download it from\n\nhttps://get.adobe.com/reader/\n\nand try "
-        "again.\n\nIf you do have the Reader, then there is a program error.  Please contact "
-        "kestov-support@example.org, specifying error #99457.\n\nClick Yes if you would like to try "
-        "downloading the "
-        "Adobe Acrobat Reader, No to return to the main Kestov screen.";
+        "I can't find a PDF viewer, needed to read the PDF version of the manual.\n\nIf you don't have "
+        "one, install one, for example the Debian package evince (sudo apt-get install evince); it is "
+        "described at\n\nhttps://packages.debian.org/stable/evince\n\nand try again.\n\nIf you do have a "
+        "PDF viewer, then there is a program error.  Please contact the Kestov developers (see the README "
+        "that comes with Kestov, and the manual under Help), specifying error #99457.\n\nClick Yes if you "
+        "would like to see that page, No to return to the main Kestov screen.";
     for (MsgBoxResult answer : {MsgBoxResult::No, MsgBoxResult::Yes}) {
         ManualsFixture f;
         WriteBytes(f.PDF(), "%PDF-1.4");
@@ -114,7 +113,7 @@ TEST(Manuals, NoPDFReaderOffersTheDownloadPage) {
         } else {
             ASSERT_EQ(f.Launch.Starts.size(), 2u);
             EXPECT_EQ(f.Launch.Starts[1].Arguments,
-                      std::vector<std::string>{"https://get.adobe.com/reader/"});
+                      std::vector<std::string>{"https://packages.debian.org/stable/evince"});
         }
     }
 }
@@ -127,7 +126,8 @@ TEST(Manuals, OtherOpenerFailureIsAProgramError) {
     OpenHelpAsPDF(f.T.State);
     EXPECT_EQ(f.OnlyBox().Text,
               "Program error.  I can't open the PDF version of the manual.  Please contact "
-              "kestov-support@example.org, specifying error #95457.\n\nClick OK to return to the main Kestov "
+              "the Kestov developers (see the README that comes with Kestov, and the manual under Help), "
+              "specifying error #95457.\n\nClick OK to return to the main Kestov "
               "screen.");
 }
 
@@ -139,10 +139,10 @@ TEST(Manuals, RunTimeErrorOnTheWayToThePDFManualNamesTheFile) {
     OpenHelpAsPDF(f.T.State);
     EXPECT_EQ(
         f.OnlyBox().Text,
-        "Program error.  For help contact kestov-support@example.org, enclosing a copy of your input file "
-        "and "
-        "specifying error #99376.\n\nYou can consult the Help file on your own if you like; use the free "
-        "downloadable PDF reader (https://get.adobe.com/reader/) to open this file:\n\n   " +
+        "Program error.  For help contact the Kestov developers (see the README that comes with Kestov, "
+        "and the manual under Help), enclosing a copy of your input file and specifying error #99376.\n\nYou "
+        "can consult the Help file on your own if you like; use a PDF viewer (for example the Debian "
+        "package evince, https://packages.debian.org/stable/evince) to open this file:\n\n   " +
             f.PDF() + "\n\nClick OK to return to the main Kestov screen.");
 }
 
@@ -188,8 +188,9 @@ TEST(Manuals, WordProcessorThatCannotStartShowsTheHelpFailure) {
     ViewManual(f.T.State);
     EXPECT_EQ(
         f.OnlyBox().Text,
-        "Sorry, I can't display Help.  For assistance contact kestov-support@example.org, specifying error "
-        "#14773.  \n\nYou may be able to read the Help file simply by opening it in the following "
+        "Sorry, I can't display Help.  For assistance contact the Kestov developers (see the README that "
+        "comes with Kestov, and the manual under Help), specifying error #14773.  \n\nYou may be able to "
+        "read the Help file simply by opening it in the following "
         "location:\n\n" +
             f.Doc() + "\n\nClick OK to return to the main Kestov menu.");
 }

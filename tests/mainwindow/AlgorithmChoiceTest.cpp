@@ -65,9 +65,8 @@ TEST(AlgorithmExplanation, FixedDescriptionsAndClosingQuestions) {
     EXPECT_EQ(
         lfcd,
         "Low-Faithfulness Constraint Demotion attempts to form a maximally restrictive grammar by ranking "
-        "Faithfulness constraints as low as possible.  Reference:  Hayes, Bruce (2004) Phonological "
-        "acquisition in Optimality Theory: the early stages, in Kager, René, Joe Pater and Wim Zonneveld "
-        "(eds.) Constraints in Phonological Acquisition, Cambridge University Press, 158-203.\n\n" +
+        "Faithfulness constraints as low as possible.  Reference:  Kager, René, Joe Pater and Wim "
+        "Zonneveld (eds.) (2004) Constraints in Phonological Acquisition, Cambridge University Press.\n\n" +
             AlgorithmReferenceAddress(A::FaithfulnessLow) +
             ".\n\nIf you're connected to the Web, click Yes to visit this link, else No to return to the "
             "main "
@@ -108,16 +107,17 @@ TEST(AlgorithmExplanation, EachBoxCitesThePaperThatIntroducedTheAlgorithm) {
          "References:  Tesar, Bruce and Paul Smolensky (1998) Learnability in Optimality Theory, Linguistic "
          "Inquiry 29: 229-268, and (2000) Learnability in Optimality Theory, MIT Press"},
         {A::FaithfulnessLow,
-         "Reference:  Hayes, Bruce (2004) Phonological acquisition in Optimality Theory: the early stages, in "
-         "Kager, René, Joe Pater and Wim Zonneveld (eds.) Constraints in Phonological Acquisition, Cambridge "
-         "University Press, 158-203."},
+         "Reference:  Kager, René, Joe Pater and Wim Zonneveld (eds.) (2004) Constraints in Phonological "
+         "Acquisition, Cambridge University Press."},
         {A::CDZentorOlbrin,
-         "Reference:  Prince, Alan and Bruce Tesar (2004) Learning phonotactic distributions, in Kager, René, "
+         "Reference:  Prince, Alan and Bruce Tesar (2004) Learning phonotactic distributions, in Kager, "
+         "René, "
          "Joe Pater and Wim Zonneveld (eds.) Constraints in Phonological Acquisition, Cambridge University "
          "Press, 245-291."},
         {A::GLA,
          "Reference:  Boersma, Paul (1997) How we learn variation, optionality, and probability, Proceedings "
-         "of the Institute of Phonetic Sciences of the University of Amsterdam 21: 43-58, downloadable from "},
+         "of the Institute of Phonetic Sciences of the University of Amsterdam 21: 43-58, downloadable "
+         "from "},
         {A::MaximumEntropy,
          "Reference:  Goldwater, Sharon and Mark Johnson (2003) Learning OT constraint rankings using a "
          "maximum entropy model, Proceedings of the Stockholm Workshop on Variation within Optimality "
@@ -133,6 +133,30 @@ TEST(AlgorithmExplanation, EachBoxCitesThePaperThatIntroducedTheAlgorithm) {
         ASSERT_NE(at, std::string::npos) << text;
         EXPECT_LT(at, text.find('\n')) << text;  // in the first paragraph, before the address
     }
+}
+
+// Each box shows, and Yes opens, the address of its own reference: the article's DOI, the volume's
+// DOI for the two works in Constraints in Phonological Acquisition, else the authors' page of papers.
+TEST(AlgorithmExplanation, EachBoxGivesTheAddressOfItsOwnReference) {
+    const struct {
+        A option;
+        const char* address;
+    } cases[] = {
+        {A::ConstraintDemotion, "https://doi.org/10.1162/002438998553734"},
+        {A::FaithfulnessLow, "https://doi.org/10.1017/CBO9780511486418"},
+        {A::CDZentorOlbrin, "https://doi.org/10.1017/CBO9780511486418"},
+        {A::GLA, "https://www.fon.hum.uva.nl/paul/"},
+        {A::MaximumEntropy, "https://homepages.inf.ed.ac.uk/sgwater/"},
+        {A::NoisyHarmonicGrammar, "https://people.umass.edu/pater/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AlgorithmReferenceAddress(c.option), c.address);
+        const std::string text = AlgorithmExplanation(c.option);
+        EXPECT_NE(text.find(c.address), std::string::npos) << text;
+        EXPECT_EQ(text.find("roa.rutgers.edu"), std::string::npos) << text;  // no archive's front page
+    }
+    // The volume, not one of its chapters' authors, for Low-Faithfulness CD.
+    EXPECT_EQ(AlgorithmExplanation(A::FaithfulnessLow).find("Hayes"), std::string::npos);
 }
 
 class CountingLauncher : public Launcher {

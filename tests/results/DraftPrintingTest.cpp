@@ -273,11 +273,11 @@ TEST(DraftPrinting, SwitchPrintersOnlyExplains) {
     t.UI.Answer(MsgBoxResult::OK);
     SwitchPrinters(t.UI);
     ASSERT_EQ(t.UI.Boxes.size(), 1u);
-    EXPECT_EQ(
-        t.UI.Boxes[0].Text,
-        "Switching printers is now a disabled function -- sorry!  You can use Windows to pick a default "
-        "printer, or else use your word processor to open one of your output files (see folder FilesForXXX) "
-        "and print it from there. Click OK to continue.");
+    EXPECT_EQ(t.UI.Boxes[0].Text,
+              "Switching printers is now a disabled function -- sorry!  You can pick a default printer in "
+              "your system's printer settings, or else use your word processor to open one of your output "
+              "files (see folder FilesForXXX) "
+              "and print it from there. Click OK to continue.");
     EXPECT_EQ(t.UI.Boxes[0].Icon, MsgBoxIcon::None);
     EXPECT_EQ(DraftPrintingCaption(), "Kestov 2.5 - Print in Draft Mode");
 }

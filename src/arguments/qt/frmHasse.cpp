@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
@@ -40,7 +41,7 @@ frmHasse::frmHasse(KestovState& state, QWidget* parent) : QMainWindow(parent), s
     mnuShrink = item(mnuView, "mnuShrink", "&Fit image to screen");
     mnuOriginalSize = item(mnuView, "mnuOriginalSize", "View image at &original size");
     mnuOriginalSize->setVisible(false);
-    mnuPaint = item(mnuView, "mnuPaint", "View image with MS&Paint");
+    mnuPaint = item(mnuView, "mnuPaint", "View image in the image &viewer");
     mnuClose = item(nullptr, "mnuClose", "&Close this window");
     mnuExit = item(nullptr, "mnuExit", "E&xit Kestov");
     connect(mnuShrink, &QAction::triggered, this, [this] { mnuShrink_Click(); });
@@ -65,6 +66,7 @@ void frmHasse::ApplyGeometry(double windowLeft, double windowTop, double windowW
     resize(size);
     // A window kept wider than the picture needs for its menu bar keeps its right edge in place.
     move(scale.PixelsX(windowLeft) - (width() - size.width()), scale.PixelsY(windowTop));
+    KeepInsideScreen(this);
     PlaceInTwips(imgHasse, this, imageLeft, imageTop, imageWidth, imageHeight);
 }
 
@@ -123,6 +125,19 @@ void frmHasse::mnuOriginalSize_Click() {
 void frmHasse::mnuPaint_Click() { ViewHasseWithPaint(state_); }
 
 void frmHasse::mnuClose_Click() { close(); }
+
+void frmHasse::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    KeepInsideScreen(this);
+}
+
+void frmHasse::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        mnuClose_Click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
 
 void frmHasse::mnuExit_Click() { ExitFromHasseViewer(state_); }
 

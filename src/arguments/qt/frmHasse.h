@@ -39,6 +39,12 @@ class frmHasse : public QMainWindow {
     QAction *mnuShrink = nullptr, *mnuOriginalSize = nullptr, *mnuPaint = nullptr, *mnuClose = nullptr,
             *mnuExit = nullptr;
 
+  protected:
+    // Once the window has its frame, it is kept inside the screen's available area.
+    void showEvent(QShowEvent* event) override;
+    // Escape closes the window, as "&Close this window" does.
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     // Places the window and the image from twips.
     void ApplyGeometry(double windowLeft, double windowTop, double windowWidth, double windowHeight,

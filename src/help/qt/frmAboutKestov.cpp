@@ -21,7 +21,8 @@ QPointer<frmAboutKestov> TheWindow;
 
 const std::string LF = "\n";
 const std::string Version = KestovVersion;
-const std::string WebAddress = "https://kestov.example.org/";
+// Kestov has no web page: the citation names what comes with the program instead.
+const std::string WebAddress = "described in the README that comes with it and in its manual";
 
 // The description's first sentence says what Kestov is; the second names who made it.
 const std::string Description =
@@ -45,7 +46,9 @@ const char* const Acknowledgements[5][2] = {
     {"Praat and R", "the file formats that the exports follow"},
 };
 
-// The 32 x 32 icon of the about box, drawn rather than stored as an image file.
+}  // namespace
+
+// Drawn rather than stored as an image file; desktop/kestov.svg is the same picture for the desktop.
 QPixmap KestovIcon() {
     QPixmap icon(32, 32);
     icon.fill(Qt::white);
@@ -62,6 +65,8 @@ QPixmap KestovIcon() {
     painter.drawText(QRect(2, 2, 28, 28), Qt::AlignCenter, "K");
     return icon;
 }
+
+namespace {
 
 void MakeWhite(QWidget* widget) {
     QPalette palette = widget->palette();
@@ -97,6 +102,7 @@ frmAboutKestov::frmAboutKestov(KestovState& state, QWidget* parent)
     MakeWhite(cmdOK);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    PressOnEscape(this, cmdOK);
     connect(cmdAcknowledgements, &QPushButton::clicked, this, [this] { cmdAcknowledgements_Click(); });
 
     Form_Load();

@@ -5,9 +5,13 @@
 #include <QWidget>
 
 class QLabel;
+class QPixmap;
 class QPushButton;
 
 namespace kestov {
+
+// The program's 32 x 32 icon, which the about box shows and the main window bears.
+QPixmap KestovIcon();
 
 struct KestovState;
 

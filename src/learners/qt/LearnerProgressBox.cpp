@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QPlainTextEdit>
 
+#include "platform/qt/WindowPlacement.h"
+
 namespace kestov {
 
 QPlainTextEdit* MakeLearnerProgressBox(QWidget* parent) {
@@ -12,7 +14,7 @@ QPlainTextEdit* MakeLearnerProgressBox(QWidget* parent) {
     box->setReadOnly(true);
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont courier("Courier New");
-    courier.setPointSizeF(8.25);
+    courier.setPointSizeF(DesktopPoints(8.25));
     courier.setStyleHint(QFont::Monospace);
     box->setFont(courier);
     return box;

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +26,7 @@
 #include "arguments/qt/frmHasse.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/qt/LearnerWindowHost.h"
+#include "help/qt/frmAboutKestov.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtUserInterface.h"
 #include "platform/qt/WindowPlacement.h"
@@ -48,6 +50,7 @@ Widget* Make(QWidget* parent, const char* name, const char* caption,
 Form1::Form1(const std::string& commandLine, QWidget* parent)
     : QMainWindow(parent), state_(Platform{*this, files_, clock_, random_}) {
     setObjectName("Form1");
+    setWindowIcon(KestovIcon());
     state_.CommandLine = commandLine;
     random_.SeedFromClock();
     hasse_ = std::make_unique<HasseViewerHost>(state_);
@@ -60,24 +63,66 @@ Form1::Form1(const std::string& commandLine, QWidget* parent)
     // The size the window is stored with; start-up fits it to the screen.
     SetWindowSizeTwips(StoredWindowWidth, StoredWindowHeight);
     MakeDefaultButton(cmdRank);
+    qApp->installEventFilter(this);
 }
 
 Form1::~Form1() = default;
+
+// Several menus of the bar share a letter ("&File" and "&Factorial Typology", "&Print" and "Hel&p",
+// "&Hasse" and "&HTML"); Qt would always open the first. Each press of Alt and such a letter, in
+// this window or in one of its open menus, opens the next menu that has it, from the one now open.
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Alt) {
+        // The Alt key closes an open menu before its letter comes: remember which one it was.
+        const auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        closedByAlt_ = popup ? popup->menuAction() : nullptr;
+        return false;
+    }
+    if (key->modifiers() != Qt::AltModifier || key->key() < Qt::Key_A || key->key() > Qt::Key_Z) return false;
+    bool ours = false;
+    for (const QObject* o = watched; o && !ours; o = o->parent()) ours = o == this;
+    if (!ours) return false;
+    std::vector<QAction*> sharing;
+    const QKeySequence pressed(Qt::AltModifier | key->key());
+    for (QAction* menu : menuBar()->actions())
+        if (menu->isVisible() && !menu->isSeparator() && QKeySequence::mnemonic(menu->text()) == pressed)
+            sharing.push_back(menu);
+    if (sharing.size() < 2) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();  // the key comes as a key press, to this filter, instead of the bar's shortcut
+        return true;
+    }
+    // The menu now open: the bar's active item, the open menu, or the one the Alt key just closed.
+    QAction* current = menuBar()->activeAction();
+    if (!current)
+        if (const auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            current = popup->menuAction();
+    if (!current) current = closedByAlt_;
+    closedByAlt_ = nullptr;
+    auto open = std::find(sharing.begin(), sharing.end(), current);
+    QAction* next = open == sharing.end() || open + 1 == sharing.end() ? sharing.front() : *(open + 1);
+    menuBar()->setActiveAction(next);
+    return true;
+}
 
 void Form1::BuildControls() {
     centralArea = new QWidget(this);
     centralArea->setObjectName("centralArea");
     setCentralWidget(centralArea);
-    // The window font: the layout's fonts at full size are 8 points, of a narrow sans-serif face
-    // where the system has one. Its measures decide the window's twips scale; the option buttons
-    // and "What is it?" buttons are the one-line controls, 195 twips high.
+    // The window font: the layout's 8-point design font, which is the desktop's font at the stored
+    // size, of a narrow face where the system has one. Its measures decide the window's twips
+    // scale; the option buttons and "What is it?" buttons are the one-line controls, 195 twips
+    // high. On a screen too low for that the rows come closer, down to the check boxes of the
+    // argumentation frame 320 twips apart, each still holding its line.
+    fontUnit_ = DesktopFontPoints() * ReferenceWindowWidth / (8 * StoredWindowWidth);
     QFont narrow = centralArea->font();
     narrow.setStretch(QFont::Condensed);
-    narrow.setPointSizeF(8);
+    narrow.setPointSizeF(Points(8));
     centralArea->setFont(narrow);
     SetOneLineControlTwips(this, 195);
-    // The menu bar in the same font keeps all its menus on the bar down to the narrowest layout.
-    menuBar()->setFont(narrow);
+    FitDownScaleToScreen(this, StoredWindowHeight, 320);
     auto& n = widgetsByName_;
 
     Shape2 = new QFrame(centralArea);
@@ -146,11 +191,10 @@ void Form1::BuildControls() {
     cmdExit = Make<QPushButton>(centralArea, "cmdExit", "E&xit", n);
     cmdExit->setToolTip("Exit this program");
 
-    Label2 =
-        Make<QLabel>(centralArea, "Label2",
-                     "To work with another file, start kestov with its path, or pick a recent file under "
-                     "File > Open recent",
-                     n);
+    Label2 = Make<QLabel>(centralArea, "Label2",
+                          "To work with another file, use File > Open, open it with Kestov from the file "
+                          "manager, or start kestov with its path",
+                          n);
     // Its text stands at the top of its box, above the View Results button that overlaps the box.
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
@@ -162,6 +206,8 @@ void Form1::BuildControls() {
     txtViewOutput->setObjectName("txtViewOutput");
     n["txtViewOutput"] = txtViewOutput;
     txtViewOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtViewOutput->setReadOnly(true);  // it shows a result file; editing is the word processor's
+    txtViewOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtViewOutput->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtViewOutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont courier("Courier New");
@@ -241,9 +287,9 @@ void Form1::BuildMenus() {
     mnuWordProcessorChoice = AddMenu("mnuWordProcessorChoice", "&View");
     mnuViewHere = AddItem(mnuWordProcessorChoice, "mnuViewHere", "&View result in Kestov");
     mnuViewCuston = AddItem(mnuWordProcessorChoice, "mnuViewCuston", "View with your &word processor");
-    mnuViewAsWebPage = AddItem(mnuWordProcessorChoice, "mnuViewAsWebPage", "View result as web & page");
+    mnuViewAsWebPage = AddItem(mnuWordProcessorChoice, "mnuViewAsWebPage", "View result as we&b page");
     mnuPrepareForPrinting =
-        AddItem(mnuWordProcessorChoice, "mnuPrepareForPrinting", "Prepare for &printing (MS Word)");
+        AddItem(mnuWordProcessorChoice, "mnuPrepareForPrinting", "Prepare for &printing (word processor)");
     mnuWordProcessorChoice->addSeparator();
     mnuViewHasseDiagramII =
         AddItem(mnuWordProcessorChoice, "mnuViewHasseDiagramII", "View &Hasse diagram of rankings");
@@ -252,8 +298,8 @@ void Form1::BuildMenus() {
 
     mnuPrint = AddMenu("mnuPrint", "&Print");
     mnuPrintMenuPrepareForPrinting =
-        AddItem(mnuPrint, "mnuPrintMenuPrepareForPrinting", "Prepare for quality printing (Microsoft Word)");
-    mnuDraftPrint = AddItem(mnuPrint, "mnuDraftPrint", "Draft print (Microsoft Word not needed)");
+        AddItem(mnuPrint, "mnuPrintMenuPrepareForPrinting", "Prepare for quality printing (word processor)");
+    mnuDraftPrint = AddItem(mnuPrint, "mnuDraftPrint", "Draft print (no word processor needed)");
 
     mnuFactorialTypology = AddMenu("mnuFactorialTypology", "&Factorial Typology");
     mnuIncludeRankingInFTResults =
@@ -308,7 +354,7 @@ void Form1::BuildMenus() {
     mnuHTMLOptions = AddItem(mnuHTML, "mnuHTMLOptions", "&Options for HTML output");
 
     mnuHelp = AddMenu("mnuHelp", "Hel&p");
-    mnuOpenHelpAsPDF = AddItem(mnuHelp, "mnuOpenHelpAsPDF", "View manual as Adobe PDF file");
+    mnuOpenHelpAsPDF = AddItem(mnuHelp, "mnuOpenHelpAsPDF", "View manual as PDF file");
     mnuSepHelp = mnuHelp->addSeparator();
     mnuSepHelp->setObjectName("mnuSepHelp");
     actionsByName_["mnuSepHelp"] = mnuSepHelp;
@@ -524,6 +570,8 @@ void Form1::MakeDefaultButton(QPushButton* button) {
 
 TwipScale Form1::Scale() const { return TwipScaleOf(this); }
 
+double Form1::Points(double designPoints) const { return designPoints * fontUnit_; }
+
 QSize Form1::OuterPixelSize() const {
     const int frameW = std::max(0, frameGeometry().width() - geometry().width());
     const int frameH = std::max(0, frameGeometry().height() - geometry().height());
@@ -549,8 +597,22 @@ void Form1::SetWindowSizeTwips(double widthTwips, double heightTwips) {
     const int w = std::max(1, scale.PixelsX(widthTwips) - frameW);
     const int h = std::max(1, scale.PixelsY(heightTwips) - frameH);
     sizeSet_ = {widthTwips, heightTwips, QSize(w + frameW, h + frameH)};
+    SetLeastSize();
     resize(w, h);
     Form_Resize();  // also before the window is first shown
+}
+
+// The least size keeps every text whole and every menu on the bar: the narrowest step of the
+// layout rule (0.65 of the reference size each way), or the menu bar's width where that is wider.
+void Form1::SetLeastSize() {
+    constexpr double Least = 0.65;
+    const TwipScale scale = Scale();
+    const int frameW = std::max(0, frameGeometry().width() - geometry().width());
+    const int frameH = std::max(0, frameGeometry().height() - geometry().height());
+    const int width =
+        std::max(scale.PixelsX(Least * ReferenceWindowWidth) - frameW, menuBar()->sizeHint().width());
+    const int height = scale.PixelsY(600 + Least * (ReferenceWindowHeight - 600)) - frameH;
+    setMinimumSize(width, height);
 }
 
 void Form1::MoveWindowTwips(double left, double top) {
@@ -578,14 +640,20 @@ void Form1::Form_Resize() {
         QWidget* widget = found->second;
         // A size that turns out too small (a minimized or tiny window) is skipped, not reported.
         const int w = scale.PixelsX(placement.Width);
-        const int h = placement.KeepsHeight ? widget->height() : scale.PixelsY(placement.Height);
-        if (w > 0 && h > 0)
-            widget->setGeometry(scale.PixelsX(placement.Left), scale.PixelsY(placement.Top), w, h);
+        int h = placement.KeepsHeight ? widget->height() : scale.PixelsY(placement.Height);
         if (placement.FontSize > 0) {
             QFont font = widget->font();
-            font.setPointSizeF(placement.FontSize);
+            font.setPointSizeF(Points(placement.FontSize));
             widget->setFont(font);
         }
+        // A one-line control drawn lower than its line needs grows downwards to hold it: the rows
+        // it stands in leave the room.
+        if ((qobject_cast<QRadioButton*>(widget) || qobject_cast<QCheckBox*>(widget) ||
+             qobject_cast<QPushButton*>(widget)) &&
+            !dynamic_cast<WrappingPushButton*>(widget))
+            h = std::max(h, widget->sizeHint().height());
+        if (w > 0 && h > 0)
+            widget->setGeometry(scale.PixelsX(placement.Left), scale.PixelsY(placement.Top), w, h);
         if (!placement.Caption.empty()) {
             const QString caption = Q(placement.Caption);
             if (auto* box = qobject_cast<QGroupBox*>(widget))
@@ -609,9 +677,12 @@ void Form1::PlaceFixedLabel() {
     const TwipScale scale = Scale();
     const int left = scale.PixelsX(Left);
     // It keeps its place while the window holds it: in a narrower window it ends at the window's
-    // right edge, and where the View Results button would cover its line it stands just above it.
+    // right edge, where the View Results button would cover its line it stands just above it, and
+    // in a taller window, whose ranking area reaches below its place, just below that area.
     const int labelWidth = std::min(scale.PixelsX(Width), width() - left);
-    const int top = std::min(scale.PixelsY(Top), cmdViewResults->y() - Label2->fontMetrics().height());
+    const int line = Label2->fontMetrics().height();
+    const int below = Shape2->geometry().bottom() + 1;
+    const int top = std::min(std::max(scale.PixelsY(Top), below), cmdViewResults->y() - line);
     if (labelWidth > 0 && top >= 0) Label2->setGeometry(left, top, labelWidth, scale.PixelsY(Height));
 }
 
@@ -695,7 +766,7 @@ void Form1::ShowProgress(const std::string& text, LabelAlignment alignment, int 
                                                                       : Qt::AlignCenter);
     if (fontSize > 0) {
         QFont font = lblProgressWindow->font();
-        font.setPointSizeF(fontSize);
+        font.setPointSizeF(Points(fontSize));
         lblProgressWindow->setFont(font);
     }
 }
@@ -707,7 +778,7 @@ void Form1::EnableComputeButtons(bool enabled) {
 
 void Form1::HighlightViewResults(bool makeDefaultButton) {
     QFont font = cmdViewResults->font();
-    font.setPointSizeF(10);
+    font.setPointSizeF(Points(10));
     font.setBold(true);
     cmdViewResults->setFont(font);
     if (makeDefaultButton) MakeDefaultButton(cmdViewResults);
@@ -716,7 +787,7 @@ void Form1::HighlightViewResults(bool makeDefaultButton) {
 
 void Form1::ResetViewResultsFont() {
     QFont font = cmdViewResults->font();
-    font.setPointSizeF(8);
+    font.setPointSizeF(Points(8));
     font.setBold(false);
     cmdViewResults->setFont(font);
 }

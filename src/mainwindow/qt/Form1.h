@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -154,8 +155,11 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     // The button that Return presses (Compute ranking, or View Results after a run).
     QPushButton* DefaultButton() const { return defaultButton_; }
 
-    // The window's twips scale, which the 8-point window font decides.
+    // The window's twips scale, which the window font decides (down, also the screen's height).
     TwipScale Scale() const;
+    // The point size a font of `designPoints` in the layout's design takes: the design's 8 points
+    // are the desktop's font at the size the window is stored with.
+    double Points(double designPoints) const;
     // Window sizes in twips (the outer size, which the layout rule works on).
     double WindowWidthTwips() const;
     double WindowHeightTwips() const;
@@ -212,6 +216,8 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Alt and a letter that several menus of the bar share opens each of them in turn.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildControls();
@@ -219,6 +225,7 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     void ConnectControls();
     void ApplyDesignState();
     void PlaceFixedLabel();
+    void SetLeastSize();
     QSize OuterPixelSize() const;
     QAction* AddItem(QMenu* menu, const char* name, const char* caption, bool checkable = false);
     QMenu* AddMenu(const char* name, const char* caption);
@@ -262,6 +269,8 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     MessageBoxFunction messageBox_;
     EndFunction end_;
     QPushButton* defaultButton_ = nullptr;
+    QPointer<QAction> closedByAlt_;  // the menu the last Alt press closed (eventFilter)
+    double fontUnit_ = 1;  // points per design point (Points)
     AlgorithmOption currentAlgorithm_ = AlgorithmOption::MaximumEntropy;
     bool exiting_ = false;
     // The user chose to stop the running typology and exit: the program ends once the run has

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -16,6 +17,9 @@ namespace kestov {
 namespace {
 
 constexpr const char* OneLineControlTwipsProperty = "kestovOneLineControlTwips";
+constexpr const char* FitHeightTwipsProperty = "kestovFitHeightTwips";
+constexpr const char* TightestRowTwipsProperty = "kestovTightestRowTwips";
+constexpr double ScreenMarginTwips = 400;  // what start-up leaves free of the screen
 
 const QScreen* ScreenOf(const QWidget* window) {
     return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -54,8 +58,55 @@ TwipScale TwipScaleOf(const QWidget* widget) {
     const QWidget* client = ClientArea(window);
     const QVariant designed = window->property(OneLineControlTwipsProperty);
     const double oneLineControlTwips = designed.isValid() ? designed.toDouble() : DesignOneLineControlTwips;
-    return ScaleForFont(AverageLetterWidth(client->font()),
-                        OneLineControlHeight(client->font(), client->style()), oneLineControlTwips);
+    const int lineHeight = OneLineControlHeight(client->font(), client->style());
+    TwipScale scale = ScaleForFont(AverageLetterWidth(client->font()), lineHeight, oneLineControlTwips);
+    const QVariant fitHeight = window->property(FitHeightTwipsProperty);
+    if (fitHeight.isValid()) {
+        const QScreen* screen = ScreenOf(window);
+        if (screen) {
+            const double available =
+                screen->availableGeometry().height() / (fitHeight.toDouble() + ScreenMarginTwips);
+            const double least = lineHeight / window->property(TightestRowTwipsProperty).toDouble();
+            scale.PixelsPerTwipY = std::max(least, std::min(scale.PixelsPerTwipY, available));
+        }
+    }
+    return scale;
+}
+
+double DesktopFontPoints() {
+    const double points = QGuiApplication::font().pointSizeF();
+    return points > 0 ? points : 9;
+}
+
+double DesktopPoints(double designPoints) {
+    constexpr double DesignSystemFontPoints = 8;
+    return DesktopFontPoints() * std::max(1.0, designPoints / DesignSystemFontPoints);
+}
+
+void KeepInsideScreen(QWidget* window) {
+    const QScreen* screen = ScreenOf(window);
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    const int width = std::max(window->width(), window->minimumWidth()) + frame.width();
+    const int height = std::max(window->height(), window->minimumHeight()) + frame.height();
+    QPoint place = window->pos();
+    place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - width)));
+    place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - height)));
+    if (place != window->pos()) window->move(place);
+}
+
+void PressOnEscape(QWidget* window, QAbstractButton* button) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, button, [button] {
+        if (button->isVisible() && button->isEnabled()) button->click();
+    });
+}
+
+void FitDownScaleToScreen(QWidget* window, double designHeightTwips, double tightestRowTwips) {
+    window->setProperty(FitHeightTwipsProperty, designHeightTwips);
+    window->setProperty(TightestRowTwipsProperty, tightestRowTwips);
 }
 
 void SetOneLineControlTwips(QWidget* window, double twips) {
@@ -83,17 +134,17 @@ QSize WindowSizeForClientTwips(const QWidget* window, double width, double heigh
 
 double ScreenWidthTwips(const QWidget* window) {
     const QScreen* s = ScreenOf(window);
-    return TwipScaleOf(window).TwipsX(s ? s->geometry().width() : 1024);
+    return TwipScaleOf(window).TwipsX(s ? s->availableGeometry().width() : 1024);
 }
 
 double ScreenHeightTwips(const QWidget* window) {
     const QScreen* s = ScreenOf(window);
-    return TwipScaleOf(window).TwipsY(s ? s->geometry().height() : 768);
+    return TwipScaleOf(window).TwipsY(s ? s->availableGeometry().height() : 768);
 }
 
 void CentreOnPrimaryScreen(QWidget* window, QSize size) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
+        const QRect area = screen->availableGeometry();
         window->move(area.left() + (area.width() - size.width()) / 2,
                      area.top() + (area.height() - size.height()) / 2);
     }

@@ -3,6 +3,7 @@
 // window of a kind that is open at a time.
 #pragma once
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -21,6 +22,26 @@ TwipScale TwipScaleOf(const QWidget* widget);
 // Tells the height in twips of the one-line controls of `window`'s design, where it packs them
 // tighter than DesignOneLineControlTwips.
 void SetOneLineControlTwips(QWidget* window, double twips);
+
+// Lets the down scale of `window` give way to a screen too low for its design: a window of
+// `designHeightTwips` (with the 400 twips start-up leaves free) is given no more pixels down than the
+// screen's available height, as long as its tightest rows, `tightestRowTwips` apart, still hold a
+// one-line control of its font. On a taller screen the scale is the font's.
+void FitDownScaleToScreen(QWidget* window, double designHeightTwips, double tightestRowTwips);
+
+// The point size of a font the design gives `designPoints`: the designs were drawn for an 8-point
+// system font, which here is the desktop's own font, and no text is drawn smaller than that.
+double DesktopPoints(double designPoints);
+
+// The desktop font's point size (9 where the desktop gives its font in pixels).
+double DesktopFontPoints();
+
+// Moves `window` left and up as far as needed for its frame to stand inside the available area of
+// its screen (and no further than the area's left and top edges).
+void KeepInsideScreen(QWidget* window);
+
+// Makes the Escape key press `button` while `window` is active, as a dialog's cancel button is.
+void PressOnEscape(QWidget* window, QAbstractButton* button);
 
 // Sets `widget`'s rectangle from twips, at the scale of the window `measure` stands in.
 void PlaceInTwips(QWidget* widget, const QWidget* measure, double left, double top, double width,
@@ -41,12 +62,14 @@ QSize TwipsToPixelSize(const QWidget* measure, double width, double height);
 // The pixel size of `window` whose client area is `width` by `height` twips: a menu bar comes on top.
 QSize WindowSizeForClientTwips(const QWidget* window, double width, double height);
 
-// The width and height in twips of the screen `window` is on (the primary screen before it has one),
-// at the window's scale; 1024 x 768 pixels when there is no screen at all.
+// The width and height in twips of the available area of the screen `window` is on (the primary
+// screen before it has one; its area less the desktop's panels), at the window's scale; 1024 x 768
+// pixels when there is no screen at all.
 double ScreenWidthTwips(const QWidget* window);
 double ScreenHeightTwips(const QWidget* window);
 
-// Moves `window` so that a window of `size` pixels stands in the middle of the primary screen;
+// Moves `window` so that a window of `size` pixels stands in the middle of the primary screen's
+// available area;
 // without a screen it stays where it is.
 void CentreOnPrimaryScreen(QWidget* window, QSize size);
 

@@ -65,6 +65,7 @@ frmHTMLOptions::frmHTMLOptions(KestovState& state, QWidget* parent)
     connect(txtHTMLColorCode, &QLineEdit::textChanged, this, [this] { txtHTMLColorCode_Change(); });
     connect(cmdSaveAndExit, &QPushButton::clicked, this, [this] { cmdSaveAndExit_Click(); });
     connect(cmdExitOnly, &QPushButton::clicked, this, [this] { cmdExitOnly_Click(); });
+    PressOnEscape(this, cmdExitOnly);  // leaves without saving
 
     Form_Load();
 }

@@ -31,7 +31,7 @@ frmPrinting::frmPrinting(KestovState& state, QWidget* parent)
     // The window's controls are laid out for an 8-point font; the reduction's explanation fills its
     // label. Its option buttons, 255 twips high, are its one-line controls.
     QFont smallFont = font();
-    smallFont.setPointSizeF(8);
+    smallFont.setPointSizeF(DesktopPoints(8));
     setFont(smallFont);
     SetOneLineControlTwips(this, 255);
     setFixedSize(TwipsToPixelSize(this, 4725, 4875));
@@ -45,7 +45,7 @@ frmPrinting::frmPrinting(KestovState& state, QWidget* parent)
     lblReduction->setWordWrap(true);
     lblReduction->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont labelFont = lblReduction->font();
-    labelFont.setPointSizeF(7.5);
+    labelFont.setPointSizeF(DesktopPoints(7.5));
     lblReduction->setFont(labelFont);
     txtReduction =
         Place(new QLineEdit("80", frmReduction), "txtReduction", frmReduction, 3720, 360, 615, 375);
@@ -65,11 +65,12 @@ frmPrinting::frmPrinting(KestovState& state, QWidget* parent)
     cmdPrint = Place(new QPushButton("&Print draft output for the current file", this), "cmdPrint", this, 360,
                      3720, 4095, 735);
     QFont printFont("MS Sans Serif");
-    printFont.setPointSizeF(9.75);
+    printFont.setPointSizeF(DesktopPoints(9.75));
     cmdPrint->setFont(printFont);
 
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    PressOnEscape(this, cmdExit);
     connect(cmdSwitchPrinters, &QPushButton::clicked, this, [this] { cmdSwitchPrinters_Click(); });
 
     Form_Load();

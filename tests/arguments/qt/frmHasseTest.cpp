@@ -63,7 +63,8 @@ TEST_F(HasseViewerTest, ShowsThePictureAtItsOwnSizeAgainstTheRightEdge) {
     // The picture and 500 twips, but never narrower than the menu bar with all its items.
     const int atLeast = window.menuBar()->sizeHint().width();
     EXPECT_EQ(window.width(), std::max(atLeast, scale.PixelsX(scale.TwipsX(2) + 500)));
-    EXPECT_NEAR(window.x() + window.width(), window.screen()->geometry().width(), 2);
+    // The frame stands against the right edge of the screen's available area.
+    EXPECT_NEAR(window.frameGeometry().right() + 1, window.screen()->availableGeometry().right() + 1, 2);
     EXPECT_EQ(window.y(), 0);
     EXPECT_FALSE(window.mnuOriginalSize->isVisible());
     EXPECT_TRUE(T.UI.Boxes.empty());
@@ -98,7 +99,8 @@ TEST_F(HasseViewerTest, TheWindowFollowsThePictureButKeepsItsMenuBarWhole) {
         EXPECT_EQ(window.width(), std::max(byRule, menuBar));
         EXPECT_EQ(window.height(), scale.PixelsY(scale.TwipsY(picture.height()) + 800));
         EXPECT_EQ(window.imgHasse->geometry(), QRect(QPoint(scale.PixelsX(200), 0), picture));
-        EXPECT_NEAR(window.x() + window.width(), window.screen()->geometry().width(), 2);
+        // The frame stands against the right edge of the screen's available area.
+        EXPECT_NEAR(window.frameGeometry().right() + 1, window.screen()->availableGeometry().right() + 1, 2);
         for (QAction* item : window.menuBar()->actions())
             EXPECT_TRUE(window.menuBar()->rect().contains(window.menuBar()->actionGeometry(item)))
                 << item->text().toStdString();

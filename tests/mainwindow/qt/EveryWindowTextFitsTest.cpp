@@ -3,11 +3,19 @@
 // learner windows with every optional control showing, the separate-values window, the maximum
 // entropy window, the Hasse viewer for a small and a large picture, and the HTML options,
 // draft-printing and about windows. Each case opens its window the way the user does.
+// Run with KESTOV_SCREEN_AUDIT set (the screens-and-scales tests do), each window opens at the size
+// start-up gives it on the present screen, and the windows as they open are also checked for lying
+// inside the screen with text no smaller than the desktop's font; the main window then shows its
+// long captions and its "What is it?" buttons.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -31,15 +39,18 @@ namespace {
 
 using testing::Form1Fixture;
 
+// True when the run looks at the windows on the screen it is given, as they open there.
+bool AuditingTheScreen() { return std::getenv("KESTOV_SCREEN_AUDIT") != nullptr; }
+
 // The main window started on a copy of the shipped sample file, as a new user starts it.
 struct Started {
     Started() : F("\"" + Data.Path() + "TinyIllustrativeFile.txt\"") {
         std::filesystem::copy_file(std::string(KESTOV_RESOURCES) + "/TinyIllustrativeFile.txt",
                                    Data.Path() + "TinyIllustrativeFile.txt");
         F.Window->Form_Load();
-        // The size it starts with on a screen that holds it (the test screen is smaller than the one
-        // scripts/run gives it, which start-up would fit it to).
-        F.Window->SetWindowSizeTwips(StoredWindowWidth, StoredWindowHeight);
+        // The size it starts with on a screen that holds it (the default test screen is smaller than
+        // the one scripts/run gives it, which start-up would fit it to).
+        if (!AuditingTheScreen()) F.Window->SetWindowSizeTwips(StoredWindowWidth, StoredWindowHeight);
         F.Window->show();
         F.Script.AnswerAll = true;  // the learners' cautions about the data are not what is looked at
     }
@@ -62,6 +73,7 @@ struct Looks {
 struct WindowCase {
     std::string Name;
     std::function<Looks(Started&)> Open;
+    bool AsOpened = true;  // false: the case gives the window a size of its own
 };
 
 std::ostream& operator<<(std::ostream& out, const WindowCase& c) { return out << c.Name; }
@@ -146,11 +158,27 @@ std::vector<WindowCase> Cases() {
     // title, the short algorithm and argument captions, no "What is it?" buttons, and the shortest.
     for (const auto& [name, scale] : std::vector<std::pair<std::string, double>>{
              {"Wide", 1.0}, {"Below95", 0.93}, {"Below90", 0.88}, {"Below85", 0.8}, {"Narrow", 0.65}})
-        cases.push_back({"MainWindowStep_" + name, [scale](Started& s) { return MainWindowAt(s, scale); }});
-    cases.push_back({"MainWindowAtReferenceSize", [](Started& s) {
+        cases.push_back(
+            {"MainWindowStep_" + name, [scale](Started& s) { return MainWindowAt(s, scale); }, false});
+    cases.push_back({"MainWindowAtReferenceSize",
+                     [](Started& s) {
                          s.Window().SetWindowSizeTwips(ReferenceWindowWidth, ReferenceWindowHeight);
                          return Looks{&s.Window(), {}};
-                     }});
+                     },
+                     false});
+    cases.push_back({"MainWindowMaximised",
+                     [](Started& s) {
+                         s.Window().showMaximized();
+                         QCoreApplication::processEvents();
+                         return Looks{&s.Window(), {}};
+                     },
+                     false});
+    cases.push_back({"MainWindowAtItsLeast",
+                     [](Started& s) {
+                         s.Window().resize(s.Window().minimumSize());
+                         return Looks{&s.Window(), {}};
+                     },
+                     false});
     cases.push_back({"GLA", [](Started& s) { return LearnerWithEverything(s, "optGLA", true); }});
     cases.push_back({"NoisyHarmonicGrammar",
                      [](Started& s) { return LearnerWithEverything(s, "optNoisyHarmonicGrammar", false); }});
@@ -170,7 +198,9 @@ std::vector<WindowCase> Cases() {
                          return Looks{window, {}};
                      }});
     cases.push_back({"frmHasse_SmallPicture", [](Started& s) { return HasseViewer(s, 88, 60); }});
-    cases.push_back({"frmHasse_LargePicture", [](Started& s) { return HasseViewer(s, 1100, 700); }});
+    // A picture larger than a small screen opens at its own size all the same ("Fit image to
+    // screen" is the user's way to see it whole), so its window is not held to the screen.
+    cases.push_back({"frmHasse_LargePicture", [](Started& s) { return HasseViewer(s, 1100, 700); }, false});
     cases.push_back({"frmHTMLOptions", [](Started& s) {
                          return Looks{frmHTMLOptions::Main(s.F.State()), {}};
                      }});
@@ -189,12 +219,42 @@ TEST_P(EveryWindow, ShowsItsTextWholeInsideItsClientArea) {
     ASSERT_NE(looks.Window, nullptr);
     std::vector<std::string> faults = testing::TextFitFaults(looks.Window);
     EXPECT_TRUE(faults.empty()) << testing::Lines(faults);
+    if (AuditingTheScreen() && GetParam().AsOpened) {
+        faults = testing::OpeningFaults(looks.Window);
+        EXPECT_TRUE(faults.empty()) << testing::Lines(faults);
+        if (looks.Window == &s.Window()) {
+            EXPECT_TRUE(s.Window().findChild<QPushButton*>("cmdIdentifyCD")->isVisible());
+            EXPECT_EQ(s.Window().findChild<QGroupBox*>("Frame2")->title(), "Options for crowded tableaux");
+        }
+    }
     for (const auto& [name, show] : looks.Variants) {
         SCOPED_TRACE(name);
         show();
         faults = testing::TextFitFaults(looks.Window);
         EXPECT_TRUE(faults.empty()) << testing::Lines(faults);
     }
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != &s.Window() && window->isVisible()) window->close();
+}
+
+// The words of another system's programs and placeholder addresses that no text of a window may
+// show: each menu item, caption and label names what opens here instead.
+const char* const kForeignWords[] = {"MS Word", "Microsoft",   "Adobe",     "Acrobat",
+                                     "MSPaint", "MS&Paint",    "Word file", "Notepad",
+                                     "dot.exe", "example.org", "c:\\",      "Windows"};
+
+TEST_P(EveryWindow, NamesOnlyWhatOpensHere) {
+    Started s;
+    const Looks looks = GetParam().Open(s);
+    ASSERT_NE(looks.Window, nullptr);
+    std::vector<QString> texts;
+    for (const QAction* item : looks.Window->findChildren<QAction*>()) texts.push_back(item->text());
+    for (const QAbstractButton* button : looks.Window->findChildren<QAbstractButton*>())
+        texts.push_back(button->text());
+    for (const QLabel* label : looks.Window->findChildren<QLabel*>()) texts.push_back(label->text());
+    for (const QString& text : texts)
+        for (const char* word : kForeignWords)
+            EXPECT_FALSE(text.contains(QLatin1String(word))) << text.toStdString();
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != &s.Window() && window->isVisible()) window->close();
 }

@@ -55,7 +55,7 @@ TEST(Form1Rank, ComputeRankingIsDoneAndWritesTheThreeResultFiles) {
     EXPECT_TRUE(w.cmdFacType->isEnabled());
     EXPECT_EQ(w.DefaultButton(), w.cmdViewResults);
     EXPECT_TRUE(w.cmdViewResults->font().bold());
-    EXPECT_DOUBLE_EQ(w.cmdViewResults->font().pointSizeF(), 10);
+    EXPECT_DOUBLE_EQ(w.cmdViewResults->font().pointSizeF(), w.Points(10));
     EXPECT_TRUE(r.F.State().ResultsProduced);
     EXPECT_FALSE(r.F.State().RunInProgress);
     EXPECT_TRUE(r.F.State().Files().OpenNumbers().empty());
@@ -110,7 +110,7 @@ TEST(Form1View, TheInternalViewerAndTheWayBack) {
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
     EXPECT_FALSE(w.cmdViewResults->isHidden());
     EXPECT_FALSE(w.cmdExit->isHidden());
-    EXPECT_DOUBLE_EQ(w.cmdViewResults->font().pointSizeF(), 8);
+    EXPECT_DOUBLE_EQ(w.cmdViewResults->font().pointSizeF(), w.Points(8));
     EXPECT_FALSE(w.cmdViewResults->font().bold());
 
     w.mnuReturnToMainMenu->trigger();
@@ -279,7 +279,7 @@ TEST(Form1Layout, TheWindowFollowsTheRuleOnResize) {
     EXPECT_EQ(w.optGLA->geometry().topLeft(), QPoint(s.PixelsX(120), s.PixelsY(720)));
     EXPECT_EQ(w.Frame3->title(), "Choose Ranking Algorithm");
     EXPECT_EQ(w.optFaithfulnessLow->text(), "Low Faithfulness CD");
-    EXPECT_DOUBLE_EQ(w.lblProgressWindow->font().pointSizeF(), 12);
+    EXPECT_DOUBLE_EQ(w.lblProgressWindow->font().pointSizeF(), w.Points(12));
     EXPECT_FALSE(w.cmdIdentifyCD->isHidden());
 
     // A small window: short captions, no "What is it?" buttons.

@@ -113,12 +113,12 @@ TEST(Form1Design, EveryControlAndMenuItemInItsDesignState) {
         {"mnuEditCurrentFile", "&Edit current file", true},
         {"mnuViewHere", "&View result in Kestov", true},
         {"mnuViewCuston", "View with your &word processor", true},
-        {"mnuViewAsWebPage", "View result as web & page", true},
-        {"mnuPrepareForPrinting", "Prepare for &printing (MS Word)", true},
+        {"mnuViewAsWebPage", "View result as we&b page", true},
+        {"mnuPrepareForPrinting", "Prepare for &printing (word processor)", true},
         {"mnuViewHasseDiagramII", "View &Hasse diagram of rankings", true},
         {"mnuShowHowRankingWasDone", "Show &how ranking was done", true},
-        {"mnuPrintMenuPrepareForPrinting", "Prepare for quality printing (Microsoft Word)", true},
-        {"mnuDraftPrint", "Draft print (Microsoft Word not needed)", true},
+        {"mnuPrintMenuPrepareForPrinting", "Prepare for quality printing (word processor)", true},
+        {"mnuDraftPrint", "Draft print (no word processor needed)", true},
         {"mnuIncludeRankingInFTResults", "Include &rankings in results", true},
         {"mnuIncludeTableaux", "Include tableaux in results", true},
         {"mnuFTSumFile", "Generate compact factorial typology summary file", true},
@@ -140,7 +140,7 @@ TEST(Form1Design, EveryControlAndMenuItemInItsDesignState) {
         {"mnuSortCandidatesByHarmony", "Sort candidates in tableaux by harmony", true},
         {"mnuRestoreDefaultSettings", "Restore &default settings", true},
         {"mnuHTMLOptions", "&Options for HTML output", true},
-        {"mnuOpenHelpAsPDF", "View manual as Adobe PDF file", true},
+        {"mnuOpenHelpAsPDF", "View manual as PDF file", true},
         {"mnuAboutKestov", "&About Kestov", true},
         {"mnuReturnToMainMenu", "&Return to main menu", false},
     };
@@ -186,8 +186,9 @@ TEST(Form1Design, EveryControlAndMenuItemInItsDesignState) {
     EXPECT_EQ(w.findChild<QLabel*>("lblProgressWindow")->text(),
               "(This window will show progress while the program runs.)");
     EXPECT_EQ(w.findChild<QLabel*>("Label2")->text(),
-              "To work with another file, start kestov with its path, or pick a recent file under File > "
-              "Open recent");
+              "To work with another file, use File > Open, open it with Kestov from the file manager, or "
+              "start kestov with its path");
+    EXPECT_FALSE(w.windowIcon().isNull());  // the program's icon, as the desktop entry shows it
     EXPECT_NE(w.findChild<QFrame*>("Shape2"), nullptr);
     EXPECT_NE(w.findChild<QGroupBox*>("Frame2"), nullptr);
     EXPECT_FALSE(w.cmdDifferentFile->isVisibleTo(&w));

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -100,6 +101,35 @@ std::vector<const QWidget*> CoveringSiblings(const QWidget* widget, const QRect&
     return covering;
 }
 
+// A plain box drawn around other controls (not a control that shows anything of its own).
+bool IsDrawnBox(const QWidget* widget) { return widget->metaObject() == &QFrame::staticMetaObject; }
+
+// What `widget` draws, in its parent's coordinates: a check box or option button its box and
+// caption (the style centres them across the control's height), a label its text, anything else
+// its whole rectangle.
+QRect DrawnArea(const QWidget* widget) {
+    const QRect place = widget->geometry();
+    if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)) {
+        const QSize needs = widget->sizeHint();
+        const int height = std::min(needs.height(), place.height());
+        const int top = place.top() + (place.height() - height) / 2;
+        const int width = std::min(needs.width(), place.width());
+        const bool right = widget->layoutDirection() == Qt::RightToLeft;
+        return QRect(right ? place.right() - width + 1 : place.left(), top, width, height);
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget); label && label->pixmap().isNull()) {
+        if (label->frameShape() != QFrame::NoFrame) return place;
+        const QRect room = LabelRoom(label);
+        int flags = static_cast<int>(label->alignment());
+        if (label->wordWrap()) flags |= Qt::TextWordWrap;
+        return label->fontMetrics().boundingRect(room, flags, label->text()).translated(place.topLeft());
+    }
+    return place;
+}
+
+// The pixel height of the font `widget` draws its text in.
+int FontPixels(const QFont& font) { return QFontInfo(font).pixelSize(); }
+
 class Audit {
   public:
     explicit Audit(QWidget* window) : window_(window) {}
@@ -113,10 +143,34 @@ class Audit {
             client.setTop(bar->geometry().bottom() + 1);
             CheckMenuBar(bar);
         }
+        std::vector<const QWidget*> controls;
         for (QWidget* widget : window_->findChildren<QWidget*>()) {
             if (!IsControl(widget, window_)) continue;
             CheckPlace(widget, client);
             CheckText(widget);
+            if (!IsDrawnBox(widget)) controls.push_back(widget);
+        }
+        CheckOverlaps(controls);
+        return faults_;
+    }
+
+    std::vector<std::string> RunOpening() {
+        prefix_ = window_->objectName().toStdString() + "/";
+        if (const QScreen* screen = window_->screen()) {
+            const QRect area = screen->availableGeometry();
+            const QRect frame = window_->frameGeometry();
+            if (!area.contains(frame))
+                faults_.push_back(prefix_ + "the window " + Rect(frame) +
+                                  " is not inside the screen's area " + Rect(area));
+        }
+        const int desktop = FontPixels(QApplication::font());
+        for (QWidget* widget : window_->findChildren<QWidget*>()) {
+            if (!IsControl(widget, window_) && !qobject_cast<QMenuBar*>(widget)) continue;
+            if (!widget->isVisibleTo(window_) || IsDrawnBox(widget)) continue;
+            const int pixels = FontPixels(widget->font());
+            if (pixels < desktop)
+                Fault(widget, "text is " + std::to_string(pixels) + " px high, the desktop's font " +
+                                  std::to_string(desktop) + " px");
         }
         return faults_;
     }
@@ -231,6 +285,18 @@ class Audit {
         }
     }
 
+    void CheckOverlaps(const std::vector<const QWidget*>& controls) {
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const QWidget* a = controls[i];
+                const QWidget* b = controls[j];
+                if (a->parentWidget() != b->parentWidget()) continue;
+                const QRect drawnA = DrawnArea(a), drawnB = DrawnArea(b);
+                if (drawnA.intersects(drawnB))
+                    Fault(a, "at " + Rect(drawnA) + " overlaps " + NameOf(b) + " at " + Rect(drawnB));
+            }
+    }
+
     QWidget* window_;
     std::string prefix_;
     std::vector<std::string> faults_;
@@ -243,6 +309,12 @@ std::vector<std::string> TextFitFaults(QWidget* window) {
     QCoreApplication::processEvents();
     if (window->layout()) window->layout()->activate();
     return Audit(window).Run();
+}
+
+std::vector<std::string> OpeningFaults(QWidget* window) {
+    window->show();
+    QCoreApplication::processEvents();
+    return Audit(window).RunOpening();
 }
 
 std::string Lines(const std::vector<std::string>& faults) {

@@ -17,8 +17,15 @@ namespace kestov::testing {
 //   the label covers its text;
 // - frames: the title fits; text boxes: the text fits; text panes: every line fits the width;
 // - menu bars: every visible item is on the bar, none hidden behind the overflow button;
-// - every control inside its parent, and the window's own controls inside the client area.
+// - every control inside its parent, and the window's own controls inside the client area;
+// - no two visible controls of one frame overlap in what they draw: a check box or option button
+//   by its box and caption, a label by its text, any other control by its whole rectangle (a
+//   plain box drawn around other controls is no control).
 std::vector<std::string> TextFitFaults(QWidget* window);
+
+// The faults of `window` as it opens on the present screen: it lies inside the screen's available
+// area, and every visible text is drawn no smaller than the desktop's own font.
+std::vector<std::string> OpeningFaults(QWidget* window);
 
 // The faults as one text, a line each, for a failure message.
 std::string Lines(const std::vector<std::string>& faults);

@@ -266,9 +266,9 @@ void GradualLearnerForm::BuildMenus() {
     }
 
     mnuHelp = menu("mnuHelp", "&Help");
-    mnuViewManualAsPDF = item(mnuHelp, "mnuViewManualAsPDF", "View manual as Adobe &PDF file",
-                              &F::mnuViewManualAsPDF_Click, false);
-    mnuViewManualAsWordFile = item(mnuHelp, "mnuViewManualAsWordFile", "View manual as Word file",
+    mnuViewManualAsPDF =
+        item(mnuHelp, "mnuViewManualAsPDF", "View manual as &PDF file", &F::mnuViewManualAsPDF_Click, false);
+    mnuViewManualAsWordFile = item(mnuHelp, "mnuViewManualAsWordFile", "View manual in the word processor",
                                    &F::mnuViewManualAsWordFile_Click, false);
     mnuHelp->addSeparator();
     mnuAboutKestov = item(mnuHelp, "mnuAboutKestov", "About Kestov", &F::mnuAboutKestov_Click, false);

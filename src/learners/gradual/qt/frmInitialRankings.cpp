@@ -58,7 +58,7 @@ frmInitialRankings::frmInitialRankings()
     cmdRevertFaith = wrappingButton("cmdRevertFaith", "Revert to default for &faithfulness");
     Label3 = label("Label3", "Initial constraint ranking =");
     QFont bold = Label3->font();
-    bold.setPointSizeF(9.75);
+    bold.setPointSizeF(DesktopPoints(9.75));
     bold.setBold(true);
     Label3->setFont(bold);
     Label4 =

@@ -120,7 +120,7 @@ TEST(GradualLearnerWindows, ControlsAndMenusCarryTheirNamesAndCaptions) {
               Captions(g.mnuOptions));
     EXPECT_EQ((QStringList{"10 runs", "100 runs", "1000 runs"}), Captions(g.mMultipleRuns));
     EXPECT_EQ(
-        (QStringList{"View manual as Adobe &PDF file", "View manual as Word file", "-", "About Kestov"}),
+        (QStringList{"View manual as &PDF file", "View manual in the word processor", "-", "About Kestov"}),
         Captions(g.mnuHelp));
     EXPECT_FALSE(g.mnuTestWugOnly->isVisible());
     EXPECT_FALSE(g.mnuTestWugOnly->isEnabled());
