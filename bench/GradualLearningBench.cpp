@@ -127,7 +127,7 @@ void TestGrammar(benchmark::State& state, LearnerKind kind) {
         if (kind == LearnerKind::GLA)
             benchmark::DoNotOptimize(GLATestGrammar(b.State, b.Learner, b.Learner.RankingValue, false, cycles));
         else
-            benchmark::DoNotOptimize(NHGTestGrammar(b.State, b.Learner, b.Learner.Weight, false, cycles));
+            benchmark::DoNotOptimize(NHGTestGrammar(b.State, b.Learner, false, cycles));
     }
     state.SetItemsProcessed(state.iterations() * cycles);
     state.SetLabel(SizeOf(state).Name);

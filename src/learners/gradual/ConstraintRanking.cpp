@@ -3,13 +3,12 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/Simd.h"
 
 namespace kestov {
 
@@ -55,7 +54,7 @@ constexpr auto SortingNetwork() {
 
 // The larger of the two at the first place, the smaller at the second.
 inline void CompareExchange(double& first, double& second) {
-#if defined(__SSE2__)
+#if KESTOV_SSE2
     const __m128d a = _mm_set_sd(first), b = _mm_set_sd(second);
     first = _mm_cvtsd_f64(_mm_max_sd(a, b));
     second = _mm_cvtsd_f64(_mm_min_sd(a, b));
@@ -105,7 +104,6 @@ bool RankByNetwork(long N, const double* point, long* order, std::index_sequence
 }  // namespace
 
 void RankConstraints(long N, const double* point, long* order) {
-    if (N == 1) order[1] = 1;
     if (N >= 2 && N <= MostNetworked &&
         RankByNetwork(N, point, order, std::make_index_sequence<MostNetworked - 1>()))
         return;

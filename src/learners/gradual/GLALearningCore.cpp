@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "data/KestovState.h"
 #include "learners/gradual/APrioriRankingsDuringLearning.h"
 #include "learners/gradual/ConstraintRanking.h"
@@ -16,6 +12,7 @@
 #include "learners/gradual/GaussianNoise.h"
 #include "learners/gradual/LearningLoop.h"
 #include "platform/NumberFormat.h"
+#include "platform/Simd.h"
 
 namespace kestov {
 
@@ -51,7 +48,7 @@ void PlainUpdate(GradualLearner& l, LearningCall& call, const EvaluationTables& 
     // The difference of two violation counts is exact as a Double; a demotion subtracts p, and
     // adding -p is the same operation.
     long k = 1;
-#if defined(__SSE2__)
+#if KESTOV_SSE2
     const __m128d zero = _mm_setzero_pd(), sign = _mm_set1_pd(-0.0), factor2 = _mm_set1_pd(factor);
     for (; k + 1 <= N; k += 2) {
         const __m128d d = _mm_sub_pd(_mm_loadu_pd(generated + k), _mm_loadu_pd(heard + k));

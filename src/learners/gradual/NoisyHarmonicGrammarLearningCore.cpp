@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "data/KestovState.h"
 #include "learners/gradual/APrioriRankingsDuringLearning.h"
 #include "learners/gradual/EvaluationTables.h"
@@ -16,6 +12,7 @@
 #include "learners/gradual/GradualLearnerData.h"
 #include "learners/gradual/LearningLoop.h"
 #include "platform/NumberFormat.h"
+#include "platform/Simd.h"
 
 namespace kestov {
 
@@ -32,7 +29,7 @@ NoisyEvaluation::NoisyEvaluation(const GradualLearner& l, const EvaluationTables
 
 namespace {
 
-#if defined(__SSE2__)
+#if KESTOV_SSE2
 // The harmonies of candidates c to c + 2 * Pairs - 1 of form f under the noisy weights weight[1..N],
 // each held in a register through all the constraints and rounded to single precision after every
 // addition, as one at a time; the additions of the pairs do not wait for each other.
@@ -159,7 +156,7 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
             }
             c = nc;
         }
-#if defined(__SSE2__)
+#if KESTOV_SSE2
         const float* weight = noisyWeight_.data();
         for (; c + 3 < nc; c += 4) HarmonyBlock<2>(tables_, f, N, weight, c, H);
         for (; c + 1 < nc; c += 2) HarmonyBlock<1>(tables_, f, N, weight, c, H);
@@ -218,11 +215,6 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
     return best;
 }
 
-long GenerateAForm(KestovState& state, GradualLearner& l, long MyFormIndex) {
-    const EvaluationTables tables(l);
-    return NoisyEvaluation(l, tables).GenerateAForm(state, l, MyFormIndex);
-}
-
 namespace {
 
 // The plain update when no full history is written and no a priori rankings are in effect: every
@@ -238,7 +230,7 @@ void PlainUpdate(GradualLearner& l, const LearningCall& call, const EvaluationTa
     long chances = 0, negatives = 0;
     // The difference of two violation counts is exact as a Double.
     long k = 1;
-#if defined(__SSE2__)
+#if KESTOV_SSE2
     const __m128d zero = _mm_setzero_pd();
     const __m128d clampable = _mm_castsi128_pd(_mm_set1_epi64x(negativeOK ? 0 : -1));
     for (; k + 1 <= N; k += 2) {

@@ -62,7 +62,7 @@ TEST(ConstraintRankingTest, NaNAndInfinitiesAreOrderedAsTheExchangeSortOrdersThe
 }
 
 // Noisy points, points from a handful of values (many equal), and both mixed, for every number of
-// constraints up to 70 (past the counted and the networked limits).
+// constraints up to 70 (past the networked limit).
 TEST(ConstraintRankingTest, RandomPointsGiveTheExchangeSortsOrder) {
     std::mt19937_64 random(5);
     std::normal_distribution<double> noise(100, 2);

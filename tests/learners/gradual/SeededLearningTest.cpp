@@ -92,7 +92,7 @@ double LearnAndTest(TestState& T, GradualLearner& l, long tokens, double noiseMa
         return GLATestGrammar(T.State, l, l.RankingValue, false, cycles);
     }
     NoisyHarmonicGrammarCore(T.State, l);
-    return NHGTestGrammar(T.State, l, l.Weight, false, cycles);
+    return NHGTestGrammar(T.State, l, false, cycles);
 }
 
 struct SeededCase {
