@@ -80,35 +80,32 @@ void Update(KestovState& state, GradualLearner& l, LearningCall& call) {
     auto promotion = [&](long k) {
         return magri ? plasticity(k) * static_cast<double>(call.MagriAmount) : plasticity(k);
     };
-    auto names = [&]() { return l.Rival(f, winner) + "\t" + l.Rival(f, heard); };
 
     if (!l.APrioriRankingsInEffect) {
-        std::string line = fullHistory ? names() : std::string();
+        FullHistoryRow row(l, f, winner, heard);
         for (long k = 1; k <= N; ++k) {
             const long d = l.RivalViolations(f, winner, k) - l.RivalViolations(f, heard, k);
             if (d > 0) {
                 const double a = promotion(k);
                 v(k) += a;
-                if (fullHistory) line += "\t" + PrintForm(a) + "\t" + PrintForm(v(k));
+                if (fullHistory) row.Changed(PrintForm(a), v(k));
             } else if (d < 0) {
                 const double p = plasticity(k);
                 v(k) -= p;
-                if (fullHistory) line += "\t" + DemotionText(p) + "\t" + PrintForm(v(k));
+                if (fullHistory) row.Changed(DemotionText(p), v(k));
             } else if (fullHistory) {
-                line += "\t\t";
+                row.Unchanged();
             }
         }
-        if (fullHistory) state.Files().PrintLine(file, line);
+        if (fullHistory) state.Files().PrintLine(file, row.Text());
         return;
     }
 
     // One row per change, then the adjustment, so later constraints start from adjusted values.
     auto writeRow = [&](long changed, double change) {
         if (!(call.FullHistory && FullHistoryWanted(state, l))) return;
-        std::string line = names() + "\t";
-        for (long m = 1; m <= N; ++m)
-            line += m == changed ? "\t" + PrintForm(change) + "\t" + PrintForm(v(m)) : "\t\t";
-        state.Files().PrintLine(file, line);
+        state.Files().PrintLine(file,
+                                FullHistoryRowOfOneChange(l, f, winner, heard, changed, change, v(changed)));
     };
     for (long k = 1; k <= N; ++k) {
         const long d = l.RivalViolations(f, winner, k) - l.RivalViolations(f, heard, k);

@@ -273,22 +273,21 @@ void Update(KestovState& state, GradualLearner& l, LearningCall& call) {
         }
     };
     auto plasticity = [&](long k) { return call.Plasticity[static_cast<size_t>(k)]; };
-    auto names = [&]() { return l.Rival(f, winner) + "\t" + l.Rival(f, heard); };
 
     if (!l.APrioriRankingsInEffect) {
         const bool history = fullHistory();
-        std::string line = history ? names() : std::string();
+        FullHistoryRow row(l, f, winner, heard);
         for (long k = 1; k <= N; ++k) {
             const long d = l.RivalViolations(f, winner, k) - l.RivalViolations(f, heard, k);
             if (d != 0) {
                 const double step = static_cast<double>(d) * plasticity(k);
                 change(k, step);
-                if (history) line += "\t" + PrintForm(step) + "\t" + PrintForm(w(k));
+                if (history) row.Changed(PrintForm(step), w(k));
             } else if (history) {
-                line += "\t\t";
+                row.Unchanged();
             }
         }
-        if (history) state.Files().PrintLine(file, line);
+        if (history) state.Files().PrintLine(file, row.Text());
         return;
     }
 
@@ -297,12 +296,8 @@ void Update(KestovState& state, GradualLearner& l, LearningCall& call) {
         if (d == 0) continue;
         const double step = static_cast<double>(d) * plasticity(k);
         change(k, step);
-        if (fullHistory()) {
-            std::string line = names() + "\t";
-            for (long m = 1; m <= N; ++m)
-                line += m == k ? "\t" + PrintForm(step) + "\t" + PrintForm(w(k)) : "\t\t";
-            state.Files().PrintLine(file, line);
-        }
+        if (fullHistory())
+            state.Files().PrintLine(file, FullHistoryRowOfOneChange(l, f, winner, heard, k, step, w(k)));
         if (d > 0)
             AdjustAPrioriRankings_Up(state, l);
         else
