@@ -3,7 +3,7 @@
 // Both give the same bits: the vector paths do lane by lane the operations the scalar ones do.
 #pragma once
 
-#if KESTOV_SSE2 && !defined(KESTOV_NO_SIMD)
+#if defined(__SSE2__) && !defined(KESTOV_NO_SIMD)
 #define KESTOV_SSE2 1
 #include <emmintrin.h>
 #else
