@@ -33,13 +33,16 @@ struct Comparator {
     std::uint8_t First = 0, Second = 0;
 };
 
-constexpr int MostNetworked = 32;
+// The keys carry their place in six bits (see RankByNetwork), so a network sorts at most 64 points.
+constexpr int MostNetworked = 64;
+// The network on 64 points has 543 comparators, the most of any here.
+constexpr std::size_t MostComparators = 543;
 
 template <int N>
 constexpr auto SortingNetwork() {
     constexpr int P = static_cast<int>(std::bit_ceil(static_cast<unsigned>(N)));
     struct Network {
-        std::array<Comparator, 256> Comparators{};
+        std::array<Comparator, MostComparators> Comparators{};
         int Count = 0;
     } network;
     for (int p = 1; p < P; p += p)
@@ -101,12 +104,47 @@ bool RankByNetwork(long N, const double* point, long* order, std::index_sequence
     return ranked;
 }
 
+// Many points, each placed by counting the points above it: false when two points are equal or one
+// does not compare (NaN). Every comparison is counted, none is a branch, and the counts of two
+// points are made at once in vector registers where the processor has them.
+bool RankByCounting(long N, const double* point, long* order) {
+    for (long i = 1; i <= N; ++i)
+        if (point[i] != point[i]) return false;
+    for (long i = 1; i <= N; ++i) {
+        const double x = point[i];
+        long above = 0, equal = 0, j = 1;
+#if KESTOV_SSE2
+        const __m128d mine = _mm_set1_pd(x);
+        __m128i aboveCount = _mm_setzero_si128(), equalCount = _mm_setzero_si128();
+        for (; j + 1 <= N; j += 2) {
+            const __m128d other = _mm_loadu_pd(point + j);
+            // A true comparison is all ones, -1 as an integer.
+            aboveCount = _mm_sub_epi64(aboveCount, _mm_castpd_si128(_mm_cmpgt_pd(other, mine)));
+            equalCount = _mm_sub_epi64(equalCount, _mm_castpd_si128(_mm_cmpeq_pd(other, mine)));
+        }
+        std::int64_t lanes[2];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), aboveCount);
+        above = static_cast<long>(lanes[0] + lanes[1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), equalCount);
+        equal = static_cast<long>(lanes[0] + lanes[1]);
+#endif
+        for (; j <= N; ++j) {
+            above += static_cast<long>(point[j] > x);
+            equal += static_cast<long>(point[j] == x);
+        }
+        if (equal > 1) return false;  // the point itself, and another
+        order[above + 1] = i;
+    }
+    return true;
+}
+
 }  // namespace
 
 void RankConstraints(long N, const double* point, long* order) {
     if (N >= 2 && N <= MostNetworked &&
         RankByNetwork(N, point, order, std::make_index_sequence<MostNetworked - 1>()))
         return;
+    if (N > MostNetworked && RankByCounting(N, point, order)) return;
     ExchangeSort(N, point, order);
 }
 
