@@ -68,10 +68,23 @@ inline void CompareExchange(double& first, double& second) {
 #endif
 }
 
-template <int N, size_t... C>
-void SortDescending(double* key, std::index_sequence<C...>) {
+// Comparators Offset + C of the network on N points, one after the other.
+template <int N, size_t Offset, size_t... C>
+void CompareExchanges(double* key, std::index_sequence<C...>) {
     static constexpr auto network = SortingNetwork<N>();
-    (CompareExchange(key[network.Comparators[C].First], key[network.Comparators[C].Second]), ...);
+    (CompareExchange(key[network.Comparators[Offset + C].First], key[network.Comparators[Offset + C].Second]),
+     ...);
+}
+
+// The network's comparators in runs of at most 200: compilers limit how long one fold may be.
+template <int N, size_t Offset = 0>
+void SortDescending(double* key) {
+    constexpr auto count = static_cast<size_t>(SortingNetwork<N>().Count);
+    if constexpr (Offset < count) {
+        constexpr size_t run = count - Offset < 200 ? count - Offset : 200;
+        CompareExchanges<N, Offset>(key, std::make_index_sequence<run>());
+        SortDescending<N, Offset + run>(key);
+    }
 }
 
 // The points as keys that sort as they do and carry their constraint: the six lowest bits of each
@@ -88,7 +101,7 @@ bool RankByNetwork(const double* point, long* order) {
         key[i] = std::bit_cast<double>((bits & ~std::uint64_t{63}) | static_cast<std::uint64_t>(i));
     }
     if (!finite) return false;
-    SortDescending<N>(key, std::make_index_sequence<static_cast<size_t>(SortingNetwork<N>().Count)>());
+    SortDescending<N>(key);
     bool apart = true;
     for (int n = 0; n + 1 < N; ++n)
         apart &= (std::bit_cast<std::uint64_t>(key[n]) >> 6) != (std::bit_cast<std::uint64_t>(key[n + 1]) >> 6);
