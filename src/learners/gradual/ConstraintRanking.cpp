@@ -117,37 +117,31 @@ bool RankByNetwork(long N, const double* point, long* order, std::index_sequence
     return ranked;
 }
 
-// Many points, each placed by counting the points above it: false when two points are equal or one
-// does not compare (NaN). Every comparison is counted, none is a branch, and the counts of two
-// points are made at once in vector registers where the processor has them.
+// Many points, each placed by counting the points above it: false when two points are equal (they
+// would take one place and leave another empty) or one does not compare (NaN). Every comparison is
+// counted, none is a branch, and two are made at once in vector registers where the processor has
+// them.
 bool RankByCounting(long N, const double* point, long* order) {
     for (long i = 1; i <= N; ++i)
         if (point[i] != point[i]) return false;
+    for (long n = 1; n <= N; ++n) order[n] = 0;
     for (long i = 1; i <= N; ++i) {
         const double x = point[i];
-        long above = 0, equal = 0, j = 1;
+        long above = 0, j = 1;
 #if KESTOV_SSE2
         const __m128d mine = _mm_set1_pd(x);
-        __m128i aboveCount = _mm_setzero_si128(), equalCount = _mm_setzero_si128();
-        for (; j + 1 <= N; j += 2) {
-            const __m128d other = _mm_loadu_pd(point + j);
-            // A true comparison is all ones, -1 as an integer.
-            aboveCount = _mm_sub_epi64(aboveCount, _mm_castpd_si128(_mm_cmpgt_pd(other, mine)));
-            equalCount = _mm_sub_epi64(equalCount, _mm_castpd_si128(_mm_cmpeq_pd(other, mine)));
-        }
+        __m128i count = _mm_setzero_si128();
+        for (; j + 1 <= N; j += 2)  // a true comparison is all ones, -1 as an integer
+            count = _mm_sub_epi64(count, _mm_castpd_si128(_mm_cmpgt_pd(_mm_loadu_pd(point + j), mine)));
         std::int64_t lanes[2];
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), aboveCount);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), count);
         above = static_cast<long>(lanes[0] + lanes[1]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), equalCount);
-        equal = static_cast<long>(lanes[0] + lanes[1]);
 #endif
-        for (; j <= N; ++j) {
-            above += static_cast<long>(point[j] > x);
-            equal += static_cast<long>(point[j] == x);
-        }
-        if (equal > 1) return false;  // the point itself, and another
+        for (; j <= N; ++j) above += static_cast<long>(point[j] > x);
         order[above + 1] = i;
     }
+    for (long n = 1; n <= N; ++n)
+        if (order[n] == 0) return false;
     return true;
 }
 
