@@ -1,8 +1,9 @@
 // Learning trials per second of the two gradual learners (GLA; Noisy HG with noise by constraint and
 // by tableau cell) and test cycles per second of their grammar tests, on generated grammars of three
 // sizes: 20 constraints x 50 inputs x 8 candidates, 9 x 36 x 4 (144 candidates in all), and
-// 12 x 60 x 250. Learning runs the default schedule: four stages, plasticities 2, 0.2, 0.02, 0.002,
-// noise 2, a report every 200 trials. The 20-million-trial cases are the long runs.
+// 12 x 60 x 250; and learning on 36 inputs of 4 and 16 candidates with 32 to 100 constraints. Learning runs
+// the default schedule: four stages, plasticities 2, 0.2, 0.02, 0.002, noise 2, a report every 200 trials.
+// The 20-million-trial cases are the long runs.
 #include <benchmark/benchmark.h>
 
 #include "BenchData.h"
@@ -22,7 +23,10 @@ struct GrammarSize {
     long Constraints, Forms, Candidates;  // candidates per input, the winner included
 };
 
-const GrammarSize Grammars[] = {{"20x50x8", 20, 50, 8}, {"9x36x4", 9, 36, 4}, {"12x60x250", 12, 60, 250}};
+const GrammarSize Grammars[] = {
+    {"20x50x8", 20, 50, 8},   {"9x36x4", 9, 36, 4},     {"12x60x250", 12, 60, 250}, {"32x36x4", 32, 36, 4},
+    {"33x36x4", 33, 36, 4},   {"50x36x4", 50, 36, 4},   {"50x36x16", 50, 36, 16},   {"64x36x4", 64, 36, 4},
+    {"64x36x16", 64, 36, 16}, {"100x36x4", 100, 36, 4}, {"100x36x16", 100, 36, 16}};
 
 struct Bench : BenchPlatform {
     GradualLearner Learner;
@@ -98,6 +102,26 @@ void BM_NoisyHGByCell(benchmark::State& state) { Learn(state, LearnerKind::Noisy
 
 // Arguments: the grammar (index into Grammars) and the trials of one run.
 BENCHMARK(BM_GLA)->Args({0, 400000})->Args({1, 400000})->Args({2, 100000})->Unit(benchmark::kMillisecond);
+// Many constraints: 32 (the last with a sorting network of its own), 33, 50, 64 and 100.
+BENCHMARK(BM_GLA)
+    ->Name("BM_GLAManyConstraints")
+    ->Args({3, 400000})
+    ->Args({4, 400000})
+    ->Args({5, 100000})
+    ->Args({6, 100000})
+    ->Args({7, 100000})
+    ->Args({8, 100000})
+    ->Args({9, 40000})
+    ->Args({10, 40000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoisyHGByConstraint)
+    ->Name("BM_NoisyHGManyConstraints")
+    ->Args({3, 400000})
+    ->Args({5, 100000})
+    ->Args({7, 100000})
+    ->Args({9, 40000})
+    ->Args({10, 40000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NoisyHGByConstraint)
     ->Args({0, 400000})
     ->Args({1, 400000})
@@ -125,7 +149,7 @@ void TestGrammar(benchmark::State& state, LearnerKind kind) {
         if (kind == LearnerKind::GLA)
             benchmark::DoNotOptimize(GLATestGrammar(b.State, b.Learner, b.Learner.RankingValue, false, cycles));
         else
-            benchmark::DoNotOptimize(NHGTestGrammar(b.State, b.Learner, b.Learner.Weight, false, cycles));
+            benchmark::DoNotOptimize(NHGTestGrammar(b.State, b.Learner, false, cycles));
     }
     state.SetItemsProcessed(state.iterations() * cycles);
     state.SetLabel(SizeOf(state).Name);

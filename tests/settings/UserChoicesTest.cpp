@@ -17,8 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const AlgorithmNames[] = {"optConstraintDemotion", "optFaithfulnessLow", "optCDZentorOlbrin",
-                                      "optGLA",                "optMaximumEntropy",  "optNoisyHarmonicGrammar"};
+[[maybe_unused]] const char* const AlgorithmNames[] = {"optConstraintDemotion", "optFaithfulnessLow",
+                                                       "optCDZentorOlbrin",     "optGLA",
+                                                       "optMaximumEntropy",     "optNoisyHarmonicGrammar"};
 
 // Every setting the file keeps, as "name=value" lines, so a failing comparison names the setting.
 std::vector<std::string> Snapshot(const KestovState& s) {

@@ -3,13 +3,12 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/Simd.h"
 
 namespace kestov {
 
@@ -34,13 +33,16 @@ struct Comparator {
     std::uint8_t First = 0, Second = 0;
 };
 
-constexpr int MostNetworked = 32;
+// The keys carry their place in six bits (see RankByNetwork), so a network sorts at most 64 points.
+constexpr int MostNetworked = 64;
+// The network on 64 points has 543 comparators, the most of any here.
+constexpr std::size_t MostComparators = 543;
 
 template <int N>
 constexpr auto SortingNetwork() {
     constexpr int P = static_cast<int>(std::bit_ceil(static_cast<unsigned>(N)));
     struct Network {
-        std::array<Comparator, 256> Comparators{};
+        std::array<Comparator, MostComparators> Comparators{};
         int Count = 0;
     } network;
     for (int p = 1; p < P; p += p)
@@ -55,7 +57,7 @@ constexpr auto SortingNetwork() {
 
 // The larger of the two at the first place, the smaller at the second.
 inline void CompareExchange(double& first, double& second) {
-#if defined(__SSE2__)
+#if KESTOV_SSE2
     const __m128d a = _mm_set_sd(first), b = _mm_set_sd(second);
     first = _mm_cvtsd_f64(_mm_max_sd(a, b));
     second = _mm_cvtsd_f64(_mm_min_sd(a, b));
@@ -66,10 +68,23 @@ inline void CompareExchange(double& first, double& second) {
 #endif
 }
 
-template <int N, size_t... C>
-void SortDescending(double* key, std::index_sequence<C...>) {
+// Comparators Offset + C of the network on N points, one after the other.
+template <int N, size_t Offset, size_t... C>
+void CompareExchanges(double* key, std::index_sequence<C...>) {
     static constexpr auto network = SortingNetwork<N>();
-    (CompareExchange(key[network.Comparators[C].First], key[network.Comparators[C].Second]), ...);
+    (CompareExchange(key[network.Comparators[Offset + C].First], key[network.Comparators[Offset + C].Second]),
+     ...);
+}
+
+// The network's comparators in runs of at most 200: compilers limit how long one fold may be.
+template <int N, size_t Offset = 0>
+void SortDescending(double* key) {
+    constexpr auto count = static_cast<size_t>(SortingNetwork<N>().Count);
+    if constexpr (Offset < count) {
+        constexpr size_t run = count - Offset < 200 ? count - Offset : 200;
+        CompareExchanges<N, Offset>(key, std::make_index_sequence<run>());
+        SortDescending<N, Offset + run>(key);
+    }
 }
 
 // The points as keys that sort as they do and carry their constraint: the six lowest bits of each
@@ -86,7 +101,7 @@ bool RankByNetwork(const double* point, long* order) {
         key[i] = std::bit_cast<double>((bits & ~std::uint64_t{63}) | static_cast<std::uint64_t>(i));
     }
     if (!finite) return false;
-    SortDescending<N>(key, std::make_index_sequence<static_cast<size_t>(SortingNetwork<N>().Count)>());
+    SortDescending<N>(key);
     bool apart = true;
     for (int n = 0; n + 1 < N; ++n)
         apart &= (std::bit_cast<std::uint64_t>(key[n]) >> 6) != (std::bit_cast<std::uint64_t>(key[n + 1]) >> 6);
@@ -102,13 +117,41 @@ bool RankByNetwork(long N, const double* point, long* order, std::index_sequence
     return ranked;
 }
 
+// Many points, each placed by counting the points above it: false when two points are equal (they
+// would take one place and leave another empty) or one does not compare (NaN). Every comparison is
+// counted, none is a branch, and two are made at once in vector registers where the processor has
+// them.
+bool RankByCounting(long N, const double* point, long* order) {
+    for (long i = 1; i <= N; ++i)
+        if (point[i] != point[i]) return false;
+    for (long n = 1; n <= N; ++n) order[n] = 0;
+    for (long i = 1; i <= N; ++i) {
+        const double x = point[i];
+        long above = 0, j = 1;
+#if KESTOV_SSE2
+        const __m128d mine = _mm_set1_pd(x);
+        __m128i count = _mm_setzero_si128();
+        for (; j + 1 <= N; j += 2)  // a true comparison is all ones, -1 as an integer
+            count = _mm_sub_epi64(count, _mm_castpd_si128(_mm_cmpgt_pd(_mm_loadu_pd(point + j), mine)));
+        std::int64_t lanes[2];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), count);
+        above = static_cast<long>(lanes[0] + lanes[1]);
+#endif
+        for (; j <= N; ++j) above += static_cast<long>(point[j] > x);
+        order[above + 1] = i;
+    }
+    for (long n = 1; n <= N; ++n)
+        if (order[n] == 0) return false;
+    return true;
+}
+
 }  // namespace
 
 void RankConstraints(long N, const double* point, long* order) {
-    if (N == 1) order[1] = 1;
     if (N >= 2 && N <= MostNetworked &&
         RankByNetwork(N, point, order, std::make_index_sequence<MostNetworked - 1>()))
         return;
+    if (N > MostNetworked && RankByCounting(N, point, order)) return;
     ExchangeSort(N, point, order);
 }
 

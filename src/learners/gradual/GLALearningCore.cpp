@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "data/KestovState.h"
 #include "learners/gradual/APrioriRankingsDuringLearning.h"
 #include "learners/gradual/ConstraintRanking.h"
@@ -16,6 +12,7 @@
 #include "learners/gradual/GaussianNoise.h"
 #include "learners/gradual/LearningLoop.h"
 #include "platform/NumberFormat.h"
+#include "platform/Simd.h"
 
 namespace kestov {
 
@@ -51,7 +48,7 @@ void PlainUpdate(GradualLearner& l, LearningCall& call, const EvaluationTables& 
     // The difference of two violation counts is exact as a Double; a demotion subtracts p, and
     // adding -p is the same operation.
     long k = 1;
-#if defined(__SSE2__)
+#if KESTOV_SSE2
     const __m128d zero = _mm_setzero_pd(), sign = _mm_set1_pd(-0.0), factor2 = _mm_set1_pd(factor);
     for (; k + 1 <= N; k += 2) {
         const __m128d d = _mm_sub_pd(_mm_loadu_pd(generated + k), _mm_loadu_pd(heard + k));
@@ -83,35 +80,32 @@ void Update(KestovState& state, GradualLearner& l, LearningCall& call) {
     auto promotion = [&](long k) {
         return magri ? plasticity(k) * static_cast<double>(call.MagriAmount) : plasticity(k);
     };
-    auto names = [&]() { return l.Rival(f, winner) + "\t" + l.Rival(f, heard); };
 
     if (!l.APrioriRankingsInEffect) {
-        std::string line = fullHistory ? names() : std::string();
+        FullHistoryRow row(l, f, winner, heard);
         for (long k = 1; k <= N; ++k) {
             const long d = l.RivalViolations(f, winner, k) - l.RivalViolations(f, heard, k);
             if (d > 0) {
                 const double a = promotion(k);
                 v(k) += a;
-                if (fullHistory) line += "\t" + PrintForm(a) + "\t" + PrintForm(v(k));
+                if (fullHistory) row.Changed(PrintForm(a), v(k));
             } else if (d < 0) {
                 const double p = plasticity(k);
                 v(k) -= p;
-                if (fullHistory) line += "\t" + DemotionText(p) + "\t" + PrintForm(v(k));
+                if (fullHistory) row.Changed(DemotionText(p), v(k));
             } else if (fullHistory) {
-                line += "\t\t";
+                row.Unchanged();
             }
         }
-        if (fullHistory) state.Files().PrintLine(file, line);
+        if (fullHistory) state.Files().PrintLine(file, row.Text());
         return;
     }
 
     // One row per change, then the adjustment, so later constraints start from adjusted values.
     auto writeRow = [&](long changed, double change) {
         if (!(call.FullHistory && FullHistoryWanted(state, l))) return;
-        std::string line = names() + "\t";
-        for (long m = 1; m <= N; ++m)
-            line += m == changed ? "\t" + PrintForm(change) + "\t" + PrintForm(v(m)) : "\t\t";
-        state.Files().PrintLine(file, line);
+        state.Files().PrintLine(file,
+                                FullHistoryRowOfOneChange(l, f, winner, heard, changed, change, v(changed)));
     };
     for (long k = 1; k <= N; ++k) {
         const long d = l.RivalViolations(f, winner, k) - l.RivalViolations(f, heard, k);

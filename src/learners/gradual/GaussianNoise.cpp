@@ -4,16 +4,15 @@
 #include <algorithm>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "learners/gradual/NaturalLogarithm.h"
+#include "platform/Simd.h"
 
 namespace kestov {
 
 void PolarFactors(const double* S, double* F, std::size_t points) {
-    for (std::size_t p = 0; p < points; ++p) F[p] = std::log(S[p]);
+    for (std::size_t p = 0; p < points; ++p) F[p] = NaturalLogarithm(S[p]);
     std::size_t p = 0;
-#if defined(__SSE2__)
+#if KESTOV_SSE2
     const __m128d minusTwo = _mm_set1_pd(-2);
     for (; p + 1 < points; p += 2) {
         const __m128d q = _mm_div_pd(_mm_mul_pd(minusTwo, _mm_loadu_pd(F + p)), _mm_loadu_pd(S + p));
@@ -53,7 +52,7 @@ void PolarPoints(Random& random, double* xy, double* S, std::size_t draws) {
     while (p < draws) {
         std::size_t ready = 0, used = 0;
         const std::uint64_t* bits = random.Ready(ready);
-#if defined(__SSE2__)
+#if KESTOV_SSE2
         // The top 24 bits of a number, as a Double: set into the mantissa of 2^52, less 2^52.
         const __m128i exponent = _mm_set1_epi64x(0x4330000000000000LL);
         const __m128d twoTo52 = _mm_set1_pd(0x1.0p52), scale = _mm_set1_pd(0x1.0p-24), one = _mm_set1_pd(1);
@@ -66,6 +65,15 @@ void PolarPoints(Random& random, double* xy, double* S, std::size_t draws) {
             _mm_storeu_pd(xy + 2 * p, point);
             S[p] = s;
             p += static_cast<std::size_t>(s > 0) & static_cast<std::size_t>(s < 1);
+        }
+#else
+        for (; p < draws && used + 2 <= ready; used += 2) {
+            double x = 0, y = 0, s = 0;
+            const bool inside = PolarTry(bits[used], bits[used + 1], x, y, s);
+            xy[2 * p] = x;
+            xy[2 * p + 1] = y;
+            S[p] = s;
+            p += static_cast<std::size_t>(inside);
         }
 #endif
         random.Skip(used);

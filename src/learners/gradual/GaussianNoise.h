@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "learners/gradual/GradualLearnerData.h"
+#include "learners/gradual/NaturalLogarithm.h"
 #include "platform/Random.h"
 
 namespace kestov {
@@ -41,43 +42,16 @@ inline bool PolarTry(Random& random, double& x, double& y, double& S) {
     return PolarTry(first, random.NextBits(), x, y, S);
 }
 
-// The point of one polar draw: tries until one falls inside the circle.
-inline void PolarPoint(Random& random, double& x, double& y, double& S) {
-    while (!PolarTry(random, x, y, S)) {
-    }
-}
-
 // The factor that turns a polar point into two deviates of standard deviation 1.
-inline double PolarFactor(double S) { return std::sqrt(-2 * std::log(S) / S); }
+inline double PolarFactor(double S) { return std::sqrt(-2 * NaturalLogarithm(S) / S); }
 
 // The factors of many points at once, F[p] from S[p]: the logarithms one by one, the quotients and
 // roots two at a time (correctly rounded, as one at a time), so that they overlap in the processor.
 void PolarFactors(const double* S, double* F, std::size_t points);
 
-// One polar draw: the deviate returned first; `second` gets the one that waits in the cache.
-inline double PolarDraw(Random& random, double spread, double& second) {
-    double x = 0, y = 0, S = 0;
-    PolarPoint(random, x, y, S);
-    const double F = PolarFactor(S);
-    second = spread * x * F;
-    return spread * y * F;
-}
-
-// One normal deviate of mean 0: standard deviation 2 in the GLA window (GLA.Gaussian), 1 in the
-// Noisy HG window (NoisyHarmonicGrammar.Gaussian). Uses and refills the learner's cached deviate.
-inline double Gaussian(Random& random, GradualLearner& learner) {
-    if (learner.GaussianCacheFull) {
-        learner.GaussianCacheFull = false;
-        return learner.GaussianCacheValue;
-    }
-    const double first = PolarDraw(random, GaussianSpread(learner), learner.GaussianCacheValue);
-    learner.GaussianCacheFull = true;
-    return first;
-}
-
 // The deviates of polar draws p = 0, 1, ... (points xy[2p], xy[2p + 1] with factors F[p]), dealt
-// out as calls of Gaussian would return them: a waiting deviate first (when cacheFull), then the
-// first and the second deviate of each draw, until `count` are dealt into deviate[0..count - 1].
+// out as calls of the window's Gaussian would return them: a waiting deviate first (when cacheFull),
+// then the first and the second deviate of each draw, until `count` are dealt into deviate[0..count - 1].
 // The cache ends with the second deviate of the last draw, waiting when it was not dealt.
 void DealPolarDeviates(const double* xy, const double* F, double spread, bool& cacheFull, double& cacheValue,
                        double* deviate, std::size_t count);
@@ -88,8 +62,10 @@ inline std::size_t PolarDrawsFor(std::size_t count, bool cacheFull) {
     return (fresh + 1) / 2;
 }
 
-// The next `count` deviates that `count` calls of Gaussian would return, in their order, into
-// deviate[0..count - 1]; the generator and the cache end as those calls would leave them.
+// The next `count` deviates that `count` calls of the window's Gaussian (GLA.Gaussian,
+// NoisyHarmonicGrammar.Gaussian) would return, in their order, into deviate[0..count - 1]: one polar
+// draw per two calls, the deviate of y first and that of x waiting in the learner's cache. The
+// generator and the cache end as those calls would leave them.
 void Gaussians(Random& random, GradualLearner& learner, double* deviate, std::size_t count);
 
 // The draws of `trials` trials in a row that each take `count` deviates and then one uniform number:

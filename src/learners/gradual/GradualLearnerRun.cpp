@@ -103,7 +103,7 @@ void LearnAndReport(KestovState& state, GradualLearner& l) {
     }
     l.GrammarTestError = l.IsGLA()
                              ? GLATestGrammar(state, l, l.RankingValue, true, state.Settings.CyclesToTest)
-                             : NHGTestGrammar(state, l, l.Weight, true, state.Settings.CyclesToTest);
+                             : NHGTestGrammar(state, l, true, state.Settings.CyclesToTest);
     PrepareApproximateTableaux(state, l);
     PrintFinalDetails(state, l);
 }

@@ -168,6 +168,8 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
         }
         tally->Clear();
     };
+    // The test yields once its counter has passed YieldAfter: every YieldAfter + 1 trials.
+    constexpr long YieldAfter = 500;
     long mark = 500, yieldCounter = 0;
     // GLA: the test trials up to the next yield draw their noise at once, in their order.
     std::vector<double> deviates;
@@ -181,7 +183,7 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
         }
         if (gla) {
             if (taken == drawn) {
-                drawn = std::min(501 - yieldCounter, CyclesToTest - t + 1);
+                drawn = std::min(YieldAfter + 1 - yieldCounter, CyclesToTest - t + 1);
                 taken = 0;
                 deviates.resize(static_cast<size_t>(drawn * N));
                 Gaussians(random, l, deviates.data(), deviates.size());
@@ -196,7 +198,7 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
         } else {
             for (long f = 1; f <= F; ++f) count(f, evaluation->GenerateAForm(state, l, f)) += 1;
         }
-        if (yieldCounter < 500) {
+        if (yieldCounter < YieldAfter) {
             yieldCounter += 1;
         } else {
             state.UI().DoEvents();
@@ -237,9 +239,7 @@ double GLATestGrammar(KestovState& state, GradualLearner& learner, const Array1<
     return TestGrammar(state, learner, &RankingValue, ShouldIPrint, CyclesToTest);
 }
 
-double NHGTestGrammar(KestovState& state, GradualLearner& learner, const Array1<double>& Weight,
-                      bool ShouldIPrint, long CyclesToTest) {
-    (void)Weight;  // generation reads the learner's own weights
+double NHGTestGrammar(KestovState& state, GradualLearner& learner, bool ShouldIPrint, long CyclesToTest) {
     return TestGrammar(state, learner, nullptr, ShouldIPrint, CyclesToTest);
 }
 

@@ -16,8 +16,7 @@ struct GradualLearner;
 double GLATestGrammar(KestovState& state, GradualLearner& learner, const Array1<double>& RankingValue,
                       bool ShouldIPrint, long CyclesToTest);
 
-// Noisy HG: GenerateAForm under the learner's current weights; `Weight` is not read.
-double NHGTestGrammar(KestovState& state, GradualLearner& learner, const Array1<double>& Weight,
-                      bool ShouldIPrint, long CyclesToTest);
+// Noisy HG: GenerateAForm under the learner's current weights.
+double NHGTestGrammar(KestovState& state, GradualLearner& learner, bool ShouldIPrint, long CyclesToTest);
 
 }  // namespace kestov

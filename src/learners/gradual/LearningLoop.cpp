@@ -15,6 +15,22 @@ namespace kestov {
 
 std::string DemotionText(double plasticity) { return "-" + NumberText(plasticity); }
 
+FullHistoryRow::FullHistoryRow(const GradualLearner& l, long form, long generated, long heard)
+    : text_(l.Rival(form, generated) + "\t" + l.Rival(form, heard)) {}
+
+void FullHistoryRow::Changed(const std::string& change, double value) {
+    text_ += "\t" + change + "\t" + PrintForm(value);
+}
+
+std::string FullHistoryRowOfOneChange(const GradualLearner& l, long form, long generated, long heard,
+                                      long changed, double change, double value) {
+    FullHistoryRow row(l, form, generated, heard);
+    std::string text = row.Text() + "\t";
+    for (long m = 1; m <= l.NumberOfConstraints; ++m)
+        text += m == changed ? "\t" + PrintForm(change) + "\t" + PrintForm(value) : "\t\t";
+    return text;
+}
+
 void SamplingIntervals::Build(const GradualLearner& l) {
     lower_.clear();
     upper_.clear();

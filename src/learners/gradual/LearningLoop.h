@@ -138,4 +138,24 @@ void ShuffleDataPresentationArray(KestovState& state, GradualLearner& learner);
 // written "-" followed by p's digits ("-.2").
 std::string DemotionText(double plasticity);
 
+// A row of the full history file for an update of form `form` whose generated candidate is not the
+// heard one: the two candidates, then two cells per constraint, its change and its new value where
+// it changed and empty where it did not.
+class FullHistoryRow {
+  public:
+    FullHistoryRow(const GradualLearner& learner, long form, long generated, long heard);
+    void Changed(const std::string& change, double value);
+    void Unchanged() { text_ += "\t\t"; }
+    const std::string& Text() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
+// The row that an update under a priori rankings writes for each change on its own, before the
+// rankings are adjusted: constraint `changed` of the learner's N changed by `change` to `value`,
+// the others empty, and one empty cell more after the candidates than FullHistoryRow has.
+std::string FullHistoryRowOfOneChange(const GradualLearner& learner, long form, long generated, long heard,
+                                      long changed, double change, double value);
+
 }  // namespace kestov

@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "data/KestovState.h"
 #include "learners/gradual/APrioriRankingsDuringLearning.h"
 #include "learners/gradual/EvaluationTables.h"
@@ -16,6 +12,7 @@
 #include "learners/gradual/GradualLearnerData.h"
 #include "learners/gradual/LearningLoop.h"
 #include "platform/NumberFormat.h"
+#include "platform/Simd.h"
 
 namespace kestov {
 
@@ -32,7 +29,7 @@ NoisyEvaluation::NoisyEvaluation(const GradualLearner& l, const EvaluationTables
 
 namespace {
 
-#if defined(__SSE2__)
+#if KESTOV_SSE2
 // The harmonies of candidates c to c + 2 * Pairs - 1 of form f under the noisy weights weight[1..N],
 // each held in a register through all the constraints and rounded to single precision after every
 // addition, as one at a time; the additions of the pairs do not wait for each other.
@@ -160,7 +157,7 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
             }
             c = nc;
         }
-#if defined(__SSE2__)
+#if KESTOV_SSE2
         const float* weight = noisyWeight_.data();
         for (; c + 3 < nc; c += 4) HarmonyBlock<2>(tables_, f, N, weight, c, H);
         for (; c + 1 < nc; c += 2) HarmonyBlock<1>(tables_, f, N, weight, c, H);
@@ -219,11 +216,6 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
     return best;
 }
 
-long GenerateAForm(KestovState& state, GradualLearner& l, long MyFormIndex) {
-    const EvaluationTables tables(l);
-    return NoisyEvaluation(l, tables).GenerateAForm(state, l, MyFormIndex);
-}
-
 namespace {
 
 // The plain update when no full history is written and no a priori rankings are in effect: every
@@ -239,7 +231,7 @@ void PlainUpdate(GradualLearner& l, const LearningCall& call, const EvaluationTa
     long chances = 0, negatives = 0;
     // The difference of two violation counts is exact as a Double.
     long k = 1;
-#if defined(__SSE2__)
+#if KESTOV_SSE2
     const __m128d zero = _mm_setzero_pd();
     const __m128d clampable = _mm_castsi128_pd(_mm_set1_epi64x(negativeOK ? 0 : -1));
     for (; k + 1 <= N; k += 2) {
@@ -282,22 +274,21 @@ void Update(KestovState& state, GradualLearner& l, LearningCall& call) {
         }
     };
     auto plasticity = [&](long k) { return call.Plasticity[static_cast<size_t>(k)]; };
-    auto names = [&]() { return l.Rival(f, winner) + "\t" + l.Rival(f, heard); };
 
     if (!l.APrioriRankingsInEffect) {
         const bool history = fullHistory();
-        std::string line = history ? names() : std::string();
+        FullHistoryRow row(l, f, winner, heard);
         for (long k = 1; k <= N; ++k) {
             const long d = l.RivalViolations(f, winner, k) - l.RivalViolations(f, heard, k);
             if (d != 0) {
                 const double step = static_cast<double>(d) * plasticity(k);
                 change(k, step);
-                if (history) line += "\t" + PrintForm(step) + "\t" + PrintForm(w(k));
+                if (history) row.Changed(PrintForm(step), w(k));
             } else if (history) {
-                line += "\t\t";
+                row.Unchanged();
             }
         }
-        if (history) state.Files().PrintLine(file, line);
+        if (history) state.Files().PrintLine(file, row.Text());
         return;
     }
 
@@ -306,12 +297,8 @@ void Update(KestovState& state, GradualLearner& l, LearningCall& call) {
         if (d == 0) continue;
         const double step = static_cast<double>(d) * plasticity(k);
         change(k, step);
-        if (fullHistory()) {
-            std::string line = names() + "\t";
-            for (long m = 1; m <= N; ++m)
-                line += m == k ? "\t" + PrintForm(step) + "\t" + PrintForm(w(k)) : "\t\t";
-            state.Files().PrintLine(file, line);
-        }
+        if (fullHistory())
+            state.Files().PrintLine(file, FullHistoryRowOfOneChange(l, f, winner, heard, k, step, w(k)));
         if (d > 0)
             AdjustAPrioriRankings_Up(state, l);
         else

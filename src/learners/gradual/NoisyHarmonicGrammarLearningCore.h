@@ -18,15 +18,13 @@ class EvaluationTables;
 // counters to 0 first; they go on counting through the grammar test that follows.
 void NoisyHarmonicGrammarCore(KestovState& state, GradualLearner& learner);
 
-// The candidate (0 to NumberOfRivals(MyFormIndex)) one noisy evaluation of the form outputs under the
-// current weights and check boxes. Raises the counters and sets TieWindow.
-long GenerateAForm(KestovState& state, GradualLearner& learner, long MyFormIndex);
-
-// GenerateAForm over evaluation tables made once for many evaluations (a learning call, a grammar
-// test), with working space that it sizes once: an evaluation then allocates nothing.
+// One noisy evaluation at a time over evaluation tables made once for many evaluations (a learning
+// call, a grammar test), with working space that it sizes once: an evaluation then allocates nothing.
 class NoisyEvaluation {
   public:
     NoisyEvaluation(const GradualLearner& learner, const EvaluationTables& tables);
+    // The candidate (0 to NumberOfRivals(MyFormIndex)) one noisy evaluation of the form outputs under
+    // the current weights and check boxes. Raises the counters and sets TieWindow.
     long GenerateAForm(KestovState& state, GradualLearner& learner, long MyFormIndex);
 
   private:

@@ -62,7 +62,7 @@ TEST(ConstraintRankingTest, NaNAndInfinitiesAreOrderedAsTheExchangeSortOrdersThe
 }
 
 // Noisy points, points from a handful of values (many equal), and both mixed, for every number of
-// constraints up to 70 (past the counted and the networked limits).
+// constraints up to 70 (past the networked limit).
 TEST(ConstraintRankingTest, RandomPointsGiveTheExchangeSortsOrder) {
     std::mt19937_64 random(5);
     std::normal_distribution<double> noise(100, 2);
@@ -82,6 +82,46 @@ TEST(ConstraintRankingTest, RandomPointsGiveTheExchangeSortsOrder) {
                         point[static_cast<size_t>(k)] = few(random) == 0 ? 7.0 : noise(random);
                         break;
                 }
+            }
+            ASSERT_EQ(Ranked(point), ExchangeOrder(point)) << "N " << N << ", trial " << trial;
+        }
+    }
+}
+
+// More than 32 constraints, on both sides of 64: noisy points with, in turn, a NaN, equal points,
+// infinities, 0 and -0, and points one step apart in their last bit, at random places.
+TEST(ConstraintRankingTest, ManyConstraintsGiveTheExchangeSortsOrderWithTiesAndNaN) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    std::mt19937_64 random(9);
+    std::normal_distribution<double> noise(100, 2);
+    for (long N : {33L, 34L, 47L, 50L, 63L, 64L, 65L, 100L, 129L}) {
+        std::uniform_int_distribution<size_t> place(1, static_cast<size_t>(N));
+        for (int trial = 0; trial < 120; ++trial) {
+            std::vector<double> point(static_cast<size_t>(N) + 1, 0.0);
+            for (long k = 1; k <= N; ++k) point[static_cast<size_t>(k)] = noise(random);
+            const size_t a = place(random), b = place(random);
+            switch (trial % 6) {
+                case 0:  // all apart
+                    break;
+                case 1:
+                    point[a] = nan;
+                    break;
+                case 2:
+                    point[a] = point[b];
+                    point[place(random)] = point[b];
+                    break;
+                case 3:
+                    point[a] = inf;
+                    point[b] = trial % 12 == 3 ? inf : -inf;
+                    break;
+                case 4:
+                    point[a] = 0.0;
+                    point[b] = -0.0;
+                    break;
+                default:
+                    point[a] = std::nextafter(point[b], 200.0);
+                    break;
             }
             ASSERT_EQ(Ranked(point), ExchangeOrder(point)) << "N " << N << ", trial " << trial;
         }

@@ -7,6 +7,7 @@
 
 #include "learners/gradual/GaussianNoise.h"
 #include "learners/gradual/GradualLearnerData.h"
+#include "learners/gradual/OneAtATimeGaussian.h"
 #include "platform/Random.h"
 
 namespace kestov::testing::gradual {

@@ -10,6 +10,7 @@
 #include "learners/gradual/GradualLearnerTestSupport.h"
 #include "learners/gradual/GrammarTest.h"
 #include "learners/gradual/LearnerPreparation.h"
+#include "learners/gradual/OneAtATimeGaussian.h"
 
 namespace kestov::testing::gradual {
 namespace {
@@ -31,7 +32,7 @@ class GrammarTestTest : public GradualLearnerTest {
     }
     double Test(GradualLearner& l, bool print, long cycles) {
         return l.IsGLA() ? GLATestGrammar(State(), l, l.RankingValue, print, cycles)
-                         : NHGTestGrammar(State(), l, l.Weight, print, cycles);
+                         : NHGTestGrammar(State(), l, print, cycles);
     }
     void OpenTabbed(GradualLearner& l) {
         l.TabbedOutputFile = 4;

@@ -2,6 +2,7 @@
 // late noise, ties), the weight update with and without negative weights, and learning a grammar.
 #include <gtest/gtest.h>
 
+#include "learners/gradual/EvaluationTables.h"
 #include "learners/gradual/GradualLearnerTestSupport.h"
 #include "learners/gradual/GrammarTest.h"
 #include "learners/gradual/LearnerPreparation.h"
@@ -9,6 +10,12 @@
 
 namespace kestov::testing::gradual {
 namespace {
+
+// One noisy evaluation of the form, over tables made for it alone.
+long GenerateAForm(KestovState& state, GradualLearner& l, long MyFormIndex) {
+    const EvaluationTables tables(l);
+    return NoisyEvaluation(l, tables).GenerateAForm(state, l, MyFormIndex);
+}
 
 class NoisyHGTest : public GradualLearnerTest {
   protected:
@@ -161,7 +168,7 @@ TEST_F(NoisyHGTest, LearnsACategoricalGrammar) {
     EXPECT_GT(l.Weight(1) - l.Weight(2), 2);
     EXPECT_GT(l.Weight(3) - l.Weight(2), 2);
     const long comparisons = l.NumberOfComparisons;
-    EXPECT_LT(NHGTestGrammar(State(), l, l.Weight, false, 2000), 0.01);
+    EXPECT_LT(NHGTestGrammar(State(), l, false, 2000), 0.01);
     EXPECT_EQ(l.NumberOfComparisons, comparisons + 2000 * 3);  // the test counts on
     EXPECT_GE(l.GeneratedProportion(1, 0), 0.95);
 }

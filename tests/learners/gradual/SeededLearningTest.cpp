@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "data/CurrentFile.h"
@@ -92,7 +93,7 @@ double LearnAndTest(TestState& T, GradualLearner& l, long tokens, double noiseMa
         return GLATestGrammar(T.State, l, l.RankingValue, false, cycles);
     }
     NoisyHarmonicGrammarCore(T.State, l);
-    return NHGTestGrammar(T.State, l, l.Weight, false, cycles);
+    return NHGTestGrammar(T.State, l, false, cycles);
 }
 
 struct SeededCase {
@@ -102,6 +103,9 @@ struct SeededCase {
     double NoiseMark, NoiseFaith;  // GLA only
     const char* Expected;
 };
+
+// A case is shown by its name in test lists and failure messages.
+void PrintTo(const SeededCase& c, std::ostream* out) { *out << c.Name; }
 
 class SeededLearningTest : public GradualLearnerTest, public ::testing::WithParamInterface<SeededCase> {
   protected:
@@ -240,6 +244,8 @@ struct WideCase {
     void (*Options)(GradualLearnerControls&);
     const char* Expected;
 };
+
+void PrintTo(const WideCase& c, std::ostream* out) { *out << c.Name; }
 
 class SeededWideLearningTest : public GradualLearnerTest, public ::testing::WithParamInterface<WideCase> {
   protected:
