@@ -24,6 +24,16 @@
 namespace kestov::testing {
 namespace {
 
+// Whether `path` is there, or comes within `seconds`.
+bool AppearsWithin(const std::string& path, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!FileExists(path)) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 const std::string CannotPlot = "Sorry, I can't plot a Hasse diagram.";
 const std::string NoSuitableRanking =
     "You haven't run a suitable ranking algorithm yet, so I can't show you a Hasse diagram.";
@@ -232,7 +242,9 @@ TEST_F(HasseFreshPictureTest, ARunThatDrawsNoPictureLeavesNoOldOne) {
         RankCurrentFile();
         ASSERT_TRUE(State().HassePictureAvailable) << c.Name;
         ASSERT_TRUE(FileExists(Picture())) << c.Name;
-        ASSERT_TRUE(FileExists(PostScript())) << c.Name;
+        // The PostScript drawing is not awaited by the program: on a slow machine it may still be
+        // at work when the ranking ends.
+        ASSERT_TRUE(AppearsWithin(PostScript(), 20.0)) << c.Name;
         const std::string graph = ReadBytes(Source());
         ASSERT_NE(graph.find("   1 -> 2 [fontsize = 11]"), std::string::npos) << c.Name;
 
