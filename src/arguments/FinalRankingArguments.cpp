@@ -33,7 +33,7 @@ Statement MakeStatement(const FredUnit& unit, const Erc& erc, long leftCount) {
             FormatConstraintList(escaped, erc, 'L', rightCount)};
 }
 
-void PrintStatement(KestovState& state, const FredUnit& unit, const Statement& s) {
+void PrintStatement(KestovState& state, FredUnit& unit, const Statement& s) {
     fred::DraftLine(state, unit, "      " + s.Left + " >> " + s.Right);
     fred::QualityLine(state, unit,
                       "\t" + state.SmallCapsTag1 + s.Left + state.SmallCapsTag2 + " >> " +
@@ -56,7 +56,7 @@ std::string FormatConstraintList(const FredUnit& unit, const Erc& erc, char Lett
     return Letter == 'L' ? "{" + text + " }" : "At least one of {" + text + " }";
 }
 
-void PrintFinalRankingArguments(KestovState& state, const FredUnit& unit) {
+void PrintFinalRankingArguments(KestovState& state, FredUnit& unit) {
     using namespace fred;
     const bool details = unit.ShowDetails;
     DraftLine(state, unit);
@@ -119,7 +119,7 @@ void PrintFinalRankingArguments(KestovState& state, const FredUnit& unit) {
     }
 }
 
-void PrintIllustrativeMiniTableaux(KestovState& state, const FredUnit& unit, const DataSet& data,
+void PrintIllustrativeMiniTableaux(KestovState& state, FredUnit& unit, const DataSet& data,
                                    const Array1<long>& Stratum, bool RunningFactorialTypology,
                                    long PatternNumber) {
     PrintLevel1Header(state, unit.DocFile, unit.TmpFile, unit.HTMFile, "Mini-Tableaux");

@@ -63,7 +63,7 @@ std::string HasseSourcePath(const KestovState& state) {
 
 namespace fred {
 
-void Paragraph(KestovState& state, const FredUnit& unit, int files, const std::string& text,
+void Paragraph(KestovState& state, FredUnit& unit, int files, const std::string& text,
                const std::optional<std::string>& htmlText) {
     const long tmp = (files & T) ? unit.TmpFile : -1;
     const long doc = (files & Q) ? unit.DocFile : -1;
@@ -78,17 +78,17 @@ void Paragraph(KestovState& state, const FredUnit& unit, int files, const std::s
     PrintParagraph(state, -1, -1, htm, *htmlText);
 }
 
-void DraftLine(KestovState& state, const FredUnit& unit, const std::string& text) {
+void DraftLine(KestovState& state, FredUnit& unit, const std::string& text) {
     if (unit.TmpFile > 0) unit.DetailCharacters += static_cast<long long>(text.size() + 2);
     if (unit.TmpFile > 0) state.Files().PrintLine(static_cast<int>(unit.TmpFile), text);
 }
 
-void QualityLine(KestovState& state, const FredUnit& unit, const std::string& text) {
+void QualityLine(KestovState& state, FredUnit& unit, const std::string& text) {
     if (unit.DocFile > 0) unit.DetailCharacters += static_cast<long long>(text.size() + 2);
     if (unit.DocFile > 0) state.Files().PrintLine(static_cast<int>(unit.DocFile), text);
 }
 
-void HTMLErcColumn(KestovState& state, const FredUnit& unit, const std::vector<Erc>& ercs) {
+void HTMLErcColumn(KestovState& state, FredUnit& unit, const std::vector<Erc>& ercs) {
     if (unit.HTMFile <= 0) return;
     // A row's markup takes some 30 characters beside the ERC.
     for (const Erc& erc : ercs) unit.DetailCharacters += static_cast<long long>(erc.size() + 30);

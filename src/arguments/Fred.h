@@ -41,9 +41,9 @@ struct FredUnit {
 
     // The details of one run are bounded: once the search's details have reached DetailLimit
     // characters they stop (DetailsCut) with a line saying so, and the basis is found without them.
-    // The count is kept by the printing helpers below, which take the unit as read-only.
+    // The printing helpers below keep the count.
     long long DetailLimit = 2'000'000;
-    mutable long long DetailCharacters = 0;
+    long long DetailCharacters = 0;
     bool DetailsCut = false;
     // Without details, the node-by-node search is tried first for this many nodes (-1: no bound);
     // a search that needs more stops (NodesRanOut) and the basis is found the quicker way.
@@ -96,12 +96,12 @@ namespace fred {
 enum ToFiles : int { T = 1, Q = 2, H = 4, TQH = 7, TH = 5 };
 // A paragraph to the files named; `htmlText`, when given, is what the HTML output file gets
 // (the same text with the names from the input file escaped).
-void Paragraph(KestovState& state, const FredUnit& unit, int files, const std::string& text,
+void Paragraph(KestovState& state, FredUnit& unit, int files, const std::string& text,
                const std::optional<std::string>& htmlText = std::nullopt);
-void DraftLine(KestovState& state, const FredUnit& unit, const std::string& text = "");
-void QualityLine(KestovState& state, const FredUnit& unit, const std::string& text = "");
+void DraftLine(KestovState& state, FredUnit& unit, const std::string& text = "");
+void QualityLine(KestovState& state, FredUnit& unit, const std::string& text = "");
 // A one-column HTML table with one ERC per row.
-void HTMLErcColumn(KestovState& state, const FredUnit& unit, const std::vector<Erc>& ercs);
+void HTMLErcColumn(KestovState& state, FredUnit& unit, const std::vector<Erc>& ercs);
 }  // namespace fred
 
 }  // namespace kestov

@@ -17,7 +17,7 @@ constexpr long BranchesPerProgressText = 200;
 bool HasLetter(const Erc& erc, char letter) { return erc.find(letter) != std::string::npos; }
 
 // Six blanks and the ERC to the draft output file, two tabs and its quality form to the quality file.
-void ListErc(KestovState& state, const FredUnit& unit, const Erc& erc) {
+void ListErc(KestovState& state, FredUnit& unit, const Erc& erc) {
     fred::DraftLine(state, unit, "      " + erc);
     fred::QualityLine(state, unit, "\t\t" + ConvertErcForDocFile(erc));
 }
@@ -119,7 +119,7 @@ bool ErcSetIsNovel(FredUnit& unit, const std::string& SetKey) {
     return unit.ExploredErcSets.insert(SetKey).second;
 }
 
-Erc FuseTotalResidue(KestovState& state, const FredUnit& unit, const std::vector<Erc>& CurrentSet) {
+Erc FuseTotalResidue(KestovState& state, FredUnit& unit, const std::vector<Erc>& CurrentSet) {
     const std::vector<Erc> residue = TotalResidue(CurrentSet, unit.NumberOfConstraints);
     if (unit.ShowDetails) {
         for (const Erc& erc : residue) ListErc(state, unit, erc);
@@ -129,7 +129,7 @@ Erc FuseTotalResidue(KestovState& state, const FredUnit& unit, const std::vector
     return FuseErcSet(residue, unit.NumberOfConstraints);
 }
 
-bool FusionIsEntailed(KestovState& state, const FredUnit& unit, const Erc& ResidueFusion, const Erc& Fusion) {
+bool FusionIsEntailed(KestovState& state, FredUnit& unit, const Erc& ResidueFusion, const Erc& Fusion) {
     using namespace fred;
     const bool details = unit.ShowDetails;
     const Erc& R = ResidueFusion;

@@ -41,11 +41,11 @@ Erc FuseErcSet(const std::vector<Erc>& CurrentSet, long length);
 
 // The fusion of the total information-loss residue (the ERCs with "e" in a usable column), or the
 // empty string when there are none; with details on it lists those ERCs.
-Erc FuseTotalResidue(KestovState& state, const FredUnit& unit, const std::vector<Erc>& CurrentSet);
+Erc FuseTotalResidue(KestovState& state, FredUnit& unit, const std::vector<Erc>& CurrentSet);
 
 // True when the fusion must not enter the basis given the residue's fusion; with details on it
 // writes its reasoning.
-bool FusionIsEntailed(KestovState& state, const FredUnit& unit, const Erc& ResidueFusion, const Erc& Fusion);
+bool FusionIsEntailed(KestovState& state, FredUnit& unit, const Erc& ResidueFusion, const Erc& Fusion);
 
 // `Fusion` with "e" wherever `ResidueFusion` has "L"; `Fusion` itself when the residue is empty.
 Erc TakeSkeleton(const Erc& Fusion, const Erc& ResidueFusion);

@@ -135,6 +135,7 @@ void GLACore(KestovState& state, GradualLearner& learner) {
     // noise and their datum numbers at once (up to 256 of them), in the order the trials would.
     constexpr long MostAtOnce = 256;
     std::vector<double> deviates, uniforms;
+    PolarDrawSpace polarDraws;
     long drawn = 0, taken = 0;
     LearningCall call;
     RunLearningStages(state, l, call, [&](LearningCall& c) {
@@ -148,7 +149,7 @@ void GLACore(KestovState& state, GradualLearner& learner) {
                 taken = 0;
                 deviates.resize(static_cast<size_t>(drawn * N));
                 uniforms.resize(static_cast<size_t>(drawn));
-                GaussiansThenUniforms(random, l, static_cast<size_t>(N), static_cast<size_t>(drawn), deviates.data(),
+                GaussiansThenUniforms(random, l, polarDraws, static_cast<size_t>(N), static_cast<size_t>(drawn), deviates.data(),
                                       uniforms.data());
             }
             deviate = deviates.data() + taken * N;

@@ -107,9 +107,11 @@ void Gaussians(Random& random, GradualLearner& learner, double* deviate, std::si
     }
 }
 
-void GaussiansThenUniforms(Random& random, GradualLearner& learner, std::size_t count, std::size_t trials,
-                           double* deviate, double* uniform) {
-    thread_local std::vector<double> xy, S, F;
+void GaussiansThenUniforms(Random& random, GradualLearner& learner, PolarDrawSpace& space, std::size_t count,
+                           std::size_t trials, double* deviate, double* uniform) {
+    std::vector<double>& xy = space.xy;
+    std::vector<double>& S = space.S;
+    std::vector<double>& F = space.F;
     const std::size_t most = (count / 2 + 1) * trials;
     if (S.size() < most) {
         xy.resize(2 * most);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "learners/gradual/GradualLearnerData.h"
 #include "learners/gradual/NaturalLogarithm.h"
@@ -68,11 +69,18 @@ inline std::size_t PolarDrawsFor(std::size_t count, bool cacheFull) {
 // generator and the cache end as those calls would leave them.
 void Gaussians(Random& random, GradualLearner& learner, double* deviate, std::size_t count);
 
+// The working space of GaussiansThenUniforms: the points and factors of the polar draws of the
+// trials drawn at once, kept by the learning call between its batches so they are not made anew.
+struct PolarDrawSpace {
+    std::vector<double> xy, S, F;
+};
+
 // The draws of `trials` trials in a row that each take `count` deviates and then one uniform number:
 // the deviates of trial t into deviate[t * count ..], its number into uniform[t]; the generator and
 // the cache end as those draws one by one would leave them. The polar draws of all the trials share
 // one pass of factors, so that the logarithms of many trials overlap.
-void GaussiansThenUniforms(Random& random, GradualLearner& learner, std::size_t count, std::size_t trials,
+void GaussiansThenUniforms(Random& random, GradualLearner& learner, PolarDrawSpace& space, std::size_t count,
+                           std::size_t trials,
                            double* deviate, double* uniform);
 
 }  // namespace kestov

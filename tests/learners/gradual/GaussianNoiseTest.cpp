@@ -117,7 +117,8 @@ TEST(GaussianNoiseTest, TrialsDrawnAtOnceAreTheDrawsOneByOne) {
         GradualLearner a(LearnerKind::GLA), b(LearnerKind::GLA);
         const size_t trials = 150;
         std::vector<double> deviates(trials * count), uniforms(trials);
-        GaussiansThenUniforms(mine, a, count, trials, deviates.data(), uniforms.data());
+        PolarDrawSpace space;
+        GaussiansThenUniforms(mine, a, space, count, trials, deviates.data(), uniforms.data());
         for (size_t t = 0; t < trials; ++t) {
             for (size_t i = 0; i < count; ++i) ASSERT_EQ(deviates[t * count + i], Gaussian(reference, b));
             ASSERT_EQ(uniforms[t], SingleRandom(reference));
