@@ -162,7 +162,8 @@ void TimeTheSearch(benchmark::State& s, const DataSet& data) {
         benchmark::DoNotOptimize(patterns);
     }
     s.counters["patterns"] = static_cast<double>(patterns);
-    s.counters["peak bytes/pattern"] = static_cast<double>(peak) / static_cast<double>(std::max(1L, patterns));
+    s.counters["peak bytes/pattern"] =
+        static_cast<double>(peak) / static_cast<double>(std::max(1L, patterns));
 }
 
 // `d` with `added` constraints that no candidate violates after its own; the typology is the same.

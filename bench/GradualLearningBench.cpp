@@ -66,7 +66,8 @@ struct Bench : BenchPlatform {
         GradualLearner& l = Learner;
         SetStartingValues(State, l);
         l.NumberOfLearningStages = 4;
-        for (auto* a : {&l.StagePlastMark, &l.StagePlastFaith, &l.StageNoiseMark, &l.StageNoiseFaith}) a->ReDim(4);
+        for (auto* a : {&l.StagePlastMark, &l.StagePlastFaith, &l.StageNoiseMark, &l.StageNoiseFaith})
+            a->ReDim(4);
         l.StageTrials.ReDim(4);
         const double plasticity[] = {2, 0.2, 0.02, 0.002};
         for (long s = 1; s <= 4; ++s) {
@@ -97,7 +98,9 @@ void Learn(benchmark::State& state, LearnerKind kind, bool byCell) {
 }
 
 void BM_GLA(benchmark::State& state) { Learn(state, LearnerKind::GLA, false); }
-void BM_NoisyHGByConstraint(benchmark::State& state) { Learn(state, LearnerKind::NoisyHarmonicGrammar, false); }
+void BM_NoisyHGByConstraint(benchmark::State& state) {
+    Learn(state, LearnerKind::NoisyHarmonicGrammar, false);
+}
 void BM_NoisyHGByCell(benchmark::State& state) { Learn(state, LearnerKind::NoisyHarmonicGrammar, true); }
 
 // Arguments: the grammar (index into Grammars) and the trials of one run.
@@ -127,7 +130,11 @@ BENCHMARK(BM_NoisyHGByConstraint)
     ->Args({1, 400000})
     ->Args({2, 100000})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NoisyHGByCell)->Args({0, 40000})->Args({1, 400000})->Args({2, 4000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoisyHGByCell)
+    ->Args({0, 40000})
+    ->Args({1, 400000})
+    ->Args({2, 4000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GLA)->Name("BM_GLALongRun")->Args({1, 20000000})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NoisyHGByConstraint)
     ->Name("BM_NoisyHGByConstraintLongRun")
@@ -147,7 +154,8 @@ void TestGrammar(benchmark::State& state, LearnerKind kind) {
     const long cycles = state.range(1);
     for (auto _ : state) {
         if (kind == LearnerKind::GLA)
-            benchmark::DoNotOptimize(GLATestGrammar(b.State, b.Learner, b.Learner.RankingValue, false, cycles));
+            benchmark::DoNotOptimize(
+                GLATestGrammar(b.State, b.Learner, b.Learner.RankingValue, false, cycles));
         else
             benchmark::DoNotOptimize(NHGTestGrammar(b.State, b.Learner, false, cycles));
     }
@@ -158,7 +166,15 @@ void TestGrammar(benchmark::State& state, LearnerKind kind) {
 void BM_GLAGrammarTest(benchmark::State& state) { TestGrammar(state, LearnerKind::GLA); }
 void BM_NoisyHGGrammarTest(benchmark::State& state) { TestGrammar(state, LearnerKind::NoisyHarmonicGrammar); }
 
-BENCHMARK(BM_GLAGrammarTest)->Args({0, 1000})->Args({1, 10000})->Args({2, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NoisyHGGrammarTest)->Args({0, 1000})->Args({1, 10000})->Args({2, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GLAGrammarTest)
+    ->Args({0, 1000})
+    ->Args({1, 10000})
+    ->Args({2, 100})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoisyHGGrammarTest)
+    ->Args({0, 1000})
+    ->Args({1, 10000})
+    ->Args({2, 100})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

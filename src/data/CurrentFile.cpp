@@ -14,8 +14,8 @@
 
 namespace kestov {
 
-void LetWindowsDictateTheFile(CurrentFile& file, const std::string& myFileName, const std::string& commandLine,
-                              UserInterface& ui) {
+void LetWindowsDictateTheFile(CurrentFile& file, const std::string& myFileName,
+                              const std::string& commandLine, UserInterface& ui) {
     try {
         std::string text = myFileName.empty() ? commandLine : myFileName;
         if (text.empty()) return;
@@ -39,7 +39,8 @@ void LetWindowsDictateTheFile(CurrentFile& file, const std::string& myFileName, 
         file.InputFileDigested = false;
     } catch (const std::exception&) {
         ui.MsgBox(
-            "I'm having trouble finding the file you want me to work on.  Please try again using the button that "
+            "I'm having trouble finding the file you want me to work on.  Please try again using the button "
+            "that "
             "says Work with Different File.",
             MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
     }

@@ -24,8 +24,8 @@ struct CurrentFile {
 // Makes `myFileName` (or, when it is empty, `commandLine`) the current file; a name without a
 // folder changes nothing. Double quotes around the name are removed. The suffix is taken from
 // the last component only; a last component without a dot gets an empty suffix.
-void LetWindowsDictateTheFile(CurrentFile& file, const std::string& myFileName, const std::string& commandLine,
-                              UserInterface& ui);
+void LetWindowsDictateTheFile(CurrentFile& file, const std::string& myFileName,
+                              const std::string& commandLine, UserInterface& ui);
 
 // Sets OutputFolder from InputFilePath and FileName and makes the folder; an existing folder or
 // a missing parent is ignored. Any other failure shows the program-error message (#50051) and ends.

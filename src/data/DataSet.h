@@ -21,9 +21,9 @@ struct DataSet {
     Array1<double> WinnerFrequency;
     Array2<long> WinnerViolations;  // (form, constraint)
     Array1<long> NumberOfRivals;
-    Array2<std::string> Rival;        // (form, rival)
-    Array2<double> RivalFrequency;    // (form, rival)
-    Array3<long> RivalViolations;     // (form, rival, constraint)
+    Array2<std::string> Rival;      // (form, rival)
+    Array2<double> RivalFrequency;  // (form, rival)
+    Array3<long> RivalViolations;   // (form, rival, constraint)
 
     long MaximumNumberOfForms = 0;
     long MaximumNumberOfRivals = 0;

@@ -19,10 +19,12 @@ namespace detail {
 // Contiguous storage that copies its elements (std::vector<bool> cannot hand out bool&).
 template <typename T>
 class Storage {
-public:
+  public:
     Storage() = default;
     explicit Storage(size_t n) : size_(n), data_(n ? new T[n]() : nullptr) {}
-    Storage(const Storage& other) : Storage(other.size_) { std::copy(other.begin(), other.end(), data_.get()); }
+    Storage(const Storage& other) : Storage(other.size_) {
+        std::copy(other.begin(), other.end(), data_.get());
+    }
     Storage(Storage&&) noexcept = default;
     Storage& operator=(const Storage& other) {
         if (this != &other) {
@@ -40,7 +42,7 @@ public:
     const T* begin() const { return data_.get(); }
     const T* end() const { return data_.get() + size_; }
 
-private:
+  private:
     size_t size_ = 0;
     std::unique_ptr<T[]> data_;
 };
@@ -48,7 +50,7 @@ private:
 
 template <typename T>
 class Array1 {
-public:
+  public:
     Array1() = default;
     explicit Array1(long upper) { ReDim(upper); }
     // Re-creates the array empty with indices 0..upper (no elements for upper < 0).
@@ -67,7 +69,7 @@ public:
     T& operator()(long i) { return data_[Index(i)]; }
     const T& operator()(long i) const { return data_[Index(i)]; }
 
-private:
+  private:
     size_t Index(long i) const {
 #ifdef KESTOV_CHECKED_ARRAYS
         if (i < 0 || i > upper_) detail::SubscriptOutOfRange();
@@ -80,7 +82,7 @@ private:
 
 template <typename T>
 class Array2 {
-public:
+  public:
     Array2() = default;
     Array2(long upper1, long upper2) { ReDim(upper1, upper2); }
     void ReDim(long upper1, long upper2) {
@@ -92,7 +94,7 @@ public:
     T& operator()(long i, long j) { return data_[Index(i, j)]; }
     const T& operator()(long i, long j) const { return data_[Index(i, j)]; }
 
-private:
+  private:
     size_t Index(long i, long j) const {
 #ifdef KESTOV_CHECKED_ARRAYS
         if (i < 0 || i > u1_ || j < 0 || j > u2_) detail::SubscriptOutOfRange();
@@ -105,7 +107,7 @@ private:
 
 template <typename T>
 class Array3 {
-public:
+  public:
     Array3() = default;
     Array3(long upper1, long upper2, long upper3) { ReDim(upper1, upper2, upper3); }
     void ReDim(long upper1, long upper2, long upper3) {
@@ -118,7 +120,7 @@ public:
     T& operator()(long i, long j, long k) { return data_[Index(i, j, k)]; }
     const T& operator()(long i, long j, long k) const { return data_[Index(i, j, k)]; }
 
-private:
+  private:
     size_t Index(long i, long j, long k) const {
 #ifdef KESTOV_CHECKED_ARRAYS
         if (i < 0 || i > u1_ || j < 0 || j > u2_ || k < 0 || k > u3_) detail::SubscriptOutOfRange();

@@ -31,11 +31,11 @@ struct MainWindowOptions {
     bool optNoisyHarmonicGrammar = false;
 
     // Report check boxes.
-    bool chkArguerOn = false;               // "Include ranking arguments"
-    bool chkDetailedArguments = false;      // "Show details of argumentation"
-    bool chkMostInformativeBasis = false;   // "Use Most Informative Basis"
-    bool chkMiniTableaux = false;           // "Include illustrative minitableaux"
-    bool chkDiagnosticTableaux = false;     // "Diagnostics if ranking fails"
+    bool chkArguerOn = false;              // "Include ranking arguments"
+    bool chkDetailedArguments = false;     // "Show details of argumentation"
+    bool chkMostInformativeBasis = false;  // "Use Most Informative Basis"
+    bool chkMiniTableaux = false;          // "Include illustrative minitableaux"
+    bool chkDiagnosticTableaux = false;    // "Diagnostics if ranking fails"
 
     // Crowded tableaux.
     bool optNeverSwitchAxes = true;
@@ -62,18 +62,18 @@ struct MainWindowOptions {
 // learners' schedule and switches (the learner windows start from them).
 struct UserSettings {
     // The gradual learners' schedule.
-    long NumberOfCycles = 0;        // "Times to go through forms"
+    long NumberOfCycles = 0;  // "Times to go through forms"
     double InitialPlasticity = 0;
     double FinalPlasticity = 0;
-    long CyclesToTest = 0;          // "Number of times to test grammar"
-    long ReportingFrequency = 0;    // how often the learning state is reported
+    long CyclesToTest = 0;        // "Number of times to test grammar"
+    long ReportingFrequency = 0;  // how often the learning state is reported
 
     // The gradual learners' switches.
     bool IncludeTableauxInGLAOutput = false;
     bool ExactProportions = false;  // input forms in exact proportion to their frequency
     bool UseMagriUpdateRule = false;
     // Noisy Harmonic Grammar.
-    bool LateNoise = false;         // add noise to candidates
+    bool LateNoise = false;  // add noise to candidates
     bool NegativeWeightsOK = false;
     bool NoiseAppliesToTableauCells = false;
     bool NoiseForZeroCells = false;

@@ -167,7 +167,8 @@ bool DigestTheInputFile(KestovState& state) {
         if (!DigestTrueExcelFile(state, state.File.InputFilePath, state.File.FileName, state.File.FileSuffix))
             return false;
         DeduceWinnersFromFrequencies(state);
-        StructuralDescriptions descriptions(state.UI(), ProgramFolder() + "NatClasses/", state.SupportContact);
+        StructuralDescriptions descriptions(state.UI(), ProgramFolder() + "NatClasses/",
+                                            state.SupportContact);
         descriptions.ComputeViolationsFromStructuralDescriptions(data, state.StructuralDescriptionCell,
                                                                  state.NumberOfStructuralDescriptionRows);
         TakeComputedViolations(data, descriptions);

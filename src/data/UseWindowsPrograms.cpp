@@ -21,11 +21,15 @@ constexpr double SecondsToWaitForTheOpener = 20;
 long ResultForOpenerExit(const ProcessEnd& end) {
     if (end.Signal != 0) return 128 + end.Signal;
     switch (end.ExitCode) {
-        case 0: return OpenResult::Opened;
-        case 2: return OpenResult::FileNotFound;
+        case 0:
+            return OpenResult::Opened;
+        case 2:
+            return OpenResult::FileNotFound;
         case 3:
-        case 4: return OpenResult::NoProgram;
-        default: return end.ExitCode;
+        case 4:
+            return OpenResult::NoProgram;
+        default:
+            return end.ExitCode;
     }
 }
 
@@ -38,8 +42,9 @@ long OpenWithWindowsProgram(KestovState& state, const std::string& path) {
         // Without xdg-open nothing can open the file.
         return start.Errno == ENOENT || start.Errno == EACCES ? OpenResult::NoProgram : start.Errno;
     }
-    std::optional<ProcessEnd> end = WaitForProgram(launcher, start.Handle, state.Outside.TheClock,
-                                                   SecondsToWaitForTheOpener, [&state] { state.UI().DoEvents(); });
+    std::optional<ProcessEnd> end =
+        WaitForProgram(launcher, start.Handle, state.Outside.TheClock, SecondsToWaitForTheOpener,
+                       [&state] { state.UI().DoEvents(); });
     // An opener still running after the wait has started the program: it is left running.
     if (!end) return OpenResult::Opened;
     return ResultForOpenerExit(*end);

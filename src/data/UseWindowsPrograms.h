@@ -10,10 +10,10 @@ struct KestovState;
 
 // The results callers compare OpenWithWindowsProgram's result with.
 namespace OpenResult {
-constexpr long Opened = 55946;          // the associated program was started
-constexpr long FileNotFound = 2;        // the file was not found
-constexpr long AccessRefused = 5;       // no usable program; callers treat it like NoProgram
-constexpr long NoProgram = 31;          // no program is associated with this kind of file
+constexpr long Opened = 55946;     // the associated program was started
+constexpr long FileNotFound = 2;   // the file was not found
+constexpr long AccessRefused = 5;  // no usable program; callers treat it like NoProgram
+constexpr long NoProgram = 31;     // no program is associated with this kind of file
 }  // namespace OpenResult
 
 // Hands `path` (a full file path or a web address) to xdg-open as its one argument and waits up to

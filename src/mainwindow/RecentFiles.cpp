@@ -18,7 +18,9 @@ namespace {
 
 constexpr int NumberOfEntries = 6;
 
-std::string ListFilePath(const KestovState& state) { return state.SafePlace + "/" + RecentlyOpenedFilesListName; }
+std::string ListFilePath(const KestovState& state) {
+    return state.SafePlace + "/" + RecentlyOpenedFilesListName;
+}
 
 bool WorkingFolderIsProgramFolder(const KestovState& state) {
     return WithTrailingSeparator(state.SafePlace) == WithTrailingSeparator(ProgramFolder());
@@ -111,7 +113,8 @@ void RefreshRecentlyOpenedFiles(KestovState& state, std::string& myFileName) {
 void UpdateOpenRecentMenu(KestovState& state) {
     ReadTheRecentlyOpenedFilesFile(state);
     for (int k = 1; k <= NumberOfEntries; ++k)
-        state.UI().SetCaption("mnuOpenRecent" + std::to_string(k), OpenRecentCaption(k, state.RecentlyOpenedFile[k]));
+        state.UI().SetCaption("mnuOpenRecent" + std::to_string(k),
+                              OpenRecentCaption(k, state.RecentlyOpenedFile[k]));
 }
 
 void OpenRecentFile(KestovState& state, int k) {

@@ -8,7 +8,7 @@ struct DateTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DateTime Now() const = 0;
     // Seconds since midnight, with fractions (for time-outs and progress intervals).
@@ -27,7 +27,7 @@ inline double TimerSecondsSince(double start, double now) {
 }
 
 class SystemClock : public Clock {
-public:
+  public:
     DateTime Now() const override;
     double Timer() const override;
     double MonotonicSeconds() const override;

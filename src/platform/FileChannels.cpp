@@ -28,7 +28,7 @@ struct FileChannels::Channel {
     std::string pending;    // output: text not yet handed to the system
     int failure = 0;        // output: errno of the first failed write, 0 while none failed
     std::string draftPath;  // a draft: the file written instead of `path`
-    std::string text;  // input: the decoded file
+    std::string text;       // input: the decoded file
     size_t position = 0;
 };
 
@@ -105,7 +105,8 @@ std::string NormalisedPath(const std::string& path) {
 
 std::string ReadAllBytes(const std::string& path) {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) throw RunTimeError(ErrorNumber::PathFileAccessError, "Path/File access error: " + path);
+    if (fs::is_directory(path, ec))
+        throw RunTimeError(ErrorNumber::PathFileAccessError, "Path/File access error: " + path);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         int saved = errno;
@@ -132,8 +133,11 @@ void FileChannels::Open(int number, const std::string& path, ChannelMode mode, c
         throw RunTimeError(ErrorNumber::BadFileNumber, "Bad file name or number");
     std::string key = NormalisedPath(path);
     for (const auto& [n, channel] : channels_) {
-        bool clash = channel->key == key && (channel->mode != ChannelMode::Input || mode != ChannelMode::Input);
-        if (clash) throw RunTimeError(ErrorNumber::PermissionDenied, "Permission denied: " + path + " is already open");
+        bool clash =
+            channel->key == key && (channel->mode != ChannelMode::Input || mode != ChannelMode::Input);
+        if (clash)
+            throw RunTimeError(ErrorNumber::PermissionDenied,
+                               "Permission denied: " + path + " is already open");
     }
     auto channel = std::make_unique<Channel>();
     channel->path = path;
@@ -266,13 +270,15 @@ bool FileChannels::Eof(int number) const {
 std::string FileChannels::LineInput(int number) {
     Channel& channel = Get(number, false);
     const std::string& text = channel.text;
-    if (channel.position >= text.size()) throw RunTimeError(ErrorNumber::InputPastEndOfFile, "Input past end of file");
+    if (channel.position >= text.size())
+        throw RunTimeError(ErrorNumber::InputPastEndOfFile, "Input past end of file");
     size_t end = text.find_first_of("\r\n", channel.position);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(channel.position, end - channel.position);
     channel.position = end;
     if (channel.position < text.size()) {
-        if (text[channel.position] == '\r' && channel.position + 1 < text.size() && text[channel.position + 1] == '\n')
+        if (text[channel.position] == '\r' && channel.position + 1 < text.size() &&
+            text[channel.position + 1] == '\n')
             channel.position += 2;
         else
             channel.position += 1;
@@ -381,7 +387,8 @@ std::vector<std::string> ReadTextFileLines(const std::string& path) {
         if (end == std::string::npos) end = text.size();
         lines.push_back(text.substr(pos, end - pos));
         pos = end;
-        if (pos < text.size()) pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
+        if (pos < text.size())
+            pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
     }
     return lines;
 }
@@ -420,7 +427,8 @@ void MakeFolder(const std::string& path) {
     std::error_code ec;
     std::string trimmed = path;
     while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
-    if (fs::exists(trimmed, ec)) throw RunTimeError(ErrorNumber::PathFileAccessError, "Path/File access error: " + path);
+    if (fs::exists(trimmed, ec))
+        throw RunTimeError(ErrorNumber::PathFileAccessError, "Path/File access error: " + path);
     fs::create_directory(trimmed, ec);
     if (ec) ThrowFileError(ec.value(), trimmed);
 }

@@ -17,7 +17,7 @@ namespace kestov {
 enum class ChannelMode { Input, Output, Append };
 
 class FileChannels {
-public:
+  public:
     FileChannels();
     ~FileChannels();
     FileChannels(const FileChannels&) = delete;
@@ -94,7 +94,7 @@ std::vector<std::string> ReadTextFileLines(const std::string& path);
 // File system helpers with Kestov's meaning: a folder does not count as an existing file.
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
-long long FileLength(const std::string& path);  // -1 when missing
+long long FileLength(const std::string& path);                           // -1 when missing
 void CopyFileReplacing(const std::string& from, const std::string& to);  // errors as RunTimeError
 bool DeleteFileIfPresent(const std::string& path);
 // Makes a folder; error 75 when it exists already, 76 when its parent is missing.

@@ -17,8 +17,8 @@ using ProcessHandle = long;
 
 // How a program ended: its exit code, or the signal that killed it.
 struct ProcessEnd {
-    int ExitCode = 0;     // meaningful when Signal is 0
-    int Signal = 0;       // the terminating signal, 0 when the program exited normally
+    int ExitCode = 0;  // meaningful when Signal is 0
+    int Signal = 0;    // the terminating signal, 0 when the program exited normally
 };
 
 // What a start gave: a handle, or the errno of the failed start (ENOENT: no such program).
@@ -29,7 +29,7 @@ struct StartResult {
 };
 
 class Launcher {
-public:
+  public:
     virtual ~Launcher() = default;
 
     // Starts `program` (looked up on PATH when it holds no "/") with `arguments` after the program
@@ -51,7 +51,7 @@ public:
 // The launcher that starts real programs with posix_spawnp. Programs released while still running
 // are reaped later, so they leave no zombie processes behind.
 class PosixLauncher : public Launcher {
-public:
+  public:
     StartResult Start(const std::string& program, const std::vector<std::string>& arguments) override;
     std::optional<ProcessEnd> Poll(ProcessHandle handle) override;
     void Release(ProcessHandle handle) override;
@@ -70,19 +70,20 @@ void SetProgramLauncher(Launcher* launcher);
 
 // Installs a launcher for the lifetime of the object and restores the previous one afterwards.
 class ScopedProgramLauncher {
-public:
+  public:
     explicit ScopedProgramLauncher(Launcher& launcher);
     ~ScopedProgramLauncher();
     ScopedProgramLauncher(const ScopedProgramLauncher&) = delete;
     ScopedProgramLauncher& operator=(const ScopedProgramLauncher&) = delete;
 
-private:
+  private:
     Launcher* previous_;
 };
 
 // Starts the program at `location` with `arguments` as its argument list, without waiting for it;
 // false when it could not be started. KestovState holds one, so tests can replace it.
-using ProgramStarter = std::function<bool(const std::string& location, const std::vector<std::string>& arguments)>;
+using ProgramStarter =
+    std::function<bool(const std::string& location, const std::vector<std::string>& arguments)>;
 
 // The real ProgramStarter: starts the program through ProgramLauncher() on the files `arguments`,
 // each made absolute (AbsolutePathForProgram), and leaves it running.

@@ -29,14 +29,14 @@ constexpr int PathNotFound = 76;
 }  // namespace ErrorNumber
 
 class RunTimeError : public std::runtime_error {
-public:
-  RunTimeError(int number, const std::string& description, const std::string& path = "");
-  int Number() const { return number_; }
-  std::string Description() const { return what(); }
-  // The file the failed operation was on, when a file operation failed.
-  const std::string& Path() const { return path_; }
+  public:
+    RunTimeError(int number, const std::string& description, const std::string& path = "");
+    int Number() const { return number_; }
+    std::string Description() const { return what(); }
+    // The file the failed operation was on, when a file operation failed.
+    const std::string& Path() const { return path_; }
 
-private:
+  private:
     int number_;
     std::string path_;
 };

@@ -47,11 +47,11 @@ bool IsValidUtf8(std::string_view bytes) {
         }
         if (length == 3) {
             unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
-            if (lead == 0xE0 && second < 0xA0) return false;  // overlong
+            if (lead == 0xE0 && second < 0xA0) return false;   // overlong
             if (lead == 0xED && second >= 0xA0) return false;  // surrogate
         } else if (length == 4) {
             unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
-            if (lead == 0xF0 && second < 0x90) return false;  // overlong
+            if (lead == 0xF0 && second < 0x90) return false;   // overlong
             if (lead == 0xF4 && second >= 0x90) return false;  // beyond U+10FFFF
         }
         i += length;

@@ -17,7 +17,7 @@ struct ProgramEnded {
 };
 
 class UserInterface {
-public:
+  public:
     virtual ~UserInterface() = default;
 
     // A modal message box; returns the button pressed.

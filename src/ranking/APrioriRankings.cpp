@@ -24,10 +24,12 @@ namespace {
 const std::string LF2 = "\n\n";
 
 std::string NoFileMessage() {
-    return "Error:  you're trying to do ranking or factorial typology without having first created a file of a "
+    return "Error:  you're trying to do ranking or factorial typology without having first created a file of "
+           "a "
            "priori rankings." +
            LF2 +
-           "To create such a file, select from the A Priori Rankings menu the item Make a New File Formatted for "
+           "To create such a file, select from the A Priori Rankings menu the item Make a New File Formatted "
+           "for "
            "Entering A Priori Rankings"
            "and edit this file with a spreadsheet.  For now, I will proceed without a priori rankings.";
 }
@@ -36,7 +38,8 @@ std::string FileNotFoundMessage(const std::string& fileName) {
     return "Error:  I conjecture that you're trying to do ranking or factorial typology without having first "
            "created a file of a priori rankings." +
            LF2 + "The file that you need is called " + fileName + "APriori.txt." + LF2 +
-           "If the file does not exist, and you want to create it, select from the A Priori Rankings menu the item "
+           "If the file does not exist, and you want to create it, select from the A Priori Rankings menu "
+           "the item "
            "Make a New File Formatted for Entering A Priori Rankings"
            "and edit this file with a spreadsheet.";
 }
@@ -44,18 +47,22 @@ std::string FileNotFoundMessage(const std::string& fileName) {
 std::string LabelMessageStart(const CurrentFile& file, bool column, long number, const std::string& found,
                               const std::string& expected) {
     return "Sorry, I can't do a priori rankings.  In your a priori rankings file, " + file.FileName +
-           (column ? "APriori.txt, column " : "APriori.txt, row ") + Str(number) + ", you have the constraint name " +
-           found + ", but in the input file " + file.FileName + file.FileSuffix +
-           ", the constraint that appears in this order is " + expected + ". Please fix the file " + file.FileName;
+           (column ? "APriori.txt, column " : "APriori.txt, row ") + Str(number) +
+           ", you have the constraint name " + found + ", but in the input file " + file.FileName +
+           file.FileSuffix + ", the constraint that appears in this order is " + expected +
+           ". Please fix the file " + file.FileName;
 }
 
-std::string ColumnMessage(const CurrentFile& file, long number, const std::string& found, const std::string& expected) {
+std::string ColumnMessage(const CurrentFile& file, long number, const std::string& found,
+                          const std::string& expected) {
     return LabelMessageStart(file, true, number, found, expected) + "APriori.txt before " +
-           "proceeding further.  [Additional note 1/25/13:  trying running your file from a tabbed text format input "
+           "proceeding further.  [Additional note 1/25/13:  trying running your file from a tabbed text "
+           "format input "
            "file; this seems to be a hard (to me) problem caused by changes in Windows.]";
 }
 
-std::string RowMessage(const CurrentFile& file, long number, const std::string& found, const std::string& expected) {
+std::string RowMessage(const CurrentFile& file, long number, const std::string& found,
+                       const std::string& expected) {
     return LabelMessageStart(file, false, number, found, expected) + "APriori.txt if you want " +
            "a priori rankings; for now, I will proceed without it.";
 }
@@ -72,7 +79,8 @@ std::string TooShortMessage(const CurrentFile& file, long linesFound, long numbe
 }
 
 std::string NoInputFileMessage(const std::string& fullPath) {
-    return "I can't make an a priori rankings file, because I can't find the input file.  It is supposed to be "
+    return "I can't make an a priori rankings file, because I can't find the input file.  It is supposed to "
+           "be "
            "located at:" +
            LF2 + fullPath + LF2 + "Try using the Work With Different File button to locate your input file.";
 }
@@ -84,14 +92,15 @@ std::string TemplateReadyMessage(const CurrentFile& file) {
 }
 
 std::string EditTroubleMessage(const std::string& path) {
-    return "I'm having trouble editing the file for a priori rankings.  You may wish to try to open it outside "
+    return "I'm having trouble editing the file for a priori rankings.  You may wish to try to open it "
+           "outside "
            "Kestov.  It can be found at:" +
            LF2 + path + LF2 + "Click OK to return to the main Kestov screen.";
 }
 
 std::string SelfDominationMessage(const std::string& fileName, const std::string& abbrev) {
-    return "Error:  your a priori rankings table, " + fileName + "APriori.txt, posits a constraint, " + abbrev +
-           ", that a priori dominates itself. " +
+    return "Error:  your a priori rankings table, " + fileName + "APriori.txt, posits a constraint, " +
+           abbrev + ", that a priori dominates itself. " +
            "Please fix this problem if you want a priori rankings; for now, I will proceed without them.";
 }
 
@@ -258,7 +267,8 @@ bool ReadAPrioriRankings(KestovState& state, long NumberOfConstraints, const Arr
                 if (!RowNamesItsConstraint(ui, file, CellsOf(lines[static_cast<size_t>(i)]), i, Abbrev))
                     return false;
         }
-        ui.MsgBox(TooShortMessage(file, lineCount, NumberOfConstraints), MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+        ui.MsgBox(TooShortMessage(file, lineCount, NumberOfConstraints), MsgBoxButtons::OK,
+                  MsgBoxIcon::Exclamation);
         return false;
     }
 
@@ -272,7 +282,8 @@ bool ReadAPrioriRankings(KestovState& state, long NumberOfConstraints, const Arr
 
     for (long i = 1; i <= NumberOfConstraints; ++i) {
         if (table(i, i)) {
-            ui.MsgBox(SelfDominationMessage(file.FileName, Abbrev(i)), MsgBoxButtons::OK, MsgBoxIcon::Exclamation);
+            ui.MsgBox(SelfDominationMessage(file.FileName, Abbrev(i)), MsgBoxButtons::OK,
+                      MsgBoxIcon::Exclamation);
             return false;
         }
     }
@@ -322,8 +333,8 @@ bool FindAPrioriRankingLoop(KestovState& state, const Array2<bool>& APriori, lon
 
     CreateAFolderForOutputFiles(state.File, state.UI(), state.SupportContact);
     std::vector<std::string> lines;
-    lines.push_back("Error:  in your a priori rankings table, " + state.File.OutputFolder + state.File.FileName +
-                    "APriori.txt, there is a contradiction, specifically a chain of " +
+    lines.push_back("Error:  in your a priori rankings table, " + state.File.OutputFolder +
+                    state.File.FileName + "APriori.txt, there is a contradiction, specifically a chain of " +
                     "domination relations that forms a loop.  To help find this loop, " +
                     "I have carried out Constraint Demotion, relying solely on the " +
                     "a priori rankings provided in your file.  The contradiction is located " +
@@ -340,18 +351,22 @@ bool FindAPrioriRankingLoop(KestovState& state, const Array2<bool>& APriori, lon
         if (APrioriStratum(k) == 0) lines.push_back("   " + Abbrev(k));
     lines.push_back("");
     lines.push_back("");
-    lines.push_back("The following list of a priori rankings from your file can be inspected to locate the contradiction:");
+    lines.push_back(
+        "The following list of a priori rankings from your file can be inspected to locate the "
+        "contradiction:");
     lines.push_back("");
     for (long j = 1; j <= NumberOfConstraints; ++j) {
         if (APrioriStratum(j) != 0) continue;
         for (long k = 1; k <= NumberOfConstraints; ++k)
-            if (APrioriStratum(k) == 0 && APriori(j, k)) lines.push_back("   " + Abbrev(j) + " >> " + Abbrev(k));
+            if (APrioriStratum(k) == 0 && APriori(j, k))
+                lines.push_back("   " + Abbrev(j) + " >> " + Abbrev(k));
     }
     WriteSideFile(state, APrioriLoopReportPath(state), lines);
     return true;
 }
 
-void MakeAPrioriRankingsFile(KestovState& state, const long& NumberOfConstraints, const Array1<std::string>& Abbrev) {
+void MakeAPrioriRankingsFile(KestovState& state, const long& NumberOfConstraints,
+                             const Array1<std::string>& Abbrev) {
     UserInterface& ui = state.UI();
     const std::string path = APrioriRankingsFilePath(state);
     if (FileExists(path)) {
@@ -398,9 +413,10 @@ void PrintOutTheAprioriRankings(KestovState& state, long TmpFile, long DocFile, 
     const DataSet& data = state.Data;
     const long N = data.NumberOfConstraints;
     PrintLevel1Header(state, DocFile, TmpFile, HTMFile, "A Priori Rankings");
-    PrintParagraph(state, DocFile, TmpFile, HTMFile,
-                   "In the following table, \"yes\" means that the constraint of the indicated row PARAwas marked a "
-                   "priori to dominate the constraint in the given column.");
+    PrintParagraph(
+        state, DocFile, TmpFile, HTMFile,
+        "In the following table, \"yes\" means that the constraint of the indicated row PARAwas marked a "
+        "priori to dominate the constraint in the given column.");
     Array2<std::string> plain(N + 1, N + 1), quality(N + 1, N + 1);
     const Array2<bool>& table = data.APrioriRankingsTable;
     const long bound = std::min(table.UBound(1), table.UBound(2));
@@ -416,14 +432,16 @@ void PrintOutTheAprioriRankings(KestovState& state, long TmpFile, long DocFile, 
     PrintTable(state, -1, TmpFile, HTMFile, plain, false, false, true);
     if (state.AlgorithmName == "GLA") {
         if (TmpFile > 0) state.Files().PrintLine(static_cast<int>(TmpFile));
-        PrintParagraph(state, DocFile, TmpFile, HTMFile,
-                       "  An a priori ranking was implemented as a minimal difference PARA  in ranking values of " +
-                           TrimBlanks(state.txtValueThatImplementsAPrioriRankings) + ".");
+        PrintParagraph(
+            state, DocFile, TmpFile, HTMFile,
+            "  An a priori ranking was implemented as a minimal difference PARA  in ranking values of " +
+                TrimBlanks(state.txtValueThatImplementsAPrioriRankings) + ".");
     }
 }
 
 bool StrictRankingUsesAPrioriRankings(const KestovState& state) {
-    return state.Options.mnuConstrainAlgorithmsByAPrioriRankings && state.AlgorithmName != "Biased Constraint Demotion";
+    return state.Options.mnuConstrainAlgorithmsByAPrioriRankings &&
+           state.AlgorithmName != "Biased Constraint Demotion";
 }
 
 void mnuSaveAPrioriRankings_Click(KestovState& state) {

@@ -18,7 +18,8 @@ std::string APrioriLoopReportPath(const KestovState& state);
 // Opens the existing a priori rankings file for editing, or first reads the input file when
 // needed, writes the empty template and offers to edit it; then sets the a priori check mark.
 // The arguments are the main window's data set, which the read of the input file refills.
-void MakeAPrioriRankingsFile(KestovState& state, const long& NumberOfConstraints, const Array1<std::string>& Abbrev);
+void MakeAPrioriRankingsFile(KestovState& state, const long& NumberOfConstraints,
+                             const Array1<std::string>& Abbrev);
 
 // Opens the file at Path in the spreadsheet program (by its location, with an argument list),
 // else with its associated program; a failure is told to the user.

@@ -19,7 +19,8 @@ const char* const VariantLine =
 const char* const FailureLine = "Ranking has failed.  This constraint set cannot derive only winners.";
 
 std::string APrioriNotImplementedMessage(const std::string& supportContact) {
-    return "Sorry, you've selected the use of a priori rankings, but Kestov doesn't implement a priori rankings for "
+    return "Sorry, you've selected the use of a priori rankings, but Kestov doesn't implement a priori "
+           "rankings for "
            "Biased Constraint Demotion.  Please contact me (" +
            supportContact + ") if this capacity is important to you." + "\n\n" +
            "Click Yes to continue without the use of a priori rankings, No to exit Kestov.";
@@ -27,20 +28,28 @@ std::string APrioriNotImplementedMessage(const std::string& supportContact) {
 
 const char* const TieCaution =
     "Caution:  The BCD algorithm has selected arbitrarily among tied Faithfulness constraint subsets.\n\n"
-    "You may wish to try changing the order of the Faithfulness constraints in the input file, to see whether this "
+    "You may wish to try changing the order of the Faithfulness constraints in the input file, to see "
+    "whether this "
     "results in a different ranking.\n\n"
     "For diagnosis, click OK, then select Show How Ranking Was Done from the View menu.";
 
 std::string Digits(long n) { return std::to_string(n); }
 
 class BiasedRun {
-public:
+  public:
     BiasedRun(KestovState& state, long numberOfForms, const Array1<long>& numberOfRivals,
-              const Array2<long>& winnerViolations, const Array3<long>& rivalViolations, long numberOfConstraints,
-              const Array1<std::string>& abbrev, const Array1<std::string>& constraintName)
-        : state_(state), files_(state.Files()), NumberOfForms(numberOfForms), NumberOfRivals(numberOfRivals),
-          WinnerViolations(winnerViolations), RivalViolations(rivalViolations),
-          NumberOfConstraints(numberOfConstraints), Abbrev(abbrev), ConstraintName(constraintName) {}
+              const Array2<long>& winnerViolations, const Array3<long>& rivalViolations,
+              long numberOfConstraints, const Array1<std::string>& abbrev,
+              const Array1<std::string>& constraintName)
+        : state_(state),
+          files_(state.Files()),
+          NumberOfForms(numberOfForms),
+          NumberOfRivals(numberOfRivals),
+          WinnerViolations(winnerViolations),
+          RivalViolations(rivalViolations),
+          NumberOfConstraints(numberOfConstraints),
+          Abbrev(abbrev),
+          ConstraintName(constraintName) {}
 
     std::string Run() {
         maxRivals_ = FindMaximumNumberOfRivals(NumberOfRivals);
@@ -69,7 +78,7 @@ public:
         }
     }
 
-private:
+  private:
     KestovState& state_;
     FileChannels& files_;
     long NumberOfForms;
@@ -90,8 +99,12 @@ private:
     bool TieRetained = false, TieWarning = false;
 
     void Line(const std::string& text = {}) { files_.PrintLine(log_, text); }
-    bool Winning(long f, long r, long k) const { return PrefersWinner(WinnerViolations(f, k), RivalViolations(f, r, k)); }
-    bool Losing(long f, long r, long k) const { return PrefersLoser(WinnerViolations(f, k), RivalViolations(f, r, k)); }
+    bool Winning(long f, long r, long k) const {
+        return PrefersWinner(WinnerViolations(f, k), RivalViolations(f, r, k));
+    }
+    bool Losing(long f, long r, long k) const {
+        return PrefersLoser(WinnerViolations(f, k), RivalViolations(f, r, k));
+    }
 
     // Every constraint of stratum `level` marks as explained each pair whose winner it prefers.
     void MarkExplained(const Array1<long>& strata, Array2<bool>& unexplained, long level) const {
@@ -108,7 +121,8 @@ private:
             Line(VariantLine);
             Line();
         }
-        for (long k = 1; k <= NumberOfConstraints; ++k) Faithfulness(k) = FaithfulnessConstraint(ConstraintName(k));
+        for (long k = 1; k <= NumberOfConstraints; ++k)
+            Faithfulness(k) = FaithfulnessConstraint(ConstraintName(k));
         if (variant_)
             MoreSpecific = FindSpecificityRelationsForBCD(NumberOfForms, WinnerViolations, NumberOfRivals,
                                                           RivalViolations, NumberOfConstraints);
@@ -131,13 +145,16 @@ private:
                     for (long k = 1; k <= NumberOfConstraints; ++k) {
                         if (Stratum(k) != 0 || PrefersLoserFlag(k)) continue;
                         Stratum(k) = s;
-                        Line("Faithfulness constraint " + Abbrev(k) + " joins stratum #" + Digits(s) + " by default.");
+                        Line("Faithfulness constraint " + Abbrev(k) + " joins stratum #" + Digits(s) +
+                             " by default.");
                     }
                     PrintResultsOfRankingSoFar(state_, s, Stratum, log_, Faithfulness);
                 } else {
                     if (variant_) FavorSpecificity();
                     Line("Avoid The Inactive:");
-                    Line("  Here are the active, as-yet-unranked Faithfulness constraints available for this stratum:");
+                    Line(
+                        "  Here are the active, as-yet-unranked Faithfulness constraints available for this "
+                        "stratum:");
                     FindSmallestEffectiveFaithfulnessSet(s);
                 }
             }
@@ -189,7 +206,8 @@ private:
         for (long k = 1; k <= NumberOfConstraints; ++k) {
             if (Stratum(k) != 0 || PrefersLoserFlag(k) || Faithfulness(k)) continue;
             Stratum(k) = s;
-            Line("  Markedness constraint " + Abbrev(k) + " prefers no losers, joins stratum #" + Digits(s) + ".");
+            Line("  Markedness constraint " + Abbrev(k) + " prefers no losers, joins stratum #" + Digits(s) +
+                 ".");
             installed = true;
         }
         if (installed) Line("  Faithfulness constraints are excluded from stratum.");
@@ -222,7 +240,9 @@ private:
         if (Candidates.empty()) {
             // Every active constraint is barred by a more specific one that cannot be installed
             // itself; barring them all would stop a ranking that exists, so none is barred here.
-            Line("  (every one of them is barred by a more specific constraint, so none is barred in this stratum)");
+            Line(
+                "  (every one of them is barred by a more specific constraint, so none is barred in this "
+                "stratum)");
             for (long k = 1; k <= NumberOfConstraints; ++k)
                 if (Stratum(k) == 0 && Faithfulness(k) && PrefersWinnerFlag(k) && !PrefersLoserFlag(k))
                     Candidates.push_back(k);
@@ -242,7 +262,8 @@ private:
             ++size;
             Line("    Subset size = " + Digits(size));
             std::vector<long> CurrentSubset(static_cast<size_t>(size) + 1, 0);
-            TryFaithfulnessSubsets(count, size, 1, 0, CurrentSubset, BestSubset, BestFreedCount, Candidates, s);
+            TryFaithfulnessSubsets(count, size, 1, 0, CurrentSubset, BestSubset, BestFreedCount, Candidates,
+                                   s);
         } while (BestFreedCount == 0 && size < count);
         if (BestFreedCount == 0) {
             BestSubset = Candidates;
@@ -251,25 +272,27 @@ private:
         Line();
         for (long k : BestSubset) {
             Stratum(k) = s;
-            Line("  Faithfulness constraint " + Abbrev(k) + " joins stratum #" + Digits(s) + " as member of best subset.");
+            Line("  Faithfulness constraint " + Abbrev(k) + " joins stratum #" + Digits(s) +
+                 " as member of best subset.");
             if (TieRetained) Line("  Note:  This is an arbitrary choice, arising from the tie noted above.");
         }
         if (TieRetained) TieWarning = true;
     }
 
     // Positions depth..size of CurrentSubset (positions into Candidates, from 1) in lexicographic order.
-    void TryFaithfulnessSubsets(long count, long size, long depth, long lastPosition, std::vector<long>& CurrentSubset,
-                                std::vector<long>& BestSubset, long& BestFreedCount,
-                                const std::vector<long>& Candidates, long s) {
+    void TryFaithfulnessSubsets(long count, long size, long depth, long lastPosition,
+                                std::vector<long>& CurrentSubset, std::vector<long>& BestSubset,
+                                long& BestFreedCount, const std::vector<long>& Candidates, long s) {
         for (long position = lastPosition + 1; position <= count - size + depth; ++position) {
             CurrentSubset[static_cast<size_t>(depth)] = position;
             if (depth < size) {
-                TryFaithfulnessSubsets(count, size, depth + 1, position, CurrentSubset, BestSubset, BestFreedCount,
-                                       Candidates, s);
+                TryFaithfulnessSubsets(count, size, depth + 1, position, CurrentSubset, BestSubset,
+                                       BestFreedCount, Candidates, s);
                 continue;
             }
             std::vector<long> members;
-            for (long p = 1; p <= size; ++p) members.push_back(Candidates[static_cast<size_t>(CurrentSubset[p] - 1)]);
+            for (long p = 1; p <= size; ++p)
+                members.push_back(Candidates[static_cast<size_t>(CurrentSubset[p] - 1)]);
             long n = CountFreedMarkednessConstraints(members, s);
             if (n == BestFreedCount && BestFreedCount > 0) {
                 TieRetained = true;
@@ -330,18 +353,20 @@ private:
 }  // namespace
 
 Array2<bool> FindSpecificityRelationsForBCD(long NumberOfForms, const Array2<long>& WinnerViolations,
-                                            const Array1<long>& NumberOfRivals, const Array3<long>& RivalViolations,
-                                            long NumberOfConstraints) {
+                                            const Array1<long>& NumberOfRivals,
+                                            const Array3<long>& RivalViolations, long NumberOfConstraints) {
     return FindSpecificityRelations(NumberOfForms, WinnerViolations, NumberOfRivals, RivalViolations,
                                     NumberOfConstraints);
 }
 
-std::string RankByBiasedConstraintDemotion(KestovState& state, long NumberOfForms, const Array1<long>& NumberOfRivals,
-                                           const Array2<long>& WinnerViolations, const Array3<long>& RivalViolations,
-                                           long NumberOfConstraints, const Array1<std::string>& Abbrev,
+std::string RankByBiasedConstraintDemotion(KestovState& state, long NumberOfForms,
+                                           const Array1<long>& NumberOfRivals,
+                                           const Array2<long>& WinnerViolations,
+                                           const Array3<long>& RivalViolations, long NumberOfConstraints,
+                                           const Array1<std::string>& Abbrev,
                                            const Array1<std::string>& ConstraintName) {
-    BiasedRun run(state, NumberOfForms, NumberOfRivals, WinnerViolations, RivalViolations, NumberOfConstraints,
-                  Abbrev, ConstraintName);
+    BiasedRun run(state, NumberOfForms, NumberOfRivals, WinnerViolations, RivalViolations,
+                  NumberOfConstraints, Abbrev, ConstraintName);
     return run.Run();
 }
 

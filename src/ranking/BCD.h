@@ -17,14 +17,16 @@ struct KestovState;
 // With mnuSpecificBCD on, the specific-Faithfulness variant runs. A tie between Faithfulness
 // subsets shows a caution box after the log is closed. Run-time errors reach the caller, with
 // the log closed.
-std::string RankByBiasedConstraintDemotion(KestovState& state, long NumberOfForms, const Array1<long>& NumberOfRivals,
-                                           const Array2<long>& WinnerViolations, const Array3<long>& RivalViolations,
-                                           long NumberOfConstraints, const Array1<std::string>& Abbrev,
+std::string RankByBiasedConstraintDemotion(KestovState& state, long NumberOfForms,
+                                           const Array1<long>& NumberOfRivals,
+                                           const Array2<long>& WinnerViolations,
+                                           const Array3<long>& RivalViolations, long NumberOfConstraints,
+                                           const Array1<std::string>& Abbrev,
                                            const Array1<std::string>& ConstraintName);
 
 // The specificity relation the variant uses (the same rule as Low-Faithfulness Constraint Demotion).
 Array2<bool> FindSpecificityRelationsForBCD(long NumberOfForms, const Array2<long>& WinnerViolations,
-                                            const Array1<long>& NumberOfRivals, const Array3<long>& RivalViolations,
-                                            long NumberOfConstraints);
+                                            const Array1<long>& NumberOfRivals,
+                                            const Array3<long>& RivalViolations, long NumberOfConstraints);
 
 }  // namespace kestov

@@ -40,7 +40,8 @@ bool IsMinimalPair(const DataSet& d, long f, long r, long i, long k) {
 bool LookForMinimalPairs(KestovState& state) {
     const DataSet& d = state.Data;
     const long N = d.NumberOfConstraints;
-    const long TmpFile = state.Results.TmpFile, DocFile = state.Results.DocFile, HTMFile = state.Results.HTMFile;
+    const long TmpFile = state.Results.TmpFile, DocFile = state.Results.DocFile,
+               HTMFile = state.Results.HTMFile;
     FileChannels& files = state.Files();
 
     Array2<long> MinimalPairCount(N, N);
@@ -61,7 +62,8 @@ bool LookForMinimalPairs(KestovState& state) {
     Array1<long> miniStratum(N);
     // One ranking of a contradiction: the open line, then a derivation and mini-tableau per example.
     auto printRanking = [&](long upper, long lower) {
-        const std::string ranking = "The ranking " + d.ConstraintName(upper) + " >> " + d.ConstraintName(lower);
+        const std::string ranking =
+            "The ranking " + d.ConstraintName(upper) + " >> " + d.ConstraintName(lower);
         if (TmpFile > 0) {
             files.PrintLine(static_cast<int>(TmpFile));
             files.Print(static_cast<int>(TmpFile), ranking + " is needed, because ");
@@ -77,11 +79,13 @@ bool LookForMinimalPairs(KestovState& state) {
         for (long j = 1; j <= N; ++j) miniStratum(j) = 0;
         miniStratum(upper) = 1;
         miniStratum(lower) = 2;
-        for (const PairExample& example : MinimalPairExample[static_cast<size_t>(upper)][static_cast<size_t>(lower)]) {
-            PrintContradictoryDerivation(state, state.SymbolTag1, state.SymbolTag2, d.InputForm, example.Form, d.Winner,
-                                         d.Rival, example.Rival);
-            PrintMiniTableau(state, N, d.Abbrev, example.Form, example.Rival, 2, miniStratum, d.InputForm, d.Winner,
-                             d.WinnerViolations, d.Rival, d.RivalViolations, TmpFile, DocFile, HTMFile);
+        for (const PairExample& example :
+             MinimalPairExample[static_cast<size_t>(upper)][static_cast<size_t>(lower)]) {
+            PrintContradictoryDerivation(state, state.SymbolTag1, state.SymbolTag2, d.InputForm, example.Form,
+                                         d.Winner, d.Rival, example.Rival);
+            PrintMiniTableau(state, N, d.Abbrev, example.Form, example.Rival, 2, miniStratum, d.InputForm,
+                             d.Winner, d.WinnerViolations, d.Rival, d.RivalViolations, TmpFile, DocFile,
+                             HTMFile);
         }
     };
 
@@ -91,9 +95,10 @@ bool LookForMinimalPairs(KestovState& state) {
             if (MinimalPairCount(i, k) == 0 || MinimalPairCount(k, i) == 0) continue;
             if (!printed) {
                 PrintLevel1Header(state, DocFile, TmpFile, HTMFile, "Contradiction Located");
-                PrintParagraph(state, DocFile, TmpFile, HTMFile,
-                               "The problem can be localized in the form of one or more minimal pairs that cannot be "
-                               "consistently ranked.");
+                PrintParagraph(
+                    state, DocFile, TmpFile, HTMFile,
+                    "The problem can be localized in the form of one or more minimal pairs that cannot be "
+                    "consistently ranked.");
                 printed = true;
             }
             PrintParagraph(state, DocFile, TmpFile, HTMFile, "The following is a contradiction:");
@@ -103,19 +108,21 @@ bool LookForMinimalPairs(KestovState& state) {
     return printed;
 }
 
-void PrintContradictoryDerivation(KestovState& state, const std::string& SymbolTag1, const std::string& SymbolTag2,
-                                  const Array1<std::string>& InputForm, long LocalFormIndex,
-                                  const Array1<std::string>& Winner, const Array2<std::string>& Rival,
-                                  long LocalRivalIndex) {
+void PrintContradictoryDerivation(KestovState& state, const std::string& SymbolTag1,
+                                  const std::string& SymbolTag2, const Array1<std::string>& InputForm,
+                                  long LocalFormIndex, const Array1<std::string>& Winner,
+                                  const Array2<std::string>& Rival, long LocalRivalIndex) {
     FileChannels& files = state.Files();
-    const long TmpFile = state.Results.TmpFile, DocFile = state.Results.DocFile, HTMFile = state.Results.HTMFile;
+    const long TmpFile = state.Results.TmpFile, DocFile = state.Results.DocFile,
+               HTMFile = state.Results.HTMFile;
     const std::string& input = InputForm(LocalFormIndex);
     const std::string& winner = Winner(LocalFormIndex);
     const std::string& rival = Rival(LocalFormIndex, LocalRivalIndex);
     if (DocFile > 0)
         files.PrintLine(static_cast<int>(DocFile), "     /" + SymbolTag1 + input + SymbolTag2 + "/  \t\\ys" +
-                                                       Cp1252Char(174) + "\\ye  [" + SymbolTag1 + winner + SymbolTag2 +
-                                                       "], not *[" + SymbolTag1 + rival + SymbolTag2 + "]");
+                                                       Cp1252Char(174) + "\\ye  [" + SymbolTag1 + winner +
+                                                       SymbolTag2 + "], not *[" + SymbolTag1 + rival +
+                                                       SymbolTag2 + "]");
     const std::string plainInput = IPAToPlainText(state, input), plainWinner = IPAToPlainText(state, winner),
                       plainRival = IPAToPlainText(state, rival);
     if (TmpFile > 0)
@@ -123,18 +130,19 @@ void PrintContradictoryDerivation(KestovState& state, const std::string& SymbolT
                         "/" + plainInput + "/  -->  [" + plainWinner + "], not *[" + plainRival + "]");
     if (HTMFile > 0)
         files.PrintLine(static_cast<int>(HTMFile), "/" + HTMLEscape(plainInput) + "/  -->  [" +
-                                                       HTMLEscape(plainWinner) + "], not *[" + HTMLEscape(plainRival) +
-                                                       "]<p>");
+                                                       HTMLEscape(plainWinner) + "], not *[" +
+                                                       HTMLEscape(plainRival) + "]<p>");
 }
 
-void PrepareDiagnosticTableaux(KestovState& state, long NumberOfConstraints, const Array1<std::string>& Abbrev,
-                               const Array1<std::string>& Constraint, long NumberOfStrata,
-                               const Array1<long>& Stratum, long NumberOfForms, const Array1<std::string>& InputForm,
-                               const Array1<std::string>& Winner, const Array2<long>& WinnerViolations,
-                               const Array1<double>& WinnerFrequency, const Array1<long>& NumberOfRivals,
-                               long MaximumNumberOfRivals, const Array2<std::string>& Rival,
-                               const Array3<long>& RivalViolations, const Array2<double>& RivalFrequency,
-                               long TmpFile, long DocFile, long HTMFile) {
+void PrepareDiagnosticTableaux(KestovState& state, long NumberOfConstraints,
+                               const Array1<std::string>& Abbrev, const Array1<std::string>& Constraint,
+                               long NumberOfStrata, const Array1<long>& Stratum, long NumberOfForms,
+                               const Array1<std::string>& InputForm, const Array1<std::string>& Winner,
+                               const Array2<long>& WinnerViolations, const Array1<double>& WinnerFrequency,
+                               const Array1<long>& NumberOfRivals, long MaximumNumberOfRivals,
+                               const Array2<std::string>& Rival, const Array3<long>& RivalViolations,
+                               const Array2<double>& RivalFrequency, long TmpFile, long DocFile,
+                               long HTMFile) {
     const long rivalBound = std::max(MaximumNumberOfRivals, FindMaximumNumberOfRivals(NumberOfRivals));
     auto winnerPreferred = [&](long f, long r, long k) {
         return PrefersWinner(WinnerViolations(f, k), RivalViolations(f, r, k));
@@ -164,17 +172,19 @@ void PrepareDiagnosticTableaux(KestovState& state, long NumberOfConstraints, con
     }
 
     PrintLevel1Header(state, DocFile, TmpFile, HTMFile, "Diagnostic Tableaux");
-    PrintParagraph(state, DocFile, TmpFile, HTMFile,
-                   "The following tables are provided for diagnosis.  They omit all constraints PARAthat were ranked "
-                   "before the algorithm crashed, and all data that are explained PARAby rankable constraints.  They "
-                   "also exclude all constraints that prefer neither winners nor losers in the remaining data.");
+    PrintParagraph(
+        state, DocFile, TmpFile, HTMFile,
+        "The following tables are provided for diagnosis.  They omit all constraints PARAthat were ranked "
+        "before the algorithm crashed, and all data that are explained PARAby rankable constraints.  They "
+        "also exclude all constraints that prefer neither winners nor losers in the remaining data.");
 
     std::vector<long> forms, constraints;
     for (long f = 1; f <= NumberOfForms; ++f)
         if (retained(f)) forms.push_back(f);
     for (long k = 1; k <= NumberOfConstraints; ++k)
         if (relevant(k)) constraints.push_back(k);
-    const long formCount = static_cast<long>(forms.size()), constraintCount = static_cast<long>(constraints.size());
+    const long formCount = static_cast<long>(forms.size()),
+               constraintCount = static_cast<long>(constraints.size());
     long largestRivalCount = 0;
     for (long f : forms) {
         long count = 0;
@@ -209,14 +219,15 @@ void PrepareDiagnosticTableaux(KestovState& state, long NumberOfConstraints, con
             reduced.Rival(g, q) = Rival(f, r);
             reduced.RivalFrequency(g, q) = RivalFrequency(f, r);
             for (long c = 1; c <= constraintCount; ++c)
-                reduced.RivalViolations(g, q, c) = RivalViolations(f, r, constraints[static_cast<size_t>(c - 1)]);
+                reduced.RivalViolations(g, q, c) =
+                    RivalViolations(f, r, constraints[static_cast<size_t>(c - 1)]);
         }
         reduced.NumberOfRivals(g) = q;
     }
 
     PrintLevel1Header(state, DocFile, TmpFile, HTMFile, "Tableaux");
-    PrintAllTableaux(state, reduced, reducedStratum, TmpFile, DocFile, HTMFile, state.AlgorithmName, false, 0, false,
-                     false, SortedCopyRequest::DoNotWrite);
+    PrintAllTableaux(state, reduced, reducedStratum, TmpFile, DocFile, HTMFile, state.AlgorithmName, false, 0,
+                     false, false, SortedCopyRequest::DoNotWrite);
 }
 
 }  // namespace kestov

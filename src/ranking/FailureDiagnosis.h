@@ -15,21 +15,22 @@ namespace kestov {
 bool LookForMinimalPairs(KestovState& state);
 
 // Writes one derivation /input/ --> [winner], not *[rival] to the three open result files.
-void PrintContradictoryDerivation(KestovState& state, const std::string& SymbolTag1, const std::string& SymbolTag2,
-                                  const Array1<std::string>& InputForm, long LocalFormIndex,
-                                  const Array1<std::string>& Winner, const Array2<std::string>& Rival,
-                                  long LocalRivalIndex);
+void PrintContradictoryDerivation(KestovState& state, const std::string& SymbolTag1,
+                                  const std::string& SymbolTag2, const Array1<std::string>& InputForm,
+                                  long LocalFormIndex, const Array1<std::string>& Winner,
+                                  const Array2<std::string>& Rival, long LocalRivalIndex);
 
 // Prints tableaux of the pairs that the constraints ranked before the failure leave unexplained and
 // the unrankable remainder (the constraints of stratum NumberOfStrata) contests, over the remainder
 // constraints that prefer the winner or the loser of some such pair.
-void PrepareDiagnosticTableaux(KestovState& state, long NumberOfConstraints, const Array1<std::string>& Abbrev,
-                               const Array1<std::string>& Constraint, long NumberOfStrata,
-                               const Array1<long>& Stratum, long NumberOfForms, const Array1<std::string>& InputForm,
-                               const Array1<std::string>& Winner, const Array2<long>& WinnerViolations,
-                               const Array1<double>& WinnerFrequency, const Array1<long>& NumberOfRivals,
-                               long MaximumNumberOfRivals, const Array2<std::string>& Rival,
-                               const Array3<long>& RivalViolations, const Array2<double>& RivalFrequency,
-                               long TmpFile, long DocFile, long HTMFile);
+void PrepareDiagnosticTableaux(KestovState& state, long NumberOfConstraints,
+                               const Array1<std::string>& Abbrev, const Array1<std::string>& Constraint,
+                               long NumberOfStrata, const Array1<long>& Stratum, long NumberOfForms,
+                               const Array1<std::string>& InputForm, const Array1<std::string>& Winner,
+                               const Array2<long>& WinnerViolations, const Array1<double>& WinnerFrequency,
+                               const Array1<long>& NumberOfRivals, long MaximumNumberOfRivals,
+                               const Array2<std::string>& Rival, const Array3<long>& RivalViolations,
+                               const Array2<double>& RivalFrequency, long TmpFile, long DocFile,
+                               long HTMFile);
 
 }  // namespace kestov

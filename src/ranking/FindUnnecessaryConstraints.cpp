@@ -19,7 +19,8 @@ const char* const SectionHeading = "Status of Proposed Constraints:  Necessary o
 const char* const NecessaryStatus = "Necessary";
 const char* const WinnerFaithfulnessStatus =
     "Not necessary (but included to show Faithfulness violations of a winning candidate)";
-const char* const WinnerFaithfulnessStatusFirstLine = "Not necessary (but included to show Faithfulness violations";
+const char* const WinnerFaithfulnessStatusFirstLine =
+    "Not necessary (but included to show Faithfulness violations";
 const char* const WinnerFaithfulnessStatusSecondLine = "of a winning candidate)";
 const char* const UnnecessaryStatus = "Not necessary";
 
@@ -33,8 +34,9 @@ long RivalBound(const KestovState& state, const Array1<long>& NumberOfRivals) {
 }
 
 // Copies of the counts in which the constraints marked in `removed` have no violations.
-TestCopies BuildTestCopies(const KestovState& state, const Array1<bool>& removed, const Array2<long>& WinnerViolations,
-                           const Array1<long>& NumberOfRivals, const Array3<long>& RivalViolations) {
+TestCopies BuildTestCopies(const KestovState& state, const Array1<bool>& removed,
+                           const Array2<long>& WinnerViolations, const Array1<long>& NumberOfRivals,
+                           const Array3<long>& RivalViolations) {
     const long forms = state.Data.NumberOfForms, constraints = state.Data.NumberOfConstraints;
     TestCopies copies;
     copies.Winner.ReDim(forms, constraints);
@@ -42,7 +44,8 @@ TestCopies BuildTestCopies(const KestovState& state, const Array1<bool>& removed
     for (long f = 1; f <= forms; ++f)
         for (long j = 1; j <= constraints; ++j) {
             copies.Winner(f, j) = removed(j) ? 0 : WinnerViolations(f, j);
-            for (long r = 1; r <= NumberOfRivals(f); ++r) copies.Rival(f, r, j) = removed(j) ? 0 : RivalViolations(f, r, j);
+            for (long r = 1; r <= NumberOfRivals(f); ++r)
+                copies.Rival(f, r, j) = removed(j) ? 0 : RivalViolations(f, r, j);
         }
     return copies;
 }
@@ -53,7 +56,8 @@ bool SomeRivalTies(const KestovState& state, const Array1<long>& NumberOfRivals,
     for (long f = 1; f <= forms; ++f)
         for (long r = 1; r <= NumberOfRivals(f); ++r) {
             bool same = true;
-            for (long j = 1; j <= constraints && same; ++j) same = copies.Rival(f, r, j) == copies.Winner(f, j);
+            for (long j = 1; j <= constraints && same; ++j)
+                same = copies.Rival(f, r, j) == copies.Winner(f, j);
             if (same) return true;
         }
     return false;
@@ -62,13 +66,14 @@ bool SomeRivalTies(const KestovState& state, const Array1<long>& NumberOfRivals,
 bool RankingExists(const KestovState& state, bool useAPriori, const Array1<long>& NumberOfRivals,
                    const TestCopies& copies) {
     if (SomeRivalTies(state, NumberOfRivals, copies)) return false;
-    return useAPriori
-               ? FastRCDWithAPrioriRankings(state, state.Data.NumberOfForms, NumberOfRivals, copies.Winner, copies.Rival)
-               : FastRCD(state, state.Data.NumberOfForms, NumberOfRivals, copies.Winner, copies.Rival);
+    return useAPriori ? FastRCDWithAPrioriRankings(state, state.Data.NumberOfForms, NumberOfRivals,
+                                                   copies.Winner, copies.Rival)
+                      : FastRCD(state, state.Data.NumberOfForms, NumberOfRivals, copies.Winner, copies.Rival);
 }
 
-bool FastDemotion(const KestovState& state, bool withAPriori, long NumberOfForms, const Array1<long>& NumberOfRivals,
-                  const Array2<long>& TestWinnerViolations, const Array3<long>& TestRivalViolations) {
+bool FastDemotion(const KestovState& state, bool withAPriori, long NumberOfForms,
+                  const Array1<long>& NumberOfRivals, const Array2<long>& TestWinnerViolations,
+                  const Array3<long>& TestRivalViolations) {
     const long constraints = state.Data.NumberOfConstraints;
     // With nothing to place there is nothing to block: the pass below would place and block
     // nobody, over and over.
@@ -87,7 +92,8 @@ bool FastDemotion(const KestovState& state, bool withAPriori, long NumberOfForms
             for (long r = 1; r <= NumberOfRivals(f); ++r) {
                 if (!Unexplained(f, r)) continue;
                 for (long k = 1; k <= constraints; ++k)
-                    if (RankOf(k) == 0 && TestRivalViolations(f, r, k) < TestWinnerViolations(f, k)) PrefersLoser(k) = true;
+                    if (RankOf(k) == 0 && TestRivalViolations(f, r, k) < TestWinnerViolations(f, k))
+                        PrefersLoser(k) = true;
             }
         if (withAPriori)
             for (long j = 1; j <= constraints; ++j) {
@@ -120,12 +126,15 @@ bool FastDemotion(const KestovState& state, bool withAPriori, long NumberOfForms
 
 bool FastRCD(const KestovState& state, long NumberOfForms, const Array1<long>& NumberOfRivals,
              const Array2<long>& TestWinnerViolations, const Array3<long>& TestRivalViolations) {
-    return FastDemotion(state, false, NumberOfForms, NumberOfRivals, TestWinnerViolations, TestRivalViolations);
+    return FastDemotion(state, false, NumberOfForms, NumberOfRivals, TestWinnerViolations,
+                        TestRivalViolations);
 }
 
-bool FastRCDWithAPrioriRankings(const KestovState& state, long NumberOfForms, const Array1<long>& NumberOfRivals,
-                                const Array2<long>& TestWinnerViolations, const Array3<long>& TestRivalViolations) {
-    return FastDemotion(state, true, NumberOfForms, NumberOfRivals, TestWinnerViolations, TestRivalViolations);
+bool FastRCDWithAPrioriRankings(const KestovState& state, long NumberOfForms,
+                                const Array1<long>& NumberOfRivals, const Array2<long>& TestWinnerViolations,
+                                const Array3<long>& TestRivalViolations) {
+    return FastDemotion(state, true, NumberOfForms, NumberOfRivals, TestWinnerViolations,
+                        TestRivalViolations);
 }
 
 void FindUnnecessaryConstraints(KestovState& state, const Array1<std::string>& ConstraintName,
@@ -139,14 +148,16 @@ void FindUnnecessaryConstraints(KestovState& state, const Array1<std::string>& C
     long UnnecessaryCount = 0;
     for (long i = 1; i <= N; ++i) {
         for (long j = 1; j <= N; ++j) removed(j) = j == i;
-        TestCopies copies = BuildTestCopies(state, removed, WinnerViolations, NumberOfRivals, RivalViolations);
+        TestCopies copies =
+            BuildTestCopies(state, removed, WinnerViolations, NumberOfRivals, RivalViolations);
         Necessary(i) = !RankingExists(state, useAPriori, NumberOfRivals, copies);
         if (!Necessary(i)) ++UnnecessaryCount;
     }
     bool AllRemovedStillWorks = false;
     if (UnnecessaryCount >= 2) {
         for (long j = 1; j <= N; ++j) removed(j) = !Necessary(j);
-        TestCopies copies = BuildTestCopies(state, removed, WinnerViolations, NumberOfRivals, RivalViolations);
+        TestCopies copies =
+            BuildTestCopies(state, removed, WinnerViolations, NumberOfRivals, RivalViolations);
         AllRemovedStillWorks = RankingExists(state, useAPriori, NumberOfRivals, copies);
     }
 
@@ -159,7 +170,8 @@ void FindUnnecessaryConstraints(KestovState& state, const Array1<std::string>& C
             if (WinnerViolations(f, k) > 0) WinnerFaithfulnessShown(k) = true;
     }
 
-    const long TmpFile = state.Results.TmpFile, DocFile = state.Results.DocFile, HTMFile = state.Results.HTMFile;
+    const long TmpFile = state.Results.TmpFile, DocFile = state.Results.DocFile,
+               HTMFile = state.Results.HTMFile;
     FileChannels& files = state.Files();
     auto draft = [&](const std::string& text) {
         if (TmpFile > 0) files.PrintLine(static_cast<int>(TmpFile), text);

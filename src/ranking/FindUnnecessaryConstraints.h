@@ -22,7 +22,8 @@ bool FastRCD(const KestovState& state, long NumberOfForms, const Array1<long>& N
 
 // The same, honouring state.Data.APrioriRankingsTable: a constraint waits while a constraint
 // that dominates it a priori is unplaced.
-bool FastRCDWithAPrioriRankings(const KestovState& state, long NumberOfForms, const Array1<long>& NumberOfRivals,
-                                const Array2<long>& TestWinnerViolations, const Array3<long>& TestRivalViolations);
+bool FastRCDWithAPrioriRankings(const KestovState& state, long NumberOfForms,
+                                const Array1<long>& NumberOfRivals, const Array2<long>& TestWinnerViolations,
+                                const Array3<long>& TestRivalViolations);
 
 }  // namespace kestov

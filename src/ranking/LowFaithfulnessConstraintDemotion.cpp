@@ -25,9 +25,16 @@ struct LowFaithfulnessRun {
                        const Array2<std::string>& rival, const Array3<long>& rivalViolations,
                        long numberOfConstraints, const Array1<std::string>& abbrev,
                        const Array1<std::string>& constraintName)
-        : state(state_), files(state_.Files()), NumberOfForms(numberOfForms), InputForm(inputForm),
-          NumberOfRivals(numberOfRivals), WinnerViolations(winnerViolations), Rival(rival),
-          RivalViolations(rivalViolations), NumberOfConstraints(numberOfConstraints), Abbrev(abbrev),
+        : state(state_),
+          files(state_.Files()),
+          NumberOfForms(numberOfForms),
+          InputForm(inputForm),
+          NumberOfRivals(numberOfRivals),
+          WinnerViolations(winnerViolations),
+          Rival(rival),
+          RivalViolations(rivalViolations),
+          NumberOfConstraints(numberOfConstraints),
+          Abbrev(abbrev),
           ConstraintName(constraintName) {}
 
     KestovState& state;
@@ -52,8 +59,12 @@ struct LowFaithfulnessRun {
 
     void Line(const std::string& text = {}) { files.PrintLine(log, text); }
     bool Unranked(long k) const { return Stratum(k) == 0; }
-    bool Winning(long f, long r, long k) const { return PrefersWinner(WinnerViolations(f, k), RivalViolations(f, r, k)); }
-    bool Losing(long f, long r, long k) const { return PrefersLoser(WinnerViolations(f, k), RivalViolations(f, r, k)); }
+    bool Winning(long f, long r, long k) const {
+        return PrefersWinner(WinnerViolations(f, k), RivalViolations(f, r, k));
+    }
+    bool Losing(long f, long r, long k) const {
+        return PrefersLoser(WinnerViolations(f, k), RivalViolations(f, r, k));
+    }
     bool Bounded(long f, long r) const {
         return WinnerBoundsRival(f, r, RivalViolations, WinnerViolations, NumberOfConstraints);
     }
@@ -132,8 +143,8 @@ struct LowFaithfulnessRun {
                     if (!Unexplained(f, r) || !Winning(f, r, m) || Bounded(f, r)) continue;
                     Active(m) = true;
                     someActive = true;
-                    Line("  " + Abbrev(m) + " is shown to be active by ruling out *[" + RivalText(f, r) + "] for /" +
-                         InputText(f) + "/.");
+                    Line("  " + Abbrev(m) + " is shown to be active by ruling out *[" + RivalText(f, r) +
+                         "] for /" + InputText(f) + "/.");
                     break;
                 }
         }
@@ -141,7 +152,8 @@ struct LowFaithfulnessRun {
             Line("  Only remaining rankable constraints are inactive Faithfulness constraints.  ");
             Line("  All of them join the current stratum:");
             for (long k = 1; k <= NumberOfConstraints; ++k)
-                if (Unranked(k) && Faithfulness(k) && !PrefersLoserFlag(k) && !Excluded(k)) Line("    " + Abbrev(k));
+                if (Unranked(k) && Faithfulness(k) && !PrefersLoserFlag(k) && !Excluded(k))
+                    Line("    " + Abbrev(k));
             return true;
         }
         bool written = false;
@@ -162,9 +174,11 @@ struct LowFaithfulnessRun {
         for (long h = 1; h <= NumberOfConstraints; ++h) {
             if (!Unranked(h) || Excluded(h) || !Active(h) || !Faithfulness(h)) continue;
             for (long o = 1; o <= NumberOfConstraints; ++o) {
-                if (o == h || !Unranked(o) || !Faithfulness(o) || Excluded(o) || !MoreSpecific(o, h)) continue;
+                if (o == h || !Unranked(o) || !Faithfulness(o) || Excluded(o) || !MoreSpecific(o, h))
+                    continue;
                 Excluded(h) = true;
-                Line("  " + Abbrev(h) + " is excluded from stratum because " + Abbrev(o) + " is more specific.");
+                Line("  " + Abbrev(h) + " is excluded from stratum because " + Abbrev(o) +
+                     " is more specific.");
                 written = true;
             }
         }
@@ -178,7 +192,8 @@ struct LowFaithfulnessRun {
             for (long r = 1; r <= NumberOfRivals(f); ++r) {
                 if (!Unexplained(f, r)) continue;
                 for (long u = 1; u <= NumberOfConstraints; ++u) {
-                    if (!Unranked(u) || Excluded(u) || !Winning(f, r, u) || !Faithfulness(u) || Bounded(f, r)) continue;
+                    if (!Unranked(u) || Excluded(u) || !Winning(f, r, u) || !Faithfulness(u) || Bounded(f, r))
+                        continue;
                     std::vector<long> helpers;
                     for (long w = 1; w <= NumberOfConstraints; ++w) {
                         if (w == u || !Winning(f, r, w)) continue;
@@ -188,7 +203,8 @@ struct LowFaithfulnessRun {
                     const long j = static_cast<long>(helpers.size());
                     if (j >= HelperCount(u)) continue;
                     HelperCount(u) = j;
-                    const std::string basis = ", based on /" + InputText(f) + "/ -/-> *[" + RivalText(f, r) + "].";
+                    const std::string basis =
+                        ", based on /" + InputText(f) + "/ -/-> *[" + RivalText(f, r) + "].";
                     std::string line = "  " + Abbrev(u) + " is assigned " + Digits(j) + " helper";
                     if (j == 1)
                         line += basis + "  The helper is:";
@@ -210,8 +226,8 @@ struct LowFaithfulnessRun {
             Line("  Lowest number of helpers:  " + PrintForm(static_cast<double>(e)));
         for (long t = 1; t <= NumberOfConstraints; ++t)
             if (Unranked(t) && !Excluded(t) && HelperCount(t) == e)
-                Line("  Constraint " + Abbrev(t) + " joins the current stratum, having " + Digits(HelperCount(t)) +
-                     " helpers.");
+                Line("  Constraint " + Abbrev(t) + " joins the current stratum, having " +
+                     Digits(HelperCount(t)) + " helpers.");
         for (long t = 1; t <= NumberOfConstraints; ++t)
             if (Unranked(t) && !Excluded(t) && HelperCount(t) > e) {
                 Excluded(t) = true;
@@ -238,8 +254,8 @@ struct LowFaithfulnessRun {
             state.UI().SetMenuChecked("mnuConstrainAlgorithmsByAPrioriRankings", false);
         }
         useAPriori = state.Options.mnuConstrainAlgorithmsByAPrioriRankings;
-        MoreSpecific = FindSpecificityRelations(NumberOfForms, WinnerViolations, NumberOfRivals, RivalViolations,
-                                                NumberOfConstraints);
+        MoreSpecific = FindSpecificityRelations(NumberOfForms, WinnerViolations, NumberOfRivals,
+                                                RivalViolations, NumberOfConstraints);
         log = OpenRankingLog(state, TitleLine);
         try {
             return RankStrata();
@@ -251,7 +267,8 @@ struct LowFaithfulnessRun {
     }
 
     std::string RankStrata() {
-        for (long k = 1; k <= NumberOfConstraints; ++k) Faithfulness(k) = FaithfulnessConstraint(ConstraintName(k));
+        for (long k = 1; k <= NumberOfConstraints; ++k)
+            Faithfulness(k) = FaithfulnessConstraint(ConstraintName(k));
         for (long s = 1;; ++s) {
             PrintStratumHeading(files, log, s);
             for (long k = 1; k <= NumberOfConstraints; ++k) {
@@ -303,8 +320,8 @@ struct LowFaithfulnessRun {
 
 }  // namespace
 
-bool WinnerBoundsRival(long f, long r, const Array3<long>& RivalViolations, const Array2<long>& WinnerViolations,
-                       long NumberOfConstraints) {
+bool WinnerBoundsRival(long f, long r, const Array3<long>& RivalViolations,
+                       const Array2<long>& WinnerViolations, long NumberOfConstraints) {
     for (long k = 1; k <= NumberOfConstraints; ++k)
         if (RivalViolations(f, r, k) < WinnerViolations(f, k)) return false;
     return true;
@@ -343,14 +360,11 @@ Array2<bool> FindSpecificityRelations(long NumberOfForms, const Array2<long>& Wi
     return MoreSpecific;
 }
 
-std::string RankByLowFaithfulnessConstraintDemotion(KestovState& state, long NumberOfForms,
-                                                    const Array1<std::string>& InputForm,
-                                                    const Array1<long>& NumberOfRivals,
-                                                    const Array2<long>& WinnerViolations,
-                                                    const Array2<std::string>& Rival,
-                                                    const Array3<long>& RivalViolations, long NumberOfConstraints,
-                                                    const Array1<std::string>& Abbrev,
-                                                    const Array1<std::string>& ConstraintName) {
+std::string RankByLowFaithfulnessConstraintDemotion(
+    KestovState& state, long NumberOfForms, const Array1<std::string>& InputForm,
+    const Array1<long>& NumberOfRivals, const Array2<long>& WinnerViolations,
+    const Array2<std::string>& Rival, const Array3<long>& RivalViolations, long NumberOfConstraints,
+    const Array1<std::string>& Abbrev, const Array1<std::string>& ConstraintName) {
     LowFaithfulnessRun run(state, NumberOfForms, InputForm, NumberOfRivals, WinnerViolations, Rival,
                            RivalViolations, NumberOfConstraints, Abbrev, ConstraintName);
     return run.Run();

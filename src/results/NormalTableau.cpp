@@ -178,7 +178,8 @@ std::string PlainTranscription(const KestovState& state, const std::string& text
     // A generated-proportion label after the transcription keeps its digits.
     if (state.CandidateNamesCarryLabels && !text.empty() && text.back() == ')') {
         size_t label = text.rfind(" (");
-        if (label != std::string::npos) return IPAToPlainText(state, text.substr(0, label)) + text.substr(label);
+        if (label != std::string::npos)
+            return IPAToPlainText(state, text.substr(0, label)) + text.substr(label);
     }
     return IPAToPlainText(state, text);
 }

@@ -11,7 +11,6 @@ namespace kestov {
 
 namespace {
 
-
 bool IsBlankAfterTrimming(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }

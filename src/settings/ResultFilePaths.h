@@ -18,8 +18,8 @@ std::string HTMLOutputName(const CurrentFile& file);     // "ResultsFor" + FileN
 std::string DraftOutputPath(const CurrentFile& file);
 std::string QualityOutputPath(const CurrentFile& file);
 std::string HTMLOutputPath(const CurrentFile& file);
-std::string RankingLogPath(const CurrentFile& file);     // "HowIRanked" + FileName + ".txt"
-std::string FullHistoryPath(const CurrentFile& file);    // FileName + "FullHistory.xls"
+std::string RankingLogPath(const CurrentFile& file);   // "HowIRanked" + FileName + ".txt"
+std::string FullHistoryPath(const CurrentFile& file);  // FileName + "FullHistory.xls"
 
 // Deletes the draft output file, the Hasse source file and the ".sav" file of the current file from
 // its output folder, in that order; a failure stops it silently.

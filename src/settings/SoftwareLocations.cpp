@@ -42,8 +42,9 @@ void ReadSoftwareLocations(KestovState& state) {
         files.OpenForInput(f, programFolder + SoftwareLocationsFileName);
     } catch (const RunTimeError& error) {
         if (error.Number() == ErrorNumber::FileNotFound || error.Number() == ErrorNumber::PathNotFound) {
-            state.UI().MsgBox(std::string("I can't find the file") + "\n\n" + programFolder + SoftwareLocationsFileName +
-                                  "." + "\n\n" + "Make sure your installation of Kestov has this file, then restart.",
+            state.UI().MsgBox(std::string("I can't find the file") + "\n\n" + programFolder +
+                                  SoftwareLocationsFileName + "." + "\n\n" +
+                                  "Make sure your installation of Kestov has this file, then restart.",
                               MsgBoxButtons::OK, MsgBoxIcon::Critical);
             state.UI().EndProgram();
         }

@@ -191,13 +191,14 @@ void ApplyCheckBoxRow(KestovState& state, const std::string& line, const char* n
     if (std::optional<bool> on = YesNoValue(line)) SetCheckBox(state, name, value, *on);
 }
 
-void ApplyMenuMarkRow(KestovState& state, const std::string& line, const char* name, bool MainWindowOptions::*value) {
+void ApplyMenuMarkRow(KestovState& state, const std::string& line, const char* name,
+                      bool MainWindowOptions::*value) {
     if (std::optional<bool> on = YesNoValue(line)) SetMenuMark(state, name, value, *on);
 }
 
 // The factorial typology side-file marks also show or hide their view item and the separator.
-void ApplySideFileRow(KestovState& state, const std::string& line, const char* name, bool MainWindowOptions::*value,
-                      const char* viewItem) {
+void ApplySideFileRow(KestovState& state, const std::string& line, const char* name,
+                      bool MainWindowOptions::*value, const char* viewItem) {
     std::optional<bool> on = YesNoValue(line);
     if (!on) return;
     SetMenuMark(state, name, value, *on);
@@ -245,7 +246,8 @@ void ApplyRow(KestovState& state, FileChannels& files, int f, Row row) {
             return;
         }
         case DiagnosticTableaux:
-            ApplyCheckBoxRow(state, files.LineInput(f), "chkDiagnosticTableaux", &MainWindowOptions::chkDiagnosticTableaux);
+            ApplyCheckBoxRow(state, files.LineInput(f), "chkDiagnosticTableaux",
+                             &MainWindowOptions::chkDiagnosticTableaux);
             return;
         case ArguerOn:
             ApplyCheckBoxRow(state, files.LineInput(f), "chkArguerOn", &MainWindowOptions::chkArguerOn);
@@ -255,17 +257,20 @@ void ApplyRow(KestovState& state, FileChannels& files, int f, Row row) {
                              &MainWindowOptions::chkMostInformativeBasis);
             return;
         case DetailedArguments:
-            ApplyCheckBoxRow(state, files.LineInput(f), "chkDetailedArguments", &MainWindowOptions::chkDetailedArguments);
+            ApplyCheckBoxRow(state, files.LineInput(f), "chkDetailedArguments",
+                             &MainWindowOptions::chkDetailedArguments);
             return;
         case MiniTableaux:
-            ApplyCheckBoxRow(state, files.LineInput(f), "chkMiniTableaux", &MainWindowOptions::chkMiniTableaux);
+            ApplyCheckBoxRow(state, files.LineInput(f), "chkMiniTableaux",
+                             &MainWindowOptions::chkMiniTableaux);
             return;
         case IncludeRankingInFTResults:
             ApplyMenuMarkRow(state, files.LineInput(f), "mnuIncludeRankingInFTResults",
                              &MainWindowOptions::mnuIncludeRankingInFTResults);
             return;
         case IncludeTableaux:
-            ApplyMenuMarkRow(state, files.LineInput(f), "mnuIncludeTableaux", &MainWindowOptions::mnuIncludeTableaux);
+            ApplyMenuMarkRow(state, files.LineInput(f), "mnuIncludeTableaux",
+                             &MainWindowOptions::mnuIncludeTableaux);
             return;
         case SwitchAxes: {
             const std::string value = Normalized(files.LineInput(f));
@@ -309,14 +314,16 @@ void ApplyRow(KestovState& state, FileChannels& files, int f, Row row) {
             return;
         }
         case DeleteTmpFiles:
-            ApplyMenuMarkRow(state, files.LineInput(f), "mnuDeleteTmpFiles", &MainWindowOptions::mnuDeleteTmpFiles);
+            ApplyMenuMarkRow(state, files.LineInput(f), "mnuDeleteTmpFiles",
+                             &MainWindowOptions::mnuDeleteTmpFiles);
             return;
         case FTSumFile:
             ApplySideFileRow(state, files.LineInput(f), "mnuFTSumFile", &MainWindowOptions::mnuFTSumFile,
                              "mnuViewCompactFactorialTypologySummaryFile");
             return;
         case CompactFTFile:
-            ApplySideFileRow(state, files.LineInput(f), "mnuCompactFTFile", &MainWindowOptions::mnuCompactFTFile,
+            ApplySideFileRow(state, files.LineInput(f), "mnuCompactFTFile",
+                             &MainWindowOptions::mnuCompactFTFile,
                              "mnuViewCompactFileCollapsingNeutralizedOutputs");
             return;
         case SmallCaps: {
@@ -330,18 +337,36 @@ void ApplyRow(KestovState& state, FileChannels& files, int f, Row row) {
         case NumberOfCycles:
             ApplyLongRow(files.InputItem(f), s.NumberOfCycles);
             return;
-        case InitialPlasticity: s.InitialPlasticity = NumberItem(files.InputItem(f)); return;
-        case FinalPlasticity: s.FinalPlasticity = NumberItem(files.InputItem(f)); return;
+        case InitialPlasticity:
+            s.InitialPlasticity = NumberItem(files.InputItem(f));
+            return;
+        case FinalPlasticity:
+            s.FinalPlasticity = NumberItem(files.InputItem(f));
+            return;
         case CyclesToTest:
             ApplyLongRow(files.InputItem(f), s.CyclesToTest);
             return;
-        case IncludeTableauxInGLAOutput: ApplyLearnerSwitch(files.InputItem(f), s.IncludeTableauxInGLAOutput); return;
-        case ExactProportions: ApplyLearnerSwitch(files.InputItem(f), s.ExactProportions); return;
-        case UseMagriUpdateRule: ApplyLearnerSwitch(files.InputItem(f), s.UseMagriUpdateRule); return;
-        case LateNoise: ApplyLearnerSwitch(files.InputItem(f), s.LateNoise); return;
-        case NegativeWeightsOK: ApplyLearnerSwitch(files.InputItem(f), s.NegativeWeightsOK); return;
-        case NoiseAppliesToTableauCells: ApplyLearnerSwitch(files.InputItem(f), s.NoiseAppliesToTableauCells); return;
-        case NoiseForZeroCells: ApplyLearnerSwitch(files.InputItem(f), s.NoiseForZeroCells); return;
+        case IncludeTableauxInGLAOutput:
+            ApplyLearnerSwitch(files.InputItem(f), s.IncludeTableauxInGLAOutput);
+            return;
+        case ExactProportions:
+            ApplyLearnerSwitch(files.InputItem(f), s.ExactProportions);
+            return;
+        case UseMagriUpdateRule:
+            ApplyLearnerSwitch(files.InputItem(f), s.UseMagriUpdateRule);
+            return;
+        case LateNoise:
+            ApplyLearnerSwitch(files.InputItem(f), s.LateNoise);
+            return;
+        case NegativeWeightsOK:
+            ApplyLearnerSwitch(files.InputItem(f), s.NegativeWeightsOK);
+            return;
+        case NoiseAppliesToTableauCells:
+            ApplyLearnerSwitch(files.InputItem(f), s.NoiseAppliesToTableauCells);
+            return;
+        case NoiseForZeroCells:
+            ApplyLearnerSwitch(files.InputItem(f), s.NoiseForZeroCells);
+            return;
         case NoiseIsAddedAfterMultiplication:
             ApplyLearnerSwitch(files.InputItem(f), s.NoiseIsAddedAfterMultiplication);
             return;
@@ -364,20 +389,23 @@ void ApplyRow(KestovState& state, FileChannels& files, int f, Row row) {
             return;
         }
         case NoRow:
-        case RowCount: return;
+        case RowCount:
+            return;
     }
 }
 
 std::string R1Text() {
     return std::string("Caution:  a file, KestovRememberUserChoices.txt, that normally comes with Kestov ") +
-           "is missing from your Kestov installation.  Kestov will attempt to proceed without this file." + "\n\n" +
-           "If you have trouble, it may be necessary to reinstall the program." +
-           "When you click OK, Kestov will continue on this provisional basis.  Try selecting File, Open, in order "
+           "is missing from your Kestov installation.  Kestov will attempt to proceed without this file." +
+           "\n\n" + "If you have trouble, it may be necessary to reinstall the program." +
+           "When you click OK, Kestov will continue on this provisional basis.  Try selecting File, Open, in "
+           "order "
            "to proceed.";
 }
 
 const char* const R2Text =
-    "I can't find the file KestovRememberUserChoices.txt.  Make sure your installation of Kestov has this file, "
+    "I can't find the file KestovRememberUserChoices.txt.  Make sure your installation of Kestov has this "
+    "file, "
     "then click OK to continue.";
 
 std::string R3Text(const KestovState& state) {
@@ -387,20 +415,23 @@ std::string R3Text(const KestovState& state) {
 
 std::string S1Text(const KestovState& state) {
     return "Error.  I conjecture that the file " + WorkingFolderFile(state, UserChoicesFileName) +
-           " is already open (i.e. with some othe program).  Please close KestovRememberUserChoices.txt, then run "
+           " is already open (i.e. with some othe program).  Please close KestovRememberUserChoices.txt, "
+           "then run "
            "Kestov again.";
 }
 
 std::string S2Text(const KestovState& state) {
     return "Sorry, I can't save your previous settings.  Please contact " + state.SupportContact +
-           ", including a copy of your input file and specifying error #40822.  Kestov will resume without saving "
+           ", including a copy of your input file and specifying error #40822.  Kestov will resume without "
+           "saving "
            "your settings.";
 }
 
 const char* const D1Text = "Are you sure you want to restore default settings?";
 
 const char* const D2Text =
-    "I was unable to restore the default settings.  Try going into the Kestov folder and copying the contents of "
+    "I was unable to restore the default settings.  Try going into the Kestov folder and copying the "
+    "contents of "
     "DefaultSettings.ini into KestovRememberUserChoices.txt.  Sorry for the inconvenience.";
 
 // Runs one step of the reading. A missing file asks the user to put it back and tries the step
@@ -413,7 +444,8 @@ bool ReadingStep(KestovState& state, const std::function<void()>& step) {
             return true;
         } catch (const RunTimeError& error) {
             if (error.Number() == ErrorNumber::FileNotFound) {
-                if (state.UI().MsgBox(R2Text, MsgBoxButtons::OKCancel, MsgBoxIcon::Exclamation) == MsgBoxResult::OK)
+                if (state.UI().MsgBox(R2Text, MsgBoxButtons::OKCancel, MsgBoxIcon::Exclamation) ==
+                    MsgBoxResult::OK)
                     continue;
                 return false;
             }
@@ -492,12 +524,14 @@ void WriteUserChoicesFile(KestovState& state) {
         pair(InitialPlasticity, PrintForm(s.InitialPlasticity));
         pair(FinalPlasticity, PrintForm(s.FinalPlasticity));
         pair(CyclesToTest, PrintForm(static_cast<double>(s.CyclesToTest)));
-        PrintAUserChoiceFileEntry(files, f, KeyLine[IncludeTableauxInGLAOutput], s.IncludeTableauxInGLAOutput);
+        PrintAUserChoiceFileEntry(files, f, KeyLine[IncludeTableauxInGLAOutput],
+                                  s.IncludeTableauxInGLAOutput);
         PrintAUserChoiceFileEntry(files, f, KeyLine[ExactProportions], s.ExactProportions);
         PrintAUserChoiceFileEntry(files, f, KeyLine[UseMagriUpdateRule], s.UseMagriUpdateRule);
         PrintAUserChoiceFileEntry(files, f, KeyLine[LateNoise], s.LateNoise);
         PrintAUserChoiceFileEntry(files, f, KeyLine[NegativeWeightsOK], s.NegativeWeightsOK);
-        PrintAUserChoiceFileEntry(files, f, KeyLine[NoiseAppliesToTableauCells], s.NoiseAppliesToTableauCells);
+        PrintAUserChoiceFileEntry(files, f, KeyLine[NoiseAppliesToTableauCells],
+                                  s.NoiseAppliesToTableauCells);
         PrintAUserChoiceFileEntry(files, f, KeyLine[NoiseForZeroCells], s.NoiseForZeroCells);
         PrintAUserChoiceFileEntry(files, f, KeyLine[NoiseIsAddedAfterMultiplication],
                                   s.NoiseIsAddedAfterMultiplication);
@@ -518,7 +552,8 @@ std::string UserChoicesFilePath(KestovState& state) {
     return WorkingFolderFile(state, UserChoicesFileName);
 }
 
-void PrintAUserChoiceFileEntry(FileChannels& files, int fileNumber, const std::string& myLabel, bool myValue) {
+void PrintAUserChoiceFileEntry(FileChannels& files, int fileNumber, const std::string& myLabel,
+                               bool myValue) {
     files.PrintLine(fileNumber, myLabel);
     files.PrintLine(fileNumber, YesOrNo(myValue));
 }
@@ -590,7 +625,8 @@ void SaveUserChoices(KestovState& state) {
 }
 
 bool RestoreDefaultSettings(KestovState& state) {
-    if (state.UI().MsgBox(D1Text, MsgBoxButtons::YesNo, MsgBoxIcon::Exclamation) != MsgBoxResult::Yes) return false;
+    if (state.UI().MsgBox(D1Text, MsgBoxButtons::YesNo, MsgBoxIcon::Exclamation) != MsgBoxResult::Yes)
+        return false;
     try {
         CopyFileReplacing(ProgramFolder() + DefaultSettingsFileName, UserChoicesFilePath(state));
     } catch (const std::exception&) {

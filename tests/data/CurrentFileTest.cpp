@@ -1,8 +1,7 @@
 // Taking a new current file, the output folder, the rival maximum and the Faithfulness test.
-#include "data/CurrentFile.h"
-
 #include <gtest/gtest.h>
 
+#include "data/CurrentFile.h"
 #include "platform/FileChannels.h"
 #include "support/TestState.h"
 
@@ -56,7 +55,8 @@ TEST(CreateAFolderForOutputFiles, MakesTheFolderAndIgnoresOneThatExists) {
 }
 
 TEST(FaithfulnessConstraint, TellsByTheFirstLetters) {
-    for (const char* name : {"Ident(voice)", "IDENT-IO", "Id(nasal)", "Max", "DEP-IO", "*Map", "Faith", "F:Nasal"})
+    for (const char* name :
+         {"Ident(voice)", "IDENT-IO", "Id(nasal)", "Max", "DEP-IO", "*Map", "Faith", "F:Nasal"})
         EXPECT_TRUE(FaithfulnessConstraint(name)) << name;
     for (const char* name : {"f:Nasal", "*NC", "NoCoda", "", "id", "M"})
         EXPECT_FALSE(FaithfulnessConstraint(name)) << name;

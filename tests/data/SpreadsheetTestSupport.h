@@ -32,7 +32,7 @@ struct FakeWorkbook {
     // Failures to play.
     bool FailToOpen = false;
     bool ProgramMissing = false;  // opening finds no spreadsheet program
-    long FailAtRow = 0;  // reading a cell of this row throws
+    long FailAtRow = 0;           // reading a cell of this row throws
 
     // Fills rows from `firstRow` on, columns from A.
     void SetRows(long firstRow, std::initializer_list<std::vector<std::string>> rows) {

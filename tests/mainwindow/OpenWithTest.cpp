@@ -19,10 +19,10 @@ namespace {
 
 // A launcher whose program ends after a number of polls with a given exit code, or never.
 class FakeLauncher : public Launcher {
-public:
-    int PollsBeforeEnd = 0;      // -1: the program keeps running
+  public:
+    int PollsBeforeEnd = 0;  // -1: the program keeps running
     ProcessEnd End;
-    int StartErrno = 0;          // non-zero: the start fails so
+    int StartErrno = 0;  // non-zero: the start fails so
     bool ThrowOnStart = false;
 
     std::string Program;

@@ -48,17 +48,20 @@ TEST(RecentFiles, FullListTakesANewFileAtTheHeadAndDropsTheSixth) {
     f.WriteList({"/d/A.txt", "/d/B.txt", "/d/C.txt", "/d/D.txt", "/d/E.txt", "/d/F.txt"});
     f.MakeCurrent("/d/G.txt");
     f.RefreshWithCurrentFile();
-    EXPECT_EQ(ReadBytes(f.ListFile()), f.ListBytes({"/d/G.txt", "/d/A.txt", "/d/B.txt", "/d/C.txt", "/d/D.txt", "/d/E.txt"}));
+    EXPECT_EQ(ReadBytes(f.ListFile()),
+              f.ListBytes({"/d/G.txt", "/d/A.txt", "/d/B.txt", "/d/C.txt", "/d/D.txt", "/d/E.txt"}));
 
     // A listed file moves to the head; the others keep their order.
     f.MakeCurrent("/d/D.txt");
     f.RefreshWithCurrentFile();
-    EXPECT_EQ(ReadBytes(f.ListFile()), f.ListBytes({"/d/D.txt", "/d/G.txt", "/d/A.txt", "/d/B.txt", "/d/C.txt", "/d/E.txt"}));
+    EXPECT_EQ(ReadBytes(f.ListFile()),
+              f.ListBytes({"/d/D.txt", "/d/G.txt", "/d/A.txt", "/d/B.txt", "/d/C.txt", "/d/E.txt"}));
 }
 
 TEST(RecentFiles, FullListAndNoCurrentFileLeavesTheListAsItIs) {
     RecentFixture f;
-    const std::vector<std::string> six = {"/d/A.txt", "/d/B.txt", "/d/C.txt", "/d/D.txt", "/d/E.txt", "/d/F.txt"};
+    const std::vector<std::string> six = {"/d/A.txt", "/d/B.txt", "/d/C.txt",
+                                          "/d/D.txt", "/d/E.txt", "/d/F.txt"};
     f.WriteList(six);
     f.RefreshWithCurrentFile();
     EXPECT_EQ(ReadBytes(f.ListFile()), f.ListBytes(six));
@@ -83,9 +86,12 @@ TEST(RecentFiles, MenuItemsShowTheirDigitAndTheEntryOrNothing) {
     f.WriteList({"/data/Ilokano.txt"});
     UpdateOpenRecentMenu(f.T.State);
     const std::vector<std::string> expected = {
-        "SetCaption mnuOpenRecent1 &1 /data/Ilokano.txt", "SetCaption mnuOpenRecent2 ",
-        "SetCaption mnuOpenRecent3 ",                     "SetCaption mnuOpenRecent4 ",
-        "SetCaption mnuOpenRecent5 ",                     "SetCaption mnuOpenRecent6 ",
+        "SetCaption mnuOpenRecent1 &1 /data/Ilokano.txt",
+        "SetCaption mnuOpenRecent2 ",
+        "SetCaption mnuOpenRecent3 ",
+        "SetCaption mnuOpenRecent4 ",
+        "SetCaption mnuOpenRecent5 ",
+        "SetCaption mnuOpenRecent6 ",
     };
     EXPECT_EQ(f.T.UI.Events, expected);
 }

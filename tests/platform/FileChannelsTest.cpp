@@ -73,8 +73,10 @@ TEST(FileChannels, RefusesToReopenAFileThatIsOpenForOutput) {
     FileChannels files;
     files.OpenForOutput(1, folder.Path() + "r.txt");
     files.PrintLine(1, "kept");
-    EXPECT_EQ(ErrorOf([&] { files.OpenForOutput(2, folder.Path() + "r.txt"); }), ErrorNumber::PermissionDenied);
-    EXPECT_EQ(ErrorOf([&] { files.OpenForInput(2, folder.Path() + "./r.txt"); }), ErrorNumber::PermissionDenied);
+    EXPECT_EQ(ErrorOf([&] { files.OpenForOutput(2, folder.Path() + "r.txt"); }),
+              ErrorNumber::PermissionDenied);
+    EXPECT_EQ(ErrorOf([&] { files.OpenForInput(2, folder.Path() + "./r.txt"); }),
+              ErrorNumber::PermissionDenied);
     files.Close(1);
     EXPECT_EQ(ReadBytes(folder.Path() + "r.txt"), "kept\r\n");
 }
@@ -82,8 +84,10 @@ TEST(FileChannels, RefusesToReopenAFileThatIsOpenForOutput) {
 TEST(FileChannels, MapsFailuresToErrorNumbers) {
     TemporaryFolder folder;
     FileChannels files;
-    EXPECT_EQ(ErrorOf([&] { files.OpenForInput(1, folder.Path() + "missing.txt"); }), ErrorNumber::FileNotFound);
-    EXPECT_EQ(ErrorOf([&] { files.OpenForOutput(1, folder.Path() + "no/such/x.txt"); }), ErrorNumber::PathNotFound);
+    EXPECT_EQ(ErrorOf([&] { files.OpenForInput(1, folder.Path() + "missing.txt"); }),
+              ErrorNumber::FileNotFound);
+    EXPECT_EQ(ErrorOf([&] { files.OpenForOutput(1, folder.Path() + "no/such/x.txt"); }),
+              ErrorNumber::PathNotFound);
     EXPECT_EQ(ErrorOf([&] { files.OpenForOutput(1, folder.Path()); }), ErrorNumber::PathFileAccessError);
     EXPECT_EQ(ErrorOf([&] { files.PrintLine(9, "x"); }), ErrorNumber::BadFileNumber);
     EXPECT_EQ(ErrorOf([&] { MakeFolder(folder.Path()); }), ErrorNumber::PathFileAccessError);

@@ -1,9 +1,9 @@
 // The print form of numbers and the reading of decimal numbers.
-#include "platform/NumberFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
+
+#include "platform/NumberFormat.h"
 
 namespace kestov {
 namespace {
@@ -14,9 +14,16 @@ TEST(NumberFormat, PrintFormTable) {
         const char* print;
         const char* bare;
     } cases[] = {
-        {5, " 5 ", "5"},       {0.25, " .25 ", ".25"}, {-3, "-3 ", "-3"},       {0, " 0 ", "0"},
-        {-0.5, "-.5 ", "-.5"}, {1234567, " 1234567 ", "1234567"},           {0.1 + 0.2, " .3 ", ".3"},
-        {1e-5, " 1E-05 ", "1E-05"}, {0.0001, " .0001 ", ".0001"},           {1e15, " 1E+15 ", "1E+15"},
+        {5, " 5 ", "5"},
+        {0.25, " .25 ", ".25"},
+        {-3, "-3 ", "-3"},
+        {0, " 0 ", "0"},
+        {-0.5, "-.5 ", "-.5"},
+        {1234567, " 1234567 ", "1234567"},
+        {0.1 + 0.2, " .3 ", ".3"},
+        {1e-5, " 1E-05 ", "1E-05"},
+        {0.0001, " .0001 ", ".0001"},
+        {1e15, " 1E+15 ", "1E+15"},
         {2.5, " 2.5 ", "2.5"},
     };
     for (const Case& c : cases) {
@@ -30,8 +37,8 @@ TEST(NumberFormat, ValReadsALeadingNumber) {
     struct Case {
         const char* text;
         double value;
-    } cases[] = {{"5", 5}, {"0.5", 0.5}, {"7 tokens", 7}, {"", 0}, {"x", 0}, {"  -2.5", -2.5}, {".25", 0.25},
-                 {"3e2", 300}, {"inf", 0}, {"nan", 0}, {"-inf", 0}};
+    } cases[] = {{"5", 5},      {"0.5", 0.5}, {"7 tokens", 7}, {"", 0},    {"x", 0},   {"  -2.5", -2.5},
+                 {".25", 0.25}, {"3e2", 300}, {"inf", 0},      {"nan", 0}, {"-inf", 0}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
 }
 

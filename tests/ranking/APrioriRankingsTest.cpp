@@ -225,12 +225,14 @@ TEST_F(APrioriTest, EachDefectOfTheFileIsNamedAndNothingOfItStaysInForce) {
              fix},
         {"a wrong row label after a mark on the diagonal: labels are checked first",
          {"\tA\tB\tC", "A\t1\t\t", "B\t\t\t", "X\t\t\t"},
-         "Sorry, I can't do a priori rankings.  In your a priori rankings file, CodaAPriori.txt, row  4, you have the "
+         "Sorry, I can't do a priori rankings.  In your a priori rankings file, CodaAPriori.txt, row  4, you "
+         "have the "
          "constraint name X, but in the input file Coda.txt, the constraint that appears in this order is C" +
              rowTail},
         {"a mark on the diagonal after two constraints over each other: self-domination is checked first",
          {"\tA\tB\tC", "A\t\t1\t", "B\t1\t\t", "C\t\t\t1"},
-         "Error:  your a priori rankings table, CodaAPriori.txt, posits a constraint, C, that a priori dominates "
+         "Error:  your a priori rankings table, CodaAPriori.txt, posits a constraint, C, that a priori "
+         "dominates "
          "itself. " +
              fix},
         {"fewer rows than constraints",

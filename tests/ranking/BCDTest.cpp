@@ -16,24 +16,26 @@ namespace {
 
 const std::string TieCautionText =
     "Caution:  The BCD algorithm has selected arbitrarily among tied Faithfulness constraint subsets.\n\n"
-    "You may wish to try changing the order of the Faithfulness constraints in the input file, to see whether this "
+    "You may wish to try changing the order of the Faithfulness constraints in the input file, to see "
+    "whether this "
     "results in a different ranking.\n\n"
     "For diagnosis, click OK, then select Show How Ranking Was Done from the View menu.";
 
 class BCDTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { T.UseFile("Bcd.txt"); }
 
     std::string Rank(const TestDataSet& t) {
         FillDataSet(T.State.Data, t);
         const DataSet& d = T.State.Data;
         return RankByBiasedConstraintDemotion(T.State, d.NumberOfForms, d.NumberOfRivals, d.WinnerViolations,
-                                              d.RivalViolations, d.NumberOfConstraints, d.Abbrev, d.ConstraintName);
+                                              d.RivalViolations, d.NumberOfConstraints, d.Abbrev,
+                                              d.ConstraintName);
     }
     std::string Log() { return ReadBytes(RankingLogPath(T.State)); }
     std::vector<std::string> Head() {
-        return {"******Application of Biased Constraint Demotion******", "", "Input file:  " + T.Folder.Path() + "Bcd.txt",
-                ""};
+        return {"******Application of Biased Constraint Demotion******", "",
+                "Input file:  " + T.Folder.Path() + "Bcd.txt", ""};
     }
     static std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
         a.insert(a.end(), b.begin(), b.end());
@@ -61,119 +63,156 @@ TEST_F(BCDTest, SubsetThatFreesACascadeOfMarkednessConstraintsWins) {
     EXPECT_EQ(Rank(Cascade()), "True\t5\t1\t2\t3\t4\t5");
     EXPECT_TRUE(T.UI.Boxes.empty());
     const std::string soFar = "Results so far:";
-    EXPECT_EQ(Log(), FileLines(Join(Head(), {
-        "", "******Now doing Stratum #1******", "",
-        "Faithfulness Delay:",
-        "  No rankable markedness constraints are available for this stratum.",
-        "",
-        "Avoid The Inactive:",
-        "  Here are the active, as-yet-unranked Faithfulness constraints available for this stratum:",
-        "  Max",
-        "  Dep",
-        "",
-        "Smallest Effective Faithfulness Sets",
-        "  Evaluating subsets of increasing size:",
-        "    Subset size = 1",
-        "    Subset under consideration:  Max",
-        "        Markedness constraint freed up:  NoCoda",
-        "        Markedness constraint freed up:  *VC",
-        "      Number of markedness constraints freed up:  2",
-        "      This subset is an improvement.",
-        "    Subset under consideration:  Dep",
-        "      Number of markedness constraints freed up:  0",
-        "",
-        "  Faithfulness constraint Max joins stratum #1 as member of best subset.",
-        "", soFar, "",
-        "  Stratum 1 (newly ranked):    Max",
-        "",
-        "  Markedness constraints still unranked:", "    NoCoda", "    *VC",
-        "  Faithfulness constraints still unranked:", "    Dep", "    Ident",
-        "", "******Now doing Stratum #2******", "",
-        "Faithfulness Delay:",
-        "  Markedness constraint NoCoda prefers no losers, joins stratum #2.",
-        "  Faithfulness constraints are excluded from stratum.",
-        "", soFar, "",
-        "  Stratum 1 (already ranked):  Max",
-        "  Stratum 2 (newly ranked):    NoCoda",
-        "",
-        "  Markedness constraints still unranked:", "    *VC",
-        "  Faithfulness constraints still unranked:", "    Dep", "    Ident",
-        "", "******Now doing Stratum #3******", "",
-        "Faithfulness Delay:",
-        "  Markedness constraint *VC prefers no losers, joins stratum #3.",
-        "  Faithfulness constraints are excluded from stratum.",
-        "", soFar, "",
-        "  Stratum 1 (already ranked):  Max",
-        "  Stratum 2 (already ranked):  NoCoda",
-        "  Stratum 3 (newly ranked):    *VC",
-        "",
-        "  Markedness constraints still unranked:", "    (none)",
-        "  Faithfulness constraints still unranked:", "    Dep", "    Ident",
-        "", "******Now doing Stratum #4******", "",
-        "Faithfulness Delay:",
-        "  No rankable markedness constraints are available for this stratum.",
-        "",
-        "Avoid The Inactive:",
-        "  Here are the active, as-yet-unranked Faithfulness constraints available for this stratum:",
-        "  Dep",
-        "",
-        "Smallest Effective Faithfulness Sets",
-        "  Evaluating subsets of increasing size:",
-        "    Subset size = 1",
-        "    Subset under consideration:  Dep",
-        "      Number of markedness constraints freed up:  0",
-        "  No subset released any markedness constraints.",
-        "",
-        "  Faithfulness constraint Dep joins stratum #4 as member of best subset.",
-        "", soFar, "",
-        "  Stratum 1 (already ranked):  Max",
-        "  Stratum 2 (already ranked):  NoCoda",
-        "  Stratum 3 (already ranked):  *VC",
-        "  Stratum 4 (newly ranked):    Dep",
-        "",
-        "  Markedness constraints still unranked:", "    (none)",
-        "  Faithfulness constraints still unranked:", "    Ident",
-        "", "******Now doing Stratum #5******", "",
-        "Faithfulness Delay:",
-        "  No rankable markedness constraints are available for this stratum.",
-        "",
-        "  No active Faithfulness constraints are available for this stratum.",
-        "Faithfulness constraint Ident joins stratum #5 by default.",
-        "", soFar, "",
-        "  Stratum 1 (already ranked):  Max",
-        "  Stratum 2 (already ranked):  NoCoda",
-        "  Stratum 3 (already ranked):  *VC",
-        "  Stratum 4 (already ranked):  Dep",
-        "  Stratum 5 (newly ranked):    Ident",
-        "",
-        "  Markedness constraints still unranked:", "    (none)",
-        "  Faithfulness constraints still unranked:", "    (none)",
-        "", "Ranking is complete and yields successful grammar."})));
+    EXPECT_EQ(
+        Log(),
+        FileLines(Join(
+            Head(),
+            {"",
+             "******Now doing Stratum #1******",
+             "",
+             "Faithfulness Delay:",
+             "  No rankable markedness constraints are available for this stratum.",
+             "",
+             "Avoid The Inactive:",
+             "  Here are the active, as-yet-unranked Faithfulness constraints available for this stratum:",
+             "  Max",
+             "  Dep",
+             "",
+             "Smallest Effective Faithfulness Sets",
+             "  Evaluating subsets of increasing size:",
+             "    Subset size = 1",
+             "    Subset under consideration:  Max",
+             "        Markedness constraint freed up:  NoCoda",
+             "        Markedness constraint freed up:  *VC",
+             "      Number of markedness constraints freed up:  2",
+             "      This subset is an improvement.",
+             "    Subset under consideration:  Dep",
+             "      Number of markedness constraints freed up:  0",
+             "",
+             "  Faithfulness constraint Max joins stratum #1 as member of best subset.",
+             "",
+             soFar,
+             "",
+             "  Stratum 1 (newly ranked):    Max",
+             "",
+             "  Markedness constraints still unranked:",
+             "    NoCoda",
+             "    *VC",
+             "  Faithfulness constraints still unranked:",
+             "    Dep",
+             "    Ident",
+             "",
+             "******Now doing Stratum #2******",
+             "",
+             "Faithfulness Delay:",
+             "  Markedness constraint NoCoda prefers no losers, joins stratum #2.",
+             "  Faithfulness constraints are excluded from stratum.",
+             "",
+             soFar,
+             "",
+             "  Stratum 1 (already ranked):  Max",
+             "  Stratum 2 (newly ranked):    NoCoda",
+             "",
+             "  Markedness constraints still unranked:",
+             "    *VC",
+             "  Faithfulness constraints still unranked:",
+             "    Dep",
+             "    Ident",
+             "",
+             "******Now doing Stratum #3******",
+             "",
+             "Faithfulness Delay:",
+             "  Markedness constraint *VC prefers no losers, joins stratum #3.",
+             "  Faithfulness constraints are excluded from stratum.",
+             "",
+             soFar,
+             "",
+             "  Stratum 1 (already ranked):  Max",
+             "  Stratum 2 (already ranked):  NoCoda",
+             "  Stratum 3 (newly ranked):    *VC",
+             "",
+             "  Markedness constraints still unranked:",
+             "    (none)",
+             "  Faithfulness constraints still unranked:",
+             "    Dep",
+             "    Ident",
+             "",
+             "******Now doing Stratum #4******",
+             "",
+             "Faithfulness Delay:",
+             "  No rankable markedness constraints are available for this stratum.",
+             "",
+             "Avoid The Inactive:",
+             "  Here are the active, as-yet-unranked Faithfulness constraints available for this stratum:",
+             "  Dep",
+             "",
+             "Smallest Effective Faithfulness Sets",
+             "  Evaluating subsets of increasing size:",
+             "    Subset size = 1",
+             "    Subset under consideration:  Dep",
+             "      Number of markedness constraints freed up:  0",
+             "  No subset released any markedness constraints.",
+             "",
+             "  Faithfulness constraint Dep joins stratum #4 as member of best subset.",
+             "",
+             soFar,
+             "",
+             "  Stratum 1 (already ranked):  Max",
+             "  Stratum 2 (already ranked):  NoCoda",
+             "  Stratum 3 (already ranked):  *VC",
+             "  Stratum 4 (newly ranked):    Dep",
+             "",
+             "  Markedness constraints still unranked:",
+             "    (none)",
+             "  Faithfulness constraints still unranked:",
+             "    Ident",
+             "",
+             "******Now doing Stratum #5******",
+             "",
+             "Faithfulness Delay:",
+             "  No rankable markedness constraints are available for this stratum.",
+             "",
+             "  No active Faithfulness constraints are available for this stratum.",
+             "Faithfulness constraint Ident joins stratum #5 by default.",
+             "",
+             soFar,
+             "",
+             "  Stratum 1 (already ranked):  Max",
+             "  Stratum 2 (already ranked):  NoCoda",
+             "  Stratum 3 (already ranked):  *VC",
+             "  Stratum 4 (already ranked):  Dep",
+             "  Stratum 5 (newly ranked):    Ident",
+             "",
+             "  Markedness constraints still unranked:",
+             "    (none)",
+             "  Faithfulness constraints still unranked:",
+             "    (none)",
+             "",
+             "Ranking is complete and yields successful grammar."})));
 }
 
 // Max and Dep each free one markedness constraint on their own.
 TestDataSet TiedPair() {
     return {{"Max", "Dep", "NoCoda", "Onset"},
             {},
-            {{"pat", {"pat", {0, 0, 1, 0}}, {{"pa", {1, 0, 0, 0}}}}, {"a", {"a", {0, 0, 0, 1}}, {{"ta", {0, 1, 0, 0}}}}}};
+            {{"pat", {"pat", {0, 0, 1, 0}}, {{"pa", {1, 0, 0, 0}}}},
+             {"a", {"a", {0, 0, 0, 1}}, {{"ta", {0, 1, 0, 0}}}}}};
 }
 
 TEST_F(BCDTest, TieKeepsTheFirstSubsetNotesTheChoiceAndCautionsAtTheEnd) {
     T.UI.Answer(MsgBoxResult::OK);
     EXPECT_EQ(Rank(TiedPair()), "True\t4\t1\t3\t2\t4");
     const std::string log = Log();
-    EXPECT_NE(log.find(FileLines({"    Subset under consideration:  Max",
-                                  "        Markedness constraint freed up:  NoCoda",
-                                  "      Number of markedness constraints freed up:  1",
-                                  "      This subset is an improvement.",
-                                  "    Subset under consideration:  Dep",
-                                  "        Markedness constraint freed up:  Onset",
-                                  "      Number of markedness constraints freed up:  1",
-                                  "      This subset is in a tie with the previous best, which is retained.",
-                                  "",
-                                  "  Faithfulness constraint Max joins stratum #1 as member of best subset.",
-                                  "  Note:  This is an arbitrary choice, arising from the tie noted above."})),
-              std::string::npos);
+    EXPECT_NE(
+        log.find(FileLines(
+            {"    Subset under consideration:  Max", "        Markedness constraint freed up:  NoCoda",
+             "      Number of markedness constraints freed up:  1", "      This subset is an improvement.",
+             "    Subset under consideration:  Dep", "        Markedness constraint freed up:  Onset",
+             "      Number of markedness constraints freed up:  1",
+             "      This subset is in a tie with the previous best, which is retained.", "",
+             "  Faithfulness constraint Max joins stratum #1 as member of best subset.",
+             "  Note:  This is an arbitrary choice, arising from the tie noted above."})),
+        std::string::npos);
     EXPECT_EQ(Count(log, "  Note:  This is an arbitrary choice"), 1u);
     EXPECT_NE(log.find("  Faithfulness constraint Dep joins stratum #3 as member of best subset.\r\n\r\n"),
               std::string::npos);
@@ -188,7 +227,8 @@ TEST_F(BCDTest, TheArbitraryChoiceNoteStaysWithTheSearchThatHadTheTie) {
     // and has no tie of its own.
     TestDataSet t{{"Max", "Dep", "NoCoda", "Ident"},
                   {},
-                  {{"pat", {"pat", {0, 0, 1, 0}}, {{"pa", {1, 1, 0, 0}}}}, {"ta", {"ta", {0, 0, 0, 0}}, {{"da", {0, 0, 0, 1}}}}}};
+                  {{"pat", {"pat", {0, 0, 1, 0}}, {{"pa", {1, 1, 0, 0}}}},
+                   {"ta", {"ta", {0, 0, 0, 0}}, {{"da", {0, 0, 0, 1}}}}}};
     T.UI.Answer(MsgBoxResult::OK);
     EXPECT_EQ(Rank(t), "True\t4\t1\t4\t2\t3");
     const std::string log = Log();
@@ -209,7 +249,8 @@ TEST_F(BCDTest, NothingRankableFailsWithEveryUnrankedConstraintInTheFailingStrat
                                   "Results so far:"})),
               std::string::npos);
     EXPECT_TRUE(log.size() > 70);
-    EXPECT_EQ(log.substr(log.size() - 74), "\r\n\r\nRanking has failed.  This constraint set cannot derive only winners.\r\n");
+    EXPECT_EQ(log.substr(log.size() - 74),
+              "\r\n\r\nRanking has failed.  This constraint set cannot derive only winners.\r\n");
 }
 
 TEST_F(BCDTest, OnlyMarkednessConstraintsRankAsRecursiveConstraintDemotionWithoutSubsets) {
@@ -227,38 +268,44 @@ TEST_F(BCDTest, OnlyMarkednessConstraintsRankAsRecursiveConstraintDemotionWithou
 TestDataSet BarredByASpecificLoser() {
     return {{"Max", "MaxC", "NoCoda", "Onset"},
             {},
-            {{"kat", {"kat", {1, 1, 0, 0}}, {{"ka", {1, 0, 1, 0}}}}, {"pa", {"pa", {0, 0, 1, 1}}, {{"a", {1, 0, 0, 0}}}}}};
+            {{"kat", {"kat", {1, 1, 0, 0}}, {{"ka", {1, 0, 1, 0}}}},
+             {"pa", {"pa", {0, 0, 1, 1}}, {{"a", {1, 0, 0, 0}}}}}};
 }
 
 TEST_F(BCDTest, SpecificVariantStillFindsARankingWhenBarringLeavesNoCandidate) {
     T.State.Options.mnuSpecificBCD = true;
     EXPECT_EQ(Rank(BarredByASpecificLoser()), "True\t3\t1\t3\t2\t2");
     const std::string log = Log();
-    EXPECT_NE(log.find(FileLines({"******Application of Biased Constraint Demotion******", "",
-                                  "Input file:  " + T.Folder.Path() + "Bcd.txt", "",
-                                  "Version of BCD used:  modified, gives priority to more specific Faithfulness "
-                                  "constraints",
-                                  ""})),
-              std::string::npos);
+    EXPECT_NE(
+        log.find(FileLines({"******Application of Biased Constraint Demotion******", "",
+                            "Input file:  " + T.Folder.Path() + "Bcd.txt", "",
+                            "Version of BCD used:  modified, gives priority to more specific Faithfulness "
+                            "constraints",
+                            ""})),
+        std::string::npos);
     EXPECT_NE(log.find(FileLines({"Favor Specificity:",
-                                  "  Max cannot be installed in this stratum, because MaxC is more specific.", "",
-                                  "Avoid The Inactive:"})),
+                                  "  Max cannot be installed in this stratum, because MaxC is more specific.",
+                                  "", "Avoid The Inactive:"})),
               std::string::npos);
-    EXPECT_NE(log.find("  Faithfulness constraint Max joins stratum #1 as member of best subset."), std::string::npos);
+    EXPECT_NE(log.find("  Faithfulness constraint Max joins stratum #1 as member of best subset."),
+              std::string::npos);
 }
 
 TEST_F(BCDTest, SpecificVariantInstallsTheMoreSpecificConstraintFirst) {
     // Both Max and MaxC rule out [ka]; MaxC is more specific, so only it is a candidate.
-    TestDataSet t{{"Max", "MaxC", "NoCoda"},
-                  {},
-                  {{"kat", {"kat", {0, 0, 1}}, {{"ka", {1, 1, 0}}}}, {"ta", {"tai", {1, 0, 0}}, {{"ti", {2, 0, 0}}}}}};
+    TestDataSet t{
+        {"Max", "MaxC", "NoCoda"},
+        {},
+        {{"kat", {"kat", {0, 0, 1}}, {{"ka", {1, 1, 0}}}}, {"ta", {"tai", {1, 0, 0}}, {{"ti", {2, 0, 0}}}}}};
     T.State.Options.mnuSpecificBCD = true;
     EXPECT_EQ(Rank(t), "True\t3\t3\t1\t2");
     const std::string log = Log();
-    EXPECT_NE(log.find("  Max cannot be installed in this stratum, because MaxC is more specific."), std::string::npos);
-    EXPECT_NE(log.find(FileLines({"  Here are the active, as-yet-unranked Faithfulness constraints available for this "
-                                  "stratum:",
-                                  "  MaxC", ""})),
+    EXPECT_NE(log.find("  Max cannot be installed in this stratum, because MaxC is more specific."),
+              std::string::npos);
+    EXPECT_NE(log.find(FileLines(
+                  {"  Here are the active, as-yet-unranked Faithfulness constraints available for this "
+                   "stratum:",
+                   "  MaxC", ""})),
               std::string::npos);
 }
 
@@ -267,12 +314,14 @@ TEST_F(BCDTest, APrioriRankingsAreNotUsedAndNoEndsTheProgramBeforeAnyLog) {
     T.UI.Answer(MsgBoxResult::No);
     EXPECT_THROW(Rank(Cascade()), ProgramEnded);
     ASSERT_EQ(T.UI.Boxes.size(), 1u);
-    EXPECT_EQ(T.UI.Boxes[0].Text,
-              "Sorry, you've selected the use of a priori rankings, but Kestov doesn't implement a priori rankings for "
-              "Biased Constraint Demotion.  Please contact me (" +
-                  T.State.SupportContact +
-                  ") if this capacity is important to you.\n\nClick Yes to continue without the use of a priori "
-                  "rankings, No to exit Kestov.");
+    EXPECT_EQ(
+        T.UI.Boxes[0].Text,
+        "Sorry, you've selected the use of a priori rankings, but Kestov doesn't implement a priori rankings "
+        "for "
+        "Biased Constraint Demotion.  Please contact me (" +
+            T.State.SupportContact +
+            ") if this capacity is important to you.\n\nClick Yes to continue without the use of a priori "
+            "rankings, No to exit Kestov.");
     EXPECT_EQ(T.UI.Boxes[0].Buttons, MsgBoxButtons::YesNo);
     EXPECT_FALSE(FileExists(RankingLogPath(T.State)));
 
@@ -292,7 +341,8 @@ TEST_F(BCDTest, ReportOfARunWithoutTheAPrioriRankingsNeitherPrintsNorChecksByThe
         FillDataSet(T.State.Data, t);
         T.State.File.InputFileDigested = true;
         std::filesystem::create_directories(T.State.File.OutputFolder);
-        WriteBytes(APrioriRankingsFilePath(T.State), FileLines({"\tA\tB\tC", "A\t\t\t", "B\t\t\t1", "C\t\t\t"}));
+        WriteBytes(APrioriRankingsFilePath(T.State),
+                   FileLines({"\tA\tB\tC", "A\t\t\t", "B\t\t\t1", "C\t\t\t"}));
         T.State.Options.mnuConstrainAlgorithmsByAPrioriRankings = true;
         T.State.Options.optConstraintDemotion = !biased;
         T.State.Options.optCDZentorOlbrin = biased;
@@ -302,7 +352,8 @@ TEST_F(BCDTest, ReportOfARunWithoutTheAPrioriRankingsNeitherPrintsNorChecksByThe
         EXPECT_EQ(draft.find("A Priori Rankings") != std::string::npos, !biased);
         const size_t a = draft.find("\r\n   A  ", draft.find("Status of Proposed Constraints"));
         ASSERT_NE(a, std::string::npos);
-        EXPECT_EQ(draft.substr(a + 8, draft.find("\r\n", a + 2) - a - 8), biased ? "Not necessary" : "Necessary");
+        EXPECT_EQ(draft.substr(a + 8, draft.find("\r\n", a + 2) - a - 8),
+                  biased ? "Not necessary" : "Necessary");
         EXPECT_TRUE(T.State.Options.mnuConstrainAlgorithmsByAPrioriRankings);
     }
 }

@@ -53,8 +53,10 @@ inline bool StrataExplainEveryPair(const TestDataSet& t, const std::vector<long>
         for (const TestCandidate& rival : form.Rivals) {
             long bestForWinner = 1 << 30, bestForLoser = 1 << 30;
             for (size_t k = 0; k < t.Names.size(); ++k) {
-                if (form.Winner.Violations[k] < rival.Violations[k]) bestForWinner = std::min(bestForWinner, strata[k]);
-                if (rival.Violations[k] < form.Winner.Violations[k]) bestForLoser = std::min(bestForLoser, strata[k]);
+                if (form.Winner.Violations[k] < rival.Violations[k])
+                    bestForWinner = std::min(bestForWinner, strata[k]);
+                if (rival.Violations[k] < form.Winner.Violations[k])
+                    bestForLoser = std::min(bestForLoser, strata[k]);
             }
             if (bestForWinner >= bestForLoser) return false;
         }

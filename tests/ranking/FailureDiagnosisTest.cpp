@@ -11,7 +11,7 @@ namespace kestov::testing {
 namespace {
 
 class DiagnosisTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         T.UseFile("Fail.txt");
         T.State.AlgorithmName = "Recursive Constraint Demotion";
@@ -50,26 +50,32 @@ TEST_F(DiagnosisTest, AContradictionIsShownBothWaysWithItsDerivations) {
     T.State.SymbolTag2 = "\\se";
     EXPECT_TRUE(Look(ContradictoryCodas()));
     EXPECT_EQ(Count(Draft, "Contradiction Located"), 1u);
-    EXPECT_NE(Draft.find("The problem can be localized in the form of one or more minimal pairs that cannot be "
-                         "consistently ranked."),
-              std::string::npos);
+    EXPECT_NE(
+        Draft.find("The problem can be localized in the form of one or more minimal pairs that cannot be "
+                   "consistently ranked."),
+        std::string::npos);
     EXPECT_EQ(Count(Draft, "The following is a contradiction:"), 1u);
-    const size_t first = Draft.find("\r\nThe ranking NoCoda >> Max(C) is needed, because /pat/  -->  [pa], not *[pat]\r\n");
-    const size_t second = Draft.find("\r\nThe ranking Max(C) >> NoCoda is needed, because /tak/  -->  [tak], not *[ta]\r\n");
+    const size_t first =
+        Draft.find("\r\nThe ranking NoCoda >> Max(C) is needed, because /pat/  -->  [pa], not *[pat]\r\n");
+    const size_t second =
+        Draft.find("\r\nThe ranking Max(C) >> NoCoda is needed, because /tak/  -->  [tak], not *[ta]\r\n");
     ASSERT_NE(first, std::string::npos);
     ASSERT_NE(second, std::string::npos);
     EXPECT_LT(first, second);
-    EXPECT_NE(Quality.find("\r\n\r\n   The ranking NoCoda >> Max(C) is needed:\r\n     /\\sspat\\se/  \t\\ys" + Cp1252Char(174) +
-                           "\\ye  [\\sspa\\se], not *[\\sspat\\se]\r\n"),
-              std::string::npos);
-    EXPECT_NE(Html.find("<p>The ranking NoCoda >> Max(C) is needed, because /pat/  -->  [pa], not *[pat]<p>\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        Quality.find("\r\n\r\n   The ranking NoCoda >> Max(C) is needed:\r\n     /\\sspat\\se/  \t\\ys" +
+                     Cp1252Char(174) + "\\ye  [\\sspa\\se], not *[\\sspat\\se]\r\n"),
+        std::string::npos);
+    EXPECT_NE(
+        Html.find("<p>The ranking NoCoda >> Max(C) is needed, because /pat/  -->  [pa], not *[pat]<p>\r\n"),
+        std::string::npos);
 }
 
 TEST_F(DiagnosisTest, AtMostFourExamplesArePrintedForOneRanking) {
     TestDataSet t = ContradictoryCodas();
     for (const char* input : {"kap", "sit", "mun", "lok", "ris"})
-        t.Forms.push_back({input, {std::string(input), {1, 0, 0}}, {{std::string(input).substr(0, 2), {0, 1, 0}}}});
+        t.Forms.push_back(
+            {input, {std::string(input), {1, 0, 0}}, {{std::string(input).substr(0, 2), {0, 1, 0}}}});
     EXPECT_TRUE(Look(t));
     const size_t second = Draft.find("The ranking Max(C) >> NoCoda is needed, because ");
     ASSERT_NE(second, std::string::npos);
@@ -126,21 +132,24 @@ TEST_F(DiagnosisTest, AChainOfConflictsHasNoContradictionButDiagnosticTableaux) 
     Array1<long> strata(5);
     strata(1) = strata(2) = strata(3) = strata(5) = 2;
     strata(4) = 1;
-    PrepareDiagnosticTableaux(T.State, d.NumberOfConstraints, d.Abbrev, d.ConstraintName, 2, strata, d.NumberOfForms,
-                              d.InputForm, d.Winner, d.WinnerViolations, d.WinnerFrequency, d.NumberOfRivals,
-                              d.MaximumNumberOfRivals, d.Rival, d.RivalViolations, d.RivalFrequency, 1, 2, 3);
+    PrepareDiagnosticTableaux(T.State, d.NumberOfConstraints, d.Abbrev, d.ConstraintName, 2, strata,
+                              d.NumberOfForms, d.InputForm, d.Winner, d.WinnerViolations, d.WinnerFrequency,
+                              d.NumberOfRivals, d.MaximumNumberOfRivals, d.Rival, d.RivalViolations,
+                              d.RivalFrequency, 1, 2, 3);
     Close();
     const size_t heading = Draft.find("Diagnostic Tableaux");
     ASSERT_NE(heading, std::string::npos);
-    EXPECT_NE(Draft.find("The following tables are provided for diagnosis.  They omit all constraints \r\n"
-                         "that were ranked before the algorithm crashed, and all data that are explained \r\n"
-                         "by rankable constraints.  They also exclude all constraints that prefer neither winners "
-                         "nor losers in the remaining data."),
-              std::string::npos);
+    EXPECT_NE(
+        Draft.find("The following tables are provided for diagnosis.  They omit all constraints \r\n"
+                   "that were ranked before the algorithm crashed, and all data that are explained \r\n"
+                   "by rankable constraints.  They also exclude all constraints that prefer neither winners "
+                   "nor losers in the remaining data."),
+        std::string::npos);
     const size_t tableaux = Draft.find("Tableaux", heading + 20);
     ASSERT_NE(tableaux, std::string::npos);
     const std::string shown = Draft.substr(tableaux);
-    for (const char* input : {"/ab/", "/bc/", "/ca/"}) EXPECT_NE(shown.find(input), std::string::npos) << input;
+    for (const char* input : {"/ab/", "/bc/", "/ca/"})
+        EXPECT_NE(shown.find(input), std::string::npos) << input;
     // The form explained by RankedFirst is gone, and neither RankedFirst nor Idle is a column.
     EXPECT_EQ(shown.find("/rr/"), std::string::npos);
     EXPECT_EQ(shown.find("RankedFirst"), std::string::npos);
@@ -154,9 +163,10 @@ TEST_F(DiagnosisTest, NothingLeftToShowStillWritesTheHeadings) {
     const DataSet& d = T.State.Data;
     Array1<long> strata(1);
     strata(1) = 1;
-    PrepareDiagnosticTableaux(T.State, d.NumberOfConstraints, d.Abbrev, d.ConstraintName, 1, strata, d.NumberOfForms,
-                              d.InputForm, d.Winner, d.WinnerViolations, d.WinnerFrequency, d.NumberOfRivals,
-                              d.MaximumNumberOfRivals, d.Rival, d.RivalViolations, d.RivalFrequency, 1, 2, 3);
+    PrepareDiagnosticTableaux(T.State, d.NumberOfConstraints, d.Abbrev, d.ConstraintName, 1, strata,
+                              d.NumberOfForms, d.InputForm, d.Winner, d.WinnerViolations, d.WinnerFrequency,
+                              d.NumberOfRivals, d.MaximumNumberOfRivals, d.Rival, d.RivalViolations,
+                              d.RivalFrequency, 1, 2, 3);
     Close();
     EXPECT_NE(Draft.find("Diagnostic Tableaux"), std::string::npos);
     EXPECT_NE(Draft.find("Tableaux", Draft.find("Diagnostic Tableaux") + 20), std::string::npos);

@@ -12,7 +12,7 @@ namespace kestov::testing {
 namespace {
 
 class NecessityTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         T.UseFile("Need.txt");
         T.State.AlgorithmName = "Recursive Constraint Demotion";
@@ -52,7 +52,8 @@ protected:
     std::string Quality, Html;
 };
 
-const std::string LongStatus = "Not necessary (but included to show Faithfulness violations of a winning candidate)";
+const std::string LongStatus =
+    "Not necessary (but included to show Faithfulness violations of a winning candidate)";
 
 TEST_F(NecessityTest, SectionListsNecessaryThenWinnerFaithfulnessThenTheRest) {
     // NoCoda and Dep each rule out a rival alone; Max, violated by the winner, helps nobody;
@@ -66,13 +67,13 @@ TEST_F(NecessityTest, SectionListsNecessaryThenWinnerFaithfulnessThenTheRest) {
     EXPECT_EQ(draft.substr(draft.find(heading) + heading.size()),
               FileLines({"", "", "   NoCoda  Necessary", "   Dep     Necessary",
                          "   Max     Not necessary (but included to show Faithfulness violations",
-                         "              of a winning candidate)",
-                         "   Ons     Not necessary", "",
+                         "              of a winning candidate)", "   Ons     Not necessary", "",
                          "A check has determined that the grammar will still work even if the ",
                          "constraints marked above as unnecessary are removed en masse.", ""}));
-    EXPECT_NE(Quality.find(FileLines({"\\ts2", "\\ntConstraint\tStatus", "NoCoda\tNecessary", "Dep\tNecessary",
-                                      "Max\t" + LongStatus, "Onset\tNot necessary", "\\te"})),
-              std::string::npos);
+    EXPECT_NE(
+        Quality.find(FileLines({"\\ts2", "\\ntConstraint\tStatus", "NoCoda\tNecessary", "Dep\tNecessary",
+                                "Max\t" + LongStatus, "Onset\tNot necessary", "\\te"})),
+        std::string::npos);
     EXPECT_NE(Html.find("Onset"), std::string::npos);
     EXPECT_TRUE(T.State.Data.Faithfulness(2));
     EXPECT_TRUE(T.State.Data.Faithfulness(3));
@@ -96,7 +97,8 @@ TEST_F(NecessityTest, TheHTMLTableWritesTheNamesEscaped) {
 TEST_F(NecessityTest, ExactlyOneUnnecessaryConstraintHasNoClosingSentence) {
     const std::string draft = Check(CodaDeletion());
     EXPECT_EQ(Statuses(draft), (std::map<std::string, std::string>{
-                                   {"NoCoda", "Necessary"}, {"Dep", "Necessary"},
+                                   {"NoCoda", "Necessary"},
+                                   {"Dep", "Necessary"},
                                    {"Max", "Not necessary (but included to show Faithfulness violations"}}));
     EXPECT_EQ(draft.find("A check has determined"), std::string::npos);
 }
@@ -111,18 +113,18 @@ TEST_F(NecessityTest, ARemovalThatLeavesATieMakesTheConstraintNecessary) {
 TEST_F(NecessityTest, ConstraintsThatCoverEachOtherCannotGoTogether) {
     TestDataSet t{{"A", "B"}, {}, {{"in", {"w", {0, 0}}, {{"r", {1, 1}}}}}};
     const std::string draft = Check(t);
-    EXPECT_EQ(Statuses(draft), (std::map<std::string, std::string>{{"A", "Not necessary"}, {"B", "Not necessary"}}));
-    EXPECT_NE(draft.find(FileLines({"   B  Not necessary", "", "",
-                                    "A check has determined that, although the grammar will still work with the",
-                                    "removal of ANY ONE of the constraints marked above as unnecessary, the",
-                                    "grammar will NOT work if they are removed en masse.", ""})),
-              std::string::npos);
+    EXPECT_EQ(Statuses(draft),
+              (std::map<std::string, std::string>{{"A", "Not necessary"}, {"B", "Not necessary"}}));
+    EXPECT_NE(
+        draft.find(FileLines({"   B  Not necessary", "", "",
+                              "A check has determined that, although the grammar will still work with the",
+                              "removal of ANY ONE of the constraints marked above as unnecessary, the",
+                              "grammar will NOT work if they are removed en masse.", ""})),
+        std::string::npos);
 }
 
 // A or C must dominate B; the a priori ranking B >> C leaves only A.
-TestDataSet EitherOfTwo() {
-    return {{"A", "B", "C"}, {}, {{"in", {"w", {0, 1, 0}}, {{"r", {1, 0, 1}}}}}};
-}
+TestDataSet EitherOfTwo() { return {{"A", "B", "C"}, {}, {{"in", {"w", {0, 1, 0}}, {{"r", {1, 0, 1}}}}}}; }
 
 TEST_F(NecessityTest, APrioriRankingsInForceDecideEachVerdict) {
     for (const bool inForce : {true, false}) {
@@ -164,8 +166,8 @@ TEST_F(NecessityTest, FastRCDWithoutConstraintsReturnsAtOnce) {
     FillDataSet(T.State.Data, t);
     const DataSet& d = T.State.Data;
     EXPECT_TRUE(FastRCD(T.State, d.NumberOfForms, d.NumberOfRivals, d.WinnerViolations, d.RivalViolations));
-    EXPECT_TRUE(
-        FastRCDWithAPrioriRankings(T.State, d.NumberOfForms, d.NumberOfRivals, d.WinnerViolations, d.RivalViolations));
+    EXPECT_TRUE(FastRCDWithAPrioriRankings(T.State, d.NumberOfForms, d.NumberOfRivals, d.WinnerViolations,
+                                           d.RivalViolations));
 }
 
 TEST_F(NecessityTest, FastRCDHonoursTheAPrioriTable) {
@@ -174,8 +176,8 @@ TEST_F(NecessityTest, FastRCDHonoursTheAPrioriTable) {
     d.APrioriRankingsTable(2, 1) = true;
     d.APrioriRankingsTable(2, 3) = true;
     EXPECT_TRUE(FastRCD(T.State, d.NumberOfForms, d.NumberOfRivals, d.WinnerViolations, d.RivalViolations));
-    EXPECT_FALSE(
-        FastRCDWithAPrioriRankings(T.State, d.NumberOfForms, d.NumberOfRivals, d.WinnerViolations, d.RivalViolations));
+    EXPECT_FALSE(FastRCDWithAPrioriRankings(T.State, d.NumberOfForms, d.NumberOfRivals, d.WinnerViolations,
+                                            d.RivalViolations));
 }
 
 TEST(NecessityOracle, EveryVerdictAgreesWithTotalOrdersOnRandomData) {

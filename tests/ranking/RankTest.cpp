@@ -183,10 +183,10 @@ TEST_F(RankTest, StrataListTakesNamesOfAnyLengthAndTheQualityTableInSmallCaps) {
     t.State.SmallCapsTag2 = "\\sc0";
     Rank(t.State);
     ExpectRunEndedCleanly();
-    EXPECT_NE(Draft().find("   Stratum #1\r\n      " + exactly36 + "      NoCoda\r\n      " + longer +
-                           "      Dep\r\n   Stratum #2\r\n      Max(C)" + std::string(30, ' ') +
-                           "      Max\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        Draft().find("   Stratum #1\r\n      " + exactly36 + "      NoCoda\r\n      " + longer +
+                     "      Dep\r\n   Stratum #2\r\n      Max(C)" + std::string(30, ' ') + "      Max\r\n"),
+        std::string::npos);
     EXPECT_NE(Quality().find("Stratum\tConstraint Name\tAbbreviation\r\nStratum #1\t\\sc" + exactly36 +
                              "\\sc0\t\\scNoCoda\\sc0\r\n\t\\sc" + longer +
                              "\\sc0\t\\scDep\\sc0\r\nStratum #2\t\\scMax(C)\\sc0\t\\scMax\\sc0\r\n"),

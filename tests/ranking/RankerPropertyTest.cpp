@@ -46,7 +46,8 @@ std::string LowFaithfulness(KestovState& state, const DataSet& d) {
 
 std::string Biased(KestovState& state, const DataSet& d) {
     return RankByBiasedConstraintDemotion(state, d.NumberOfForms, d.NumberOfRivals, d.WinnerViolations,
-                                          d.RivalViolations, d.NumberOfConstraints, d.Abbrev, d.ConstraintName);
+                                          d.RivalViolations, d.NumberOfConstraints, d.Abbrev,
+                                          d.ConstraintName);
 }
 
 TEST(LFCDProperty, FindsARankingExactlyWhenOneExists) { HoldAgainstOracle("LFCD", false, LowFaithfulness); }

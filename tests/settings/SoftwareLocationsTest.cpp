@@ -57,9 +57,10 @@ TEST(SoftwareLocations, MissingFileEndsTheProgramAfterItsMessage) {
     f.T.UI.Answer(MsgBoxResult::OK);
     EXPECT_THROW(ReadSoftwareLocations(f.S()), ProgramEnded);
     ASSERT_EQ(f.T.UI.Boxes.size(), 1u);
-    EXPECT_EQ(f.T.UI.Boxes[0].Text, "I can't find the file\n\n" + f.ProgramFolderPath +
-                                        "KestovAuxiliarySoftwareLocations.txt.\n\nMake sure your installation of "
-                                        "Kestov has this file, then restart.");
+    EXPECT_EQ(f.T.UI.Boxes[0].Text,
+              "I can't find the file\n\n" + f.ProgramFolderPath +
+                  "KestovAuxiliarySoftwareLocations.txt.\n\nMake sure your installation of "
+                  "Kestov has this file, then restart.");
     EXPECT_EQ(f.T.UI.Boxes[0].Icon, MsgBoxIcon::Critical);
     EXPECT_FALSE(FileExists(f.Working("KestovRememberUserChoices.txt")));  // nothing saved
 }
@@ -73,9 +74,10 @@ TEST(SoftwareLocations, KeyWithoutItsValueLineShowsTheProgramErrorAndKeepsWhatWa
     f.T.UI.Answer(MsgBoxResult::OK);
     ReadSoftwareLocations(f.S());
     ASSERT_EQ(f.T.UI.Boxes.size(), 1u);
-    EXPECT_EQ(f.T.UI.Boxes[0].Text,
-              "Program error.  Please notify me at Ann <ann@example.org>, enclosing a copy of your input file.  "
-              "Specify location 49820.");
+    EXPECT_EQ(
+        f.T.UI.Boxes[0].Text,
+        "Program error.  Please notify me at Ann <ann@example.org>, enclosing a copy of your input file.  "
+        "Specify location 49820.");
     EXPECT_EQ(f.T.UI.Boxes[0].Icon, MsgBoxIcon::Critical);
     EXPECT_EQ(f.S().WordProcessorLocation, "/usr/bin/libreoffice");
     EXPECT_TRUE(f.T.Files.OpenNumbers().empty());

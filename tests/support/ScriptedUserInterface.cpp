@@ -16,8 +16,10 @@ MsgBoxResult ScriptedUserInterface::MsgBox(const std::string& text, MsgBoxButton
     if (!answerAll_) ADD_FAILURE() << "Unexpected message box: " << text;
     switch (buttons) {
         case MsgBoxButtons::YesNo:
-        case MsgBoxButtons::YesNoCancel: return MsgBoxResult::Yes;
-        default: return MsgBoxResult::OK;
+        case MsgBoxButtons::YesNoCancel:
+            return MsgBoxResult::Yes;
+        default:
+            return MsgBoxResult::OK;
     }
 }
 

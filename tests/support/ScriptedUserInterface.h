@@ -20,7 +20,7 @@ struct RecordedBox {
 };
 
 class ScriptedUserInterface : public UserInterface {
-public:
+  public:
     // Queues the answer to the next message box.
     void Answer(MsgBoxResult result) { answers_.push_back(result); }
     // Answers every box with OK (or the first button) instead of failing on an unscripted box.
@@ -36,7 +36,8 @@ public:
     void SetMenuChecked(const std::string& menuItemName, bool checked) override;
     void SetMenuVisible(const std::string& menuItemName, bool visible) override;
     void SetOption(const std::string& controlName, bool value) override;  // records "SetOption name true"
-    void SetCaption(const std::string& controlName, const std::string& caption) override;  // "SetCaption name caption"
+    void SetCaption(const std::string& controlName,
+                    const std::string& caption) override;  // "SetCaption name caption"
     void EditCurrentFile() override;
     [[noreturn]] void RunExitCommand() override;
 
@@ -47,7 +48,7 @@ public:
     int DoEventsCalls = 0;
     std::function<void()> OnDoEvents;  // a hook that can inject a click
 
-private:
+  private:
     std::deque<MsgBoxResult> answers_;
     bool answerAll_ = false;
 };

@@ -14,7 +14,7 @@ namespace kestov::testing {
 
 // Sets an environment variable for the lifetime of the object.
 class ScopedEnvironment {
-public:
+  public:
     ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) previous_ = old;
         setenv(name, value.c_str(), 1);
@@ -29,7 +29,7 @@ public:
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> previous_;
 };

@@ -13,7 +13,7 @@
 namespace kestov::testing {
 
 class FixedClock : public Clock {
-public:
+  public:
     DateTime Now() const override { return When; }
     double Timer() const override { return Seconds; }
     double MonotonicSeconds() const override { return Monotonic; }
@@ -23,7 +23,7 @@ public:
 };
 
 class TemporaryFolder {
-public:
+  public:
     TemporaryFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kestov-test-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
@@ -35,7 +35,7 @@ public:
     // The folder with a trailing "/".
     std::string Path() const { return path_ + "/"; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -59,7 +59,7 @@ class frmHasse : public QMainWindow {
 // The Hasse menu of the main window with the viewer it shows: the main window keeps one and calls
 // it from its handlers.
 class HasseViewerHost {
-public:
+  public:
     explicit HasseViewerHost(KestovState& state) : state_(state) {}
 
     // "View Hasse diagram" (and the View menu's "View Hasse diagram of rankings"): the warnings,
@@ -76,7 +76,7 @@ public:
     // The viewer, once it has been shown; nullptr before.
     frmHasse* Viewer() const { return viewer_.get(); }
 
-private:
+  private:
     KestovState& state_;
     std::unique_ptr<frmHasse> viewer_;
 };

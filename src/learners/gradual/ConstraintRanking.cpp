@@ -104,16 +104,19 @@ bool RankByNetwork(const double* point, long* order) {
     SortDescending<N>(key);
     bool apart = true;
     for (int n = 0; n + 1 < N; ++n)
-        apart &= (std::bit_cast<std::uint64_t>(key[n]) >> 6) != (std::bit_cast<std::uint64_t>(key[n + 1]) >> 6);
+        apart &=
+            (std::bit_cast<std::uint64_t>(key[n]) >> 6) != (std::bit_cast<std::uint64_t>(key[n + 1]) >> 6);
     if (!apart) return false;
-    for (int n = 0; n < N; ++n) order[n + 1] = static_cast<long>(std::bit_cast<std::uint64_t>(key[n]) & 63) + 1;
+    for (int n = 0; n < N; ++n)
+        order[n + 1] = static_cast<long>(std::bit_cast<std::uint64_t>(key[n]) & 63) + 1;
     return true;
 }
 
 template <size_t... M>
 bool RankByNetwork(long N, const double* point, long* order, std::index_sequence<M...>) {
     bool ranked = false;
-    ((N == static_cast<long>(M) + 2 ? (ranked = RankByNetwork<static_cast<int>(M) + 2>(point, order), 0) : 0), ...);
+    ((N == static_cast<long>(M) + 2 ? (ranked = RankByNetwork<static_cast<int>(M) + 2>(point, order), 0) : 0),
+     ...);
     return ranked;
 }
 

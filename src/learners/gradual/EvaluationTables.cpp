@@ -21,7 +21,8 @@ EvaluationTables::EvaluationTables(const GradualLearner& l) : constraints_(l.Num
         widest = std::max(widest, form.Words);
         form.AllStart = bits_.size();
         bits_.resize(bits_.size() + form.Words, 0);
-        for (long c = 0; c < nc; ++c) bits_[form.AllStart + static_cast<size_t>(c) / 64] |= Word{1} << (c % 64);
+        for (long c = 0; c < nc; ++c)
+            bits_[form.AllStart + static_cast<size_t>(c) / 64] |= Word{1} << (c % 64);
         form.LevelStart = levels_.size();
         form.ViolationStart = violations_.size();
         violations_.resize(violations_.size() + static_cast<size_t>(nc * N));
@@ -50,7 +51,9 @@ EvaluationTables::EvaluationTables(const GradualLearner& l) : constraints_(l.Num
                 distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
             }
             auto levelOf = [&](long x) {
-                if (narrow) return static_cast<std::uint32_t>(std::popcount(present & ((Word{1} << (x - lowest)) - 1)));
+                if (narrow)
+                    return static_cast<std::uint32_t>(
+                        std::popcount(present & ((Word{1} << (x - lowest)) - 1)));
                 return static_cast<std::uint32_t>(std::lower_bound(distinct.begin(), distinct.end(), x) -
                                                   distinct.begin());
             };
@@ -66,7 +69,8 @@ EvaluationTables::EvaluationTables(const GradualLearner& l) : constraints_(l.Num
             levels_.push_back(levels);
         }
         form.Few = form.Words == 1;
-        for (long k = 1; k <= N; ++k) form.Few = form.Few && levels_[form.LevelStart + static_cast<size_t>(k - 1)].Count <= FewLevels;
+        for (long k = 1; k <= N; ++k)
+            form.Few = form.Few && levels_[form.LevelStart + static_cast<size_t>(k - 1)].Count <= FewLevels;
         if (form.Few) {
             form.FewStart = few_.size();
             few_.resize(few_.size() + static_cast<size_t>(N) * FewLevels, 0);

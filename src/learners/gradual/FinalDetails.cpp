@@ -104,9 +104,10 @@ void PrintGLAParameters(KestovState& state, const GradualLearner& l) {
                    "There were a total of " + Plain(l.TotalLearningCycles) + " learning trials.");
     if (l.Controls.mnuExactProportions) {
         LearnerLine(state, Doc);
-        PrintParagraph(state, Doc, Tmp, HTM,
-                       "Data were presented non-stochastically, in exact proportions to their PARAfrequencies in "
-                       "the input file.");
+        PrintParagraph(
+            state, Doc, Tmp, HTM,
+            "Data were presented non-stochastically, in exact proportions to their PARAfrequencies in "
+            "the input file.");
     }
     if (l.Controls.mnuMagri) {
         LearnerLine(state, Doc);
@@ -133,10 +134,12 @@ void PrintNHGParameters(KestovState& state, const GradualLearner& l) {
         Plain(l.NegativeWeightCount) + " out of " + Plain(l.NegativeWeightChances) + " chances.";
     if (c.chkNegativeWeightsOK) {
         both("   Negative weights were permitted.");
-        both("   The number of times that a negative weight was recorded during learning and testing was " + chances);
+        both("   The number of times that a negative weight was recorded during learning and testing was " +
+             chances);
     } else {
         both("   Negative weights were not permitted.");
-        both("   The number of times that a negative weight was reverted during learning and testing was " + chances);
+        both("   The number of times that a negative weight was reverted during learning and testing was " +
+             chances);
     }
     both("");
 
@@ -149,11 +152,13 @@ void PrintNHGParameters(KestovState& state, const GradualLearner& l) {
     if (c.chkLateNoise) {
         both("   Noise was applied to candidates, following nonstochastic computation of harmony.");
     } else {
-        both(c.chkNoiseAppliesToTableauCells ? "   Noise was applied to individual tableau cells."
-                                             : "   Noise was applied to constraints, hence the same for all candidates.");
+        both(c.chkNoiseAppliesToTableauCells
+                 ? "   Noise was applied to individual tableau cells."
+                 : "   Noise was applied to constraints, hence the same for all candidates.");
         both("");
-        both(c.chkNoiseIsAddedAfterMultiplication ? "   Noise was applied after weights multiplied by violations."
-                                                  : "   Noise was applied before weights multiplied by violations.");
+        both(c.chkNoiseIsAddedAfterMultiplication
+                 ? "   Noise was applied after weights multiplied by violations."
+                 : "   Noise was applied before weights multiplied by violations.");
     }
 
     LearnerLine(state, Doc, "\\h2Initial weights");
@@ -193,7 +198,8 @@ void PrintNHGParameters(KestovState& state, const GradualLearner& l) {
     LearnerLine(state, Doc, "Stage\tTrials\tPlastMark\tPlastFaith");
     LearnerLine(state, Tmp, "      Stage   Trials   PlastMark  PlastFaith ");
     for (long s = 1; s <= l.NumberOfLearningStages; ++s) {
-        const std::string mark = ThreeDecPlaces(l.StagePlastMark(s)), faith = ThreeDecPlaces(l.StagePlastFaith(s));
+        const std::string mark = ThreeDecPlaces(l.StagePlastMark(s)),
+                          faith = ThreeDecPlaces(l.StagePlastFaith(s));
         LearnerLine(state, Doc, Plain(s) + "\t" + Plain(l.StageTrials(s)) + "\t" + mark + "\t" + faith);
         LearnerLine(state, Tmp,
                     "     " + PadToLength(Plain(s), 9) + PadToLength(Plain(l.StageTrials(s)), 11) +

@@ -42,8 +42,8 @@ void PlainUpdate(GradualLearner& l, LearningCall& call, const EvaluationTables& 
     double* v = &l.RankingValue(0);
     const bool magri = l.Controls.mnuMagri;
     if (magri)
-        call.MagriAmount = static_cast<float>(
-            MagriPromotionAmount(l, f, call.MyLocalWinner, call.MySelectedExemplarRival));
+        call.MagriAmount =
+            static_cast<float>(MagriPromotionAmount(l, f, call.MyLocalWinner, call.MySelectedExemplarRival));
     const double factor = call.MagriAmount;
     // The difference of two violation counts is exact as a Double; a demotion subtracts p, and
     // adding -p is the same operation.
@@ -57,7 +57,8 @@ void PlainUpdate(GradualLearner& l, LearningCall& call, const EvaluationTables& 
         const __m128d promoted = _mm_cmpgt_pd(d, zero), changed = _mm_cmpneq_pd(d, zero);
         const __m128d step = _mm_or_pd(_mm_and_pd(promoted, a), _mm_andnot_pd(promoted, _mm_xor_pd(p, sign)));
         const __m128d value = _mm_loadu_pd(v + k);
-        _mm_storeu_pd(v + k, _mm_or_pd(_mm_and_pd(changed, _mm_add_pd(value, step)), _mm_andnot_pd(changed, value)));
+        _mm_storeu_pd(v + k,
+                      _mm_or_pd(_mm_and_pd(changed, _mm_add_pd(value, step)), _mm_andnot_pd(changed, value)));
     }
 #endif
     for (; k <= N; ++k) {
@@ -149,8 +150,8 @@ void GLACore(KestovState& state, GradualLearner& learner) {
                 taken = 0;
                 deviates.resize(static_cast<size_t>(drawn * N));
                 uniforms.resize(static_cast<size_t>(drawn));
-                GaussiansThenUniforms(random, l, polarDraws, static_cast<size_t>(N), static_cast<size_t>(drawn), deviates.data(),
-                                      uniforms.data());
+                GaussiansThenUniforms(random, l, polarDraws, static_cast<size_t>(N),
+                                      static_cast<size_t>(drawn), deviates.data(), uniforms.data());
             }
             deviate = deviates.data() + taken * N;
         }

@@ -57,8 +57,10 @@ void PolarPoints(Random& random, double* xy, double* S, std::size_t draws) {
         const __m128i exponent = _mm_set1_epi64x(0x4330000000000000LL);
         const __m128d twoTo52 = _mm_set1_pd(0x1.0p52), scale = _mm_set1_pd(0x1.0p-24), one = _mm_set1_pd(1);
         for (; p < draws && used + 2 <= ready; used += 2) {
-            const __m128i top = _mm_srli_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + used)), 40);
-            const __m128d u = _mm_mul_pd(_mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(top, exponent)), twoTo52), scale);
+            const __m128i top =
+                _mm_srli_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + used)), 40);
+            const __m128d u =
+                _mm_mul_pd(_mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(top, exponent)), twoTo52), scale);
             const __m128d point = _mm_sub_pd(_mm_add_pd(u, u), one);  // x = 2 u1 - 1, y = 2 u2 - 1
             const __m128d square = _mm_mul_pd(point, point);
             const double s = _mm_cvtsd_f64(_mm_add_sd(_mm_unpackhi_pd(square, square), square));  // y^2 + x^2
@@ -101,7 +103,8 @@ void Gaussians(Random& random, GradualLearner& learner, double* deviate, std::si
         PolarPoints(random, xy, S, draws);
         PolarFactors(S, F, draws);
         const std::size_t dealt = std::min(count, 2 * draws + (learner.GaussianCacheFull ? 1 : 0));
-        DealPolarDeviates(xy, F, spread, learner.GaussianCacheFull, learner.GaussianCacheValue, deviate, dealt);
+        DealPolarDeviates(xy, F, spread, learner.GaussianCacheFull, learner.GaussianCacheValue, deviate,
+                          dealt);
         deviate += dealt;
         count -= dealt;
     }

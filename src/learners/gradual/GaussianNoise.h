@@ -80,7 +80,6 @@ struct PolarDrawSpace {
 // the cache end as those draws one by one would leave them. The polar draws of all the trials share
 // one pass of factors, so that the logarithms of many trials overlap.
 void GaussiansThenUniforms(Random& random, GradualLearner& learner, PolarDrawSpace& space, std::size_t count,
-                           std::size_t trials,
-                           double* deviate, double* uniform);
+                           std::size_t trials, double* deviate, double* uniform);
 
 }  // namespace kestov

@@ -49,7 +49,7 @@ class GradualLearnerWindow {
 // The window writes a user's change here at once, so the core reading a field reads the control.
 struct GradualLearnerControls {
     std::string txtNumberOfCycles, txtUpperPlasticity, txtLowerPlasticity, txtTimesToTestGrammar;
-    std::string txtValueThatImplementsAPrioriRankings = "20";  // "Constraints ranked a priori must differ  by"
+    std::string txtValueThatImplementsAPrioriRankings = "20";  // "Constraints ranked a priori must differ by"
 
     bool mnuExactProportions = false;  // "Present data to GLA in exact proportions"
     bool lblExact = false;             // the label's visibility

@@ -91,7 +91,8 @@ template <typename Trial>
 void RunLearningStages(KestovState& state, GradualLearner& learner, LearningCall& call, Trial&& trial) {
     LearningReports reports = StartLearningStages(state, learner, call);
     long remaining = 0;
-    for (long s = 1; s <= learner.NumberOfLearningStages; ++s) remaining += std::max(0L, learner.StageTrials(s));
+    for (long s = 1; s <= learner.NumberOfLearningStages; ++s)
+        remaining += std::max(0L, learner.StageTrials(s));
     for (long s = 1; s <= learner.NumberOfLearningStages; ++s) {
         EnterLearningStage(learner, call, s);
         for (long t = 1; t <= learner.StageTrials(s); ++t) {
@@ -99,11 +100,13 @@ void RunLearningStages(KestovState& state, GradualLearner& learner, LearningCall
                 FinishLearningStages(state, learner);
                 return;
             }
-            call.TrialsBeforePause = std::max(1L, std::min(remaining, *reports.ReportingFrequency - reports.Counter));
+            call.TrialsBeforePause =
+                std::max(1L, std::min(remaining, *reports.ReportingFrequency - reports.Counter));
             trial(call);
             remaining -= 1;
             reports.Counter += 1;
-            if (reports.Counter >= *reports.ReportingFrequency) ReportLearningProgress(state, learner, call, reports);
+            if (reports.Counter >= *reports.ReportingFrequency)
+                ReportLearningProgress(state, learner, call, reports);
         }
     }
     FinishLearningStages(state, learner);
@@ -118,11 +121,13 @@ void TakeDrawnDatum(GradualLearner& learner, LearningCall& call, double r);
 // mispredicted half the time.
 inline double Select(bool condition, double a, double b) {
     const std::uint64_t mask = 0 - static_cast<std::uint64_t>(condition);
-    return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & mask) | (std::bit_cast<std::uint64_t>(b) & ~mask));
+    return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & mask) |
+                                 (std::bit_cast<std::uint64_t>(b) & ~mask));
 }
 inline float Select(bool condition, float a, float b) {
     const std::uint32_t mask = 0 - static_cast<std::uint32_t>(condition);
-    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
+    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) |
+                                (std::bit_cast<std::uint32_t>(b) & ~mask));
 }
 
 // The datum of a trial: takes the next token (reshuffling the list before the first trial and at every

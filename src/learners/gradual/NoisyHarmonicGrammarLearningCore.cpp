@@ -19,7 +19,8 @@ namespace kestov {
 NoisyEvaluation::NoisyEvaluation(const GradualLearner& l, const EvaluationTables& tables) : tables_(tables) {
     const auto N = static_cast<size_t>(l.NumberOfConstraints);
     size_t widest = 1;
-    for (long f = 0; f <= l.NumberOfForms; ++f) widest = std::max(widest, static_cast<size_t>(tables.Candidates(f)));
+    for (long f = 0; f <= l.NumberOfForms; ++f)
+        widest = std::max(widest, static_cast<size_t>(tables.Candidates(f)));
     harmony_.resize(widest);
     noisyWeight_.resize(N + 1);
     constraintNoise_.resize(N + 1);
@@ -43,7 +44,8 @@ void HarmonyBlock(const EvaluationTables& tables, long f, long N, const float* w
         for (int i = 0; i < Pairs; ++i)
             h[i] = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(h[i], _mm_mul_pd(w, _mm_loadu_pd(v + 2 * i)))));
     }
-    for (int i = 0; i < Pairs; ++i) _mm_storel_pi(reinterpret_cast<__m64*>(H + c + 2 * i), _mm_cvtpd_ps(h[i]));
+    for (int i = 0; i < Pairs; ++i)
+        _mm_storel_pi(reinterpret_cast<__m64*>(H + c + 2 * i), _mm_cvtpd_ps(h[i]));
 }
 #endif
 
@@ -128,7 +130,8 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
         Gaussians(random, l, deviate_.data(), static_cast<size_t>(nc * N));
         const double* weight = &l.Weight(0);
         auto cell = [&](long c, long k, double v) {
-            float noisyWeight = static_cast<float>(static_cast<double>(static_cast<float>(deviate[c * N + k - 1])) + weight[k]);
+            float noisyWeight = static_cast<float>(
+                static_cast<double>(static_cast<float>(deviate[c * N + k - 1])) + weight[k]);
             // Checked for sign only in a cell with violations.
             const bool check = v != 0, negative = noisyWeight < 0;
             chances += check;
@@ -238,7 +241,8 @@ void PlainUpdate(GradualLearner& l, const LearningCall& call, const EvaluationTa
         const __m128d d = _mm_sub_pd(_mm_loadu_pd(generated + k), _mm_loadu_pd(heard + k));
         const __m128d weight = _mm_loadu_pd(w + k);
         const __m128d moved = _mm_add_pd(weight, _mm_mul_pd(d, _mm_loadu_pd(plasticity + k)));
-        const __m128d changed = _mm_cmpneq_pd(d, zero), negative = _mm_and_pd(changed, _mm_cmplt_pd(moved, zero));
+        const __m128d changed = _mm_cmpneq_pd(d, zero),
+                      negative = _mm_and_pd(changed, _mm_cmplt_pd(moved, zero));
         const int changes = _mm_movemask_pd(changed), falls = _mm_movemask_pd(negative);
         chances += (changes & 1) + (changes >> 1);
         negatives += (falls & 1) + (falls >> 1);

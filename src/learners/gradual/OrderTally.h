@@ -31,10 +31,10 @@ class OrderTally {
 
     long constraints_;
     std::size_t most_;
-    std::vector<std::uint8_t> keys_;   // order o at o * N: constraint numbers less 1
-    std::vector<long> multiplicity_;   // by order
-    std::vector<std::uint32_t> slots_; // open addressing: order number + 1, 0 for an empty slot
-    std::vector<std::uint8_t> key_;    // the order being added
+    std::vector<std::uint8_t> keys_;    // order o at o * N: constraint numbers less 1
+    std::vector<long> multiplicity_;    // by order
+    std::vector<std::uint32_t> slots_;  // open addressing: order number + 1, 0 for an empty slot
+    std::vector<std::uint8_t> key_;     // the order being added
 };
 
 }  // namespace kestov

@@ -24,9 +24,9 @@
 
 #include "arguments/HasseDrawing.h"
 #include "arguments/qt/frmHasse.h"
+#include "help/qt/frmAboutKestov.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/qt/LearnerWindowHost.h"
-#include "help/qt/frmAboutKestov.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtUserInterface.h"
 #include "platform/qt/WindowPlacement.h"

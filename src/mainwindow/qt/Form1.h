@@ -270,7 +270,7 @@ class Form1 : public QMainWindow, public UserInterface, public ResultsScreen {
     EndFunction end_;
     QPushButton* defaultButton_ = nullptr;
     QPointer<QAction> closedByAlt_;  // the menu the last Alt press closed (eventFilter)
-    double fontUnit_ = 1;  // points per design point (Points)
+    double fontUnit_ = 1;            // points per design point (Points)
     AlgorithmOption currentAlgorithm_ = AlgorithmOption::MaximumEntropy;
     bool exiting_ = false;
     // The user chose to stop the running typology and exit: the program ends once the run has

@@ -29,7 +29,7 @@ const std::vector<NamedConstraint> ABC = {{"Alpha", "A"}, {"Beta", "B"}, {"Gamma
 // Form 2: the observed winner and candidate 1 have identical violations.
 std::vector<LearnerForm> TwoForms() {
     return {Form("pat", {Cand("pat", 3, {1, 0, 1}), Cand("pa", 1, {0, 1, 1}), Cand("pata", 0, {0, 0, 0}),
-                           Cand("at", 2, {1, 1, 0})}),
+                         Cand("at", 2, {1, 1, 0})}),
             Form("ta", {Cand("ta", 1, {0, 1, 0}), Cand("tha", 1, {0, 1, 0}), Cand("a", 0, {1, 0, 0})})};
 }
 
@@ -65,10 +65,10 @@ TEST_F(ApproximateTableauxTest, NoisyHGLabelsCarryTheWeight) {
 }
 
 TEST_F(ApproximateTableauxTest, ShortestFormOfAWeight) {
-    const std::pair<double, const char*> cases[] = {{100, "100"},   {12.5, "12.5"},      {1234.5678, "1234.568"},
-                                                    {0, "0"},       {-3.5, "-3.5"},      {0.25, "0.25"},
-                                                    {-0.25, "-0.25"}, {-0.0001, "0"},    {2.0004, "2"},
-                                                    {0.0005, "0.001"}, {1000000, "1000000"}};
+    const std::pair<double, const char*> cases[] = {
+        {100, "100"},   {12.5, "12.5"},    {1234.5678, "1234.568"}, {0, "0"},
+        {-3.5, "-3.5"}, {0.25, "0.25"},    {-0.25, "-0.25"},        {-0.0001, "0"},
+        {2.0004, "2"},  {0.0005, "0.001"}, {1000000, "1000000"}};
     for (const auto& [weight, text] : cases) EXPECT_EQ(ShortWeightText(weight), text) << weight;
 }
 
@@ -115,9 +115,11 @@ TEST_F(ApproximateTableauxTest, GeneratedWinnerAndCandidateRows) {
     EXPECT_EQ(d.RivalFrequency(1, 1), 3);
     EXPECT_EQ(d.RivalFrequency(1, 3), 2);
     for (long k = 1; k <= 3; ++k) EXPECT_EQ(d.WinnerViolations(1, k), 0);
-    EXPECT_EQ((std::vector<long>{d.RivalViolations(1, 1, 1), d.RivalViolations(1, 1, 2), d.RivalViolations(1, 1, 3)}),
+    EXPECT_EQ((std::vector<long>{d.RivalViolations(1, 1, 1), d.RivalViolations(1, 1, 2),
+                                 d.RivalViolations(1, 1, 3)}),
               (std::vector<long>{1, 0, 1}));
-    EXPECT_EQ((std::vector<long>{d.RivalViolations(1, 3, 1), d.RivalViolations(1, 3, 2), d.RivalViolations(1, 3, 3)}),
+    EXPECT_EQ((std::vector<long>{d.RivalViolations(1, 3, 1), d.RivalViolations(1, 3, 2),
+                                 d.RivalViolations(1, 3, 3)}),
               (std::vector<long>{1, 1, 0}));
 
     // Form 2: ta and tha have identical violations; the lower-numbered ta is the winner, plain
@@ -165,7 +167,7 @@ TEST_F(ApproximateTableauxTest, TheWinnerRowHoldsTheCandidateTheLearnedValuesPre
 }
 
 class ApproximateTableauxPrintingTest : public ApproximateTableauxTest {
-protected:
+  protected:
     GradualLearner& Learner(LearnerKind kind) {
         GradualLearner& l = MakeNamed(kind, ABC, TwoForms());
         SetValues(l.Values(), {5, 1, 7});
@@ -187,11 +189,11 @@ TEST_F(ApproximateTableauxPrintingTest, NoisyHGTableaux) {
     GradualLearner& l = Learner(LearnerKind::NoisyHarmonicGrammar);
     l.Controls.mnuIncludeTableaux = true;
     PrepareApproximateTableaux(State(), l);
-    EXPECT_EQ(Draft(), CrLf({"", "/pat/: ", "              C (7)|A (5)|B (1)", ">pata (1.000)      |     |     ",
-                             " pat           1   | 1   |     ", " pa            1   |     | 1   ",
-                             " at                | 1   | 1   ", "", "", "/ta/: ", "             C (7)|A (5)|B (1)",
-                             ">ta (0.750)       |     | 1   ", " tha (0.250)      |     | 1   ",
-                             " a                | 1   |     ", ""}));
+    EXPECT_EQ(Draft(), CrLf({"", "/pat/: ", "              C (7)|A (5)|B (1)",
+                             ">pata (1.000)      |     |     ", " pat           1   | 1   |     ",
+                             " pa            1   |     | 1   ", " at                | 1   | 1   ", "", "",
+                             "/ta/: ", "             C (7)|A (5)|B (1)", ">ta (0.750)       |     | 1   ",
+                             " tha (0.250)      |     | 1   ", " a                | 1   |     ", ""}));
     EXPECT_EQ(State().Results.SectionCounter, 0);
 }
 

@@ -12,7 +12,7 @@ namespace {
 const std::vector<NamedConstraint> ABC = {{"Alpha", "A"}, {"Beta", "B"}, {"Gamma", "C"}};
 
 class FinalDetailsTest : public GradualReportsTest {
-protected:
+  protected:
     // A completed run: 2000 test trials, an error of 0.3 over 6 candidates, 90 seconds of learning,
     // default initial values and a schedule of one stage.
     GradualLearner& Run(LearnerKind kind) {
@@ -58,20 +58,14 @@ const std::vector<std::string> QualityTestDetails = {"",
                                                      "Average error per candidate:  5.000 percent",
                                                      "Learning time:  1.500 minutes",
                                                      ""};
-const std::vector<std::string> DraftTestDetails = {"",
-                                                   "1. Testing the Grammar:  Details",
-                                                   "",
-                                                   "The grammar was tested for 2000 cycles.",
-                                                   "",
-                                                   "Average error per candidate:  5.000 percent",
-                                                   "",
-                                                   "Learning time:  1.500 minutes",
-                                                   "",
-                                                   ""};
-const std::vector<std::string> HtmlTestDetails = {"<p><b>1. Testing the Grammar:  Details</b><p><p>",
-                                                  "<p><p>The grammar was tested for 2000 cycles.",
-                                                  "<p><p>Average error per candidate:  5.000 percent",
-                                                  "<p><p>Learning time:  1.500 minutes"};
+const std::vector<std::string> DraftTestDetails = {"", "1. Testing the Grammar:  Details",
+                                                   "", "The grammar was tested for 2000 cycles.",
+                                                   "", "Average error per candidate:  5.000 percent",
+                                                   "", "Learning time:  1.500 minutes",
+                                                   "", ""};
+const std::vector<std::string> HtmlTestDetails = {
+    "<p><b>1. Testing the Grammar:  Details</b><p><p>", "<p><p>The grammar was tested for 2000 cycles.",
+    "<p><p>Average error per candidate:  5.000 percent", "<p><p>Learning time:  1.500 minutes"};
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -88,21 +82,22 @@ TEST_F(FinalDetailsTest, GLAWithDefaultInitialValuesAndOneStage) {
                                     "\\ntStage\tTrials\tPlastMark\tPlastFaith\tNoiseMark\tNoiseFaith",
                                     "1\t1000\t2.000\t2.000\t2.000\t2.000", "\\te\\ke",
                                     "There were a total of 1000 learning trials."})));
-    EXPECT_EQ(Draft(), CrLf(Join(DraftTestDetails,
-                                 {"", "2. Parameter Values Used by the GLA", "", "Initial Rankings", "",
-                                  "All constraints started out at the default value of 100.", "",
-                                  "Schedule for GLA Parameters", "",
-                                  "Stage  Trials  PlastMark  PlastFaith  NoiseMark  NoiseFaith",
-                                  "1       1000     2.000      2.000       2.000      2.000   ", "", "",
-                                  "There were a total of 1000 learning trials.", ""})));
-    EXPECT_EQ(Html(), CrLf(Join(HtmlTestDetails, {"<p><b>2. Parameter Values Used by the GLA</b><p><p>",
-                                                  "<p><p>Initial Rankings",
-                                                  "<p><p>All constraints started out at the default value of 100.",
-                                                  "<p><p>Schedule for GLA Parameters"})) +
-                          HtmlTable({{"Stage", "Trials", "PlastMark", "PlastFaith", "NoiseMark", "NoiseFaith"},
-                                     {"1", "1000", "2.000", "2.000", "2.000", "2.000"}},
-                                    true, true) +
-                          CrLf({"<p><p>There were a total of 1000 learning trials."}));
+    EXPECT_EQ(Draft(),
+              CrLf(Join(DraftTestDetails, {"", "2. Parameter Values Used by the GLA", "", "Initial Rankings",
+                                           "", "All constraints started out at the default value of 100.", "",
+                                           "Schedule for GLA Parameters", "",
+                                           "Stage  Trials  PlastMark  PlastFaith  NoiseMark  NoiseFaith",
+                                           "1       1000     2.000      2.000       2.000      2.000   ", "",
+                                           "", "There were a total of 1000 learning trials.", ""})));
+    EXPECT_EQ(Html(),
+              CrLf(Join(HtmlTestDetails,
+                        {"<p><b>2. Parameter Values Used by the GLA</b><p><p>", "<p><p>Initial Rankings",
+                         "<p><p>All constraints started out at the default value of 100.",
+                         "<p><p>Schedule for GLA Parameters"})) +
+                  HtmlTable({{"Stage", "Trials", "PlastMark", "PlastFaith", "NoiseMark", "NoiseFaith"},
+                             {"1", "1000", "2.000", "2.000", "2.000", "2.000"}},
+                            true, true) +
+                  CrLf({"<p><p>There were a total of 1000 learning trials."}));
 }
 
 // With no test trials there is no average error to give: the line says so in all three files.
@@ -138,31 +133,56 @@ TEST_F(FinalDetailsTest, GLAWithInitialValuesExactProportionsAndMagri) {
     l.Controls.mnuExactProportions = true;
     l.Controls.mnuMagri = true;
     PrintFinalDetails(State(), l);
-    EXPECT_EQ(Quality(),
-              CrLf(Join(QualityTestDetails,
-                        {"", "\\h1Parameter Values Used by the GLA", "Initial Rankings (final rankings also shown)",
-                         "\\ts3", "Constraint\tInitial Ranking\tFinal Ranking", "\\scAlpha\\ec\t100.000\t110.000",
-                         "\\scGamma\\ec\t100.000\t95.250", "\\scBeta\\ec\t50.000\t40.500", "\\te",
-                         "Schedule for GLA Parameters", "\\ks", "\\ts6",
-                         "\\ntStage\tTrials\tPlastMark\tPlastFaith\tNoiseMark\tNoiseFaith",
-                         "1\t500\t2.000\t1.500\t2.000\t2.500", "2\t12000\t0.020\t0.015\t1,250.000\t2.000", "\\te\\ke",
-                         "There were a total of 12500 learning trials.", "",
-                         "Data were presented non-stochastically, in exact proportions to their frequencies in the "
-                         "input file.",
-                         "", "The Magri update rule was employed."})));
+    EXPECT_EQ(
+        Quality(),
+        CrLf(Join(QualityTestDetails,
+                  {"",
+                   "\\h1Parameter Values Used by the GLA",
+                   "Initial Rankings (final rankings also shown)",
+                   "\\ts3",
+                   "Constraint\tInitial Ranking\tFinal Ranking",
+                   "\\scAlpha\\ec\t100.000\t110.000",
+                   "\\scGamma\\ec\t100.000\t95.250",
+                   "\\scBeta\\ec\t50.000\t40.500",
+                   "\\te",
+                   "Schedule for GLA Parameters",
+                   "\\ks",
+                   "\\ts6",
+                   "\\ntStage\tTrials\tPlastMark\tPlastFaith\tNoiseMark\tNoiseFaith",
+                   "1\t500\t2.000\t1.500\t2.000\t2.500",
+                   "2\t12000\t0.020\t0.015\t1,250.000\t2.000",
+                   "\\te\\ke",
+                   "There were a total of 12500 learning trials.",
+                   "",
+                   "Data were presented non-stochastically, in exact proportions to their frequencies in the "
+                   "input file.",
+                   "",
+                   "The Magri update rule was employed."})));
     EXPECT_EQ(Draft(), CrLf(Join(DraftTestDetails,
-                                 {"", "2. Parameter Values Used by the GLA", "",
-                                  "Initial Rankings (final rankings also shown)", "",
+                                 {"",
+                                  "2. Parameter Values Used by the GLA",
+                                  "",
+                                  "Initial Rankings (final rankings also shown)",
+                                  "",
                                   "Constraint)  Initial Ranking  Final Ranking",
                                   "Alpha            100.000         110.000   ",
                                   "Gamma            100.000         95.250    ",
-                                  "Beta             50.000          40.500    ", "", "Schedule for GLA Parameters", "",
+                                  "Beta             50.000          40.500    ",
+                                  "",
+                                  "Schedule for GLA Parameters",
+                                  "",
                                   "Stage  Trials  PlastMark  PlastFaith  NoiseMark  NoiseFaith",
                                   "1       500      2.000      1.500       2.000      2.500   ",
-                                  "2      12000     0.020      0.015     1,250.000    2.000   ", "", "",
-                                  "There were a total of 12500 learning trials.", "",
+                                  "2      12000     0.020      0.015     1,250.000    2.000   ",
+                                  "",
+                                  "",
+                                  "There were a total of 12500 learning trials.",
+                                  "",
                                   "Data were presented non-stochastically, in exact proportions to their ",
-                                  "frequencies in the input file.", "", "The Magri update rule was employed.", ""})));
+                                  "frequencies in the input file.",
+                                  "",
+                                  "The Magri update rule was employed.",
+                                  ""})));
     const std::string html = Html();
     EXPECT_NE(html.find("<p><p>Initial Rankings (final rankings also shown)\r\n" +
                         HtmlTable({{"Constraint)", "Initial Ranking", "Final Ranking"},
@@ -172,9 +192,11 @@ TEST_F(FinalDetailsTest, GLAWithInitialValuesExactProportionsAndMagri) {
                                   true, true) +
                         "<p><p>Schedule for GLA Parameters"),
               std::string::npos);
-    EXPECT_NE(html.find("<p><p>Data were presented non-stochastically, in exact proportions to their frequencies in "
-                        "the input file.\r\n<p><p>The Magri update rule was employed.\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        html.find(
+            "<p><p>Data were presented non-stochastically, in exact proportions to their frequencies in "
+            "the input file.\r\n<p><p>The Magri update rule was employed.\r\n"),
+        std::string::npos);
 }
 
 TEST_F(FinalDetailsTest, NoisyHGWithDefaultsReachesQualityAndDraftOnly) {
@@ -185,35 +207,68 @@ TEST_F(FinalDetailsTest, NoisyHGWithDefaultsReachesQualityAndDraftOnly) {
     l.NumberOfComparisons = 5000;
     l.TieWindow = 0.00001;
     PrintFinalDetails(State(), l);
-    EXPECT_EQ(Quality(),
-              CrLf(Join(QualityTestDetails,
-                        {"", "\\h1Parameter Values Used", "", "   Noise was set at 1.", "",
-                         "   Negative weights were not permitted.",
-                         "   The number of times that a negative weight was reverted during learning and testing was 3 "
-                         "out of 1200 chances.",
-                         "",
-                         "   The number of ties between winner and rival was  2 out of 5000 chances.  Tie is within "
-                         "0.00001.",
-                         "", "   Noise was applied to constraints, hence the same for all candidates.", "",
-                         "   Noise was applied before weights multiplied by violations.", "\\h2Initial weights", "",
-                         "All constraints started out at the default value of 0.", "\\ke", "\\ks",
-                         "\\h2Schedule for GLA Parameters", "\\ts4", "Stage\tTrials\tPlastMark\tPlastFaith",
-                         "1\t1000\t0.010\t0.010", "\\te", "There were a total of 1000 learning trials.", "\\ke"})));
-    EXPECT_EQ(Draft(),
-              CrLf(Join(DraftTestDetails,
-                        {"", "2. Parameter Values Used", "", "", "   Noise was set at 1.", "",
-                         "   Negative weights were not permitted.",
-                         "   The number of times that a negative weight was reverted during learning and testing was 3 "
-                         "out of 1200 chances.",
-                         "",
-                         "   The number of ties between winner and rival was 2 out of 5000 chances.  Tie is within "
-                         "0.00001.",
-                         "", "   Noise was applied to constraints, hence the same for all candidates.", "",
-                         "   Noise was applied before weights multiplied by violations.", "", "   Initial Weights", "",
-                         "      All constraints started out at the default value of 0.", "",
-                         "   Schedule for GLA Parameters", "", "      Stage   Trials   PlastMark  PlastFaith ",
-                         "     1        1000       0.010      0.010      ", "",
-                         "      There were a total of 1000 learning trials."})));
+    EXPECT_EQ(
+        Quality(),
+        CrLf(Join(
+            QualityTestDetails,
+            {"",
+             "\\h1Parameter Values Used",
+             "",
+             "   Noise was set at 1.",
+             "",
+             "   Negative weights were not permitted.",
+             "   The number of times that a negative weight was reverted during learning and testing was 3 "
+             "out of 1200 chances.",
+             "",
+             "   The number of ties between winner and rival was  2 out of 5000 chances.  Tie is within "
+             "0.00001.",
+             "",
+             "   Noise was applied to constraints, hence the same for all candidates.",
+             "",
+             "   Noise was applied before weights multiplied by violations.",
+             "\\h2Initial weights",
+             "",
+             "All constraints started out at the default value of 0.",
+             "\\ke",
+             "\\ks",
+             "\\h2Schedule for GLA Parameters",
+             "\\ts4",
+             "Stage\tTrials\tPlastMark\tPlastFaith",
+             "1\t1000\t0.010\t0.010",
+             "\\te",
+             "There were a total of 1000 learning trials.",
+             "\\ke"})));
+    EXPECT_EQ(
+        Draft(),
+        CrLf(Join(
+            DraftTestDetails,
+            {"",
+             "2. Parameter Values Used",
+             "",
+             "",
+             "   Noise was set at 1.",
+             "",
+             "   Negative weights were not permitted.",
+             "   The number of times that a negative weight was reverted during learning and testing was 3 "
+             "out of 1200 chances.",
+             "",
+             "   The number of ties between winner and rival was 2 out of 5000 chances.  Tie is within "
+             "0.00001.",
+             "",
+             "   Noise was applied to constraints, hence the same for all candidates.",
+             "",
+             "   Noise was applied before weights multiplied by violations.",
+             "",
+             "   Initial Weights",
+             "",
+             "      All constraints started out at the default value of 0.",
+             "",
+             "   Schedule for GLA Parameters",
+             "",
+             "      Stage   Trials   PlastMark  PlastFaith ",
+             "     1        1000       0.010      0.010      ",
+             "",
+             "      There were a total of 1000 learning trials."})));
     EXPECT_EQ(Html(), CrLf(Join(HtmlTestDetails, {"<p><b>2. Parameter Values Used</b><p><p>"})));
 }
 
@@ -230,42 +285,76 @@ TEST_F(FinalDetailsTest, NoisyHGWithInitialValuesLateNoiseNegativeWeightsAndExac
     l.NegativeWeightChances = 7;
     l.TieWindow = 0.00001;
     PrintFinalDetails(State(), l);
-    EXPECT_EQ(Quality(),
-              CrLf(Join(QualityTestDetails,
-                        {"", "\\h1Parameter Values Used", "", "   Noise was set at 1.", "",
-                         "   Negative weights were permitted.",
-                         "   The number of times that a negative weight was recorded during learning and testing was 0 "
-                         "out of 7 chances.",
-                         "",
-                         "   The number of ties between winner and rival was  0 out of 0 chances.  Tie is within "
-                         "0.00001.",
-                         "", "   Noise was applied to candidates, following nonstochastic computation of harmony.",
-                         "\\h2Initial weights", "\\ts3", "Constraint\tInitial Ranking\tFinal Ranking",
-                         "\\scBeta\\ec\t10.000\t12.250", "\\scGamma\\ec\t5.000\t1,000.000", "\\scAlpha\\ec\t0.000\t1.500",
-                         "\\te", "\\ke", "\\ks", "\\h2Schedule for GLA Parameters", "\\ts4",
-                         "Stage\tTrials\tPlastMark\tPlastFaith", "1\t1000\t0.010\t0.010", "\\te",
-                         "There were a total of 1000 learning trials.", "",
-                         "Data were presented non-stochastically, in exact proportions to their frequencies in the "
-                         "input file.",
-                         "\\ke"})));
-    EXPECT_EQ(Draft(),
-              CrLf(Join(DraftTestDetails,
-                        {"", "2. Parameter Values Used", "", "", "   Noise was set at 1.", "",
-                         "   Negative weights were permitted.",
-                         "   The number of times that a negative weight was recorded during learning and testing was 0 "
-                         "out of 7 chances.",
-                         "",
-                         "   The number of ties between winner and rival was 0 out of 0 chances.  Tie is within "
-                         "0.00001.",
-                         "", "   Noise was applied to candidates, following nonstochastic computation of harmony.", "",
-                         "   Initial Weights (final weights shown in parentheses)", "",
-                         "10.000          (12.250)   Beta", "5.000           (1,000.000)   Gamma",
-                         "0.000           (1.500)   Alpha", "", "   Schedule for GLA Parameters", "",
-                         "      Stage   Trials   PlastMark  PlastFaith ",
-                         "     1        1000       0.010      0.010      ", "",
-                         "      There were a total of 1000 learning trials.", "",
-                         "      Data were presented non-stochastically, in exact proportions to their ",
-                         "      frequencies in the input file."})));
+    EXPECT_EQ(
+        Quality(),
+        CrLf(Join(
+            QualityTestDetails,
+            {"",
+             "\\h1Parameter Values Used",
+             "",
+             "   Noise was set at 1.",
+             "",
+             "   Negative weights were permitted.",
+             "   The number of times that a negative weight was recorded during learning and testing was 0 "
+             "out of 7 chances.",
+             "",
+             "   The number of ties between winner and rival was  0 out of 0 chances.  Tie is within "
+             "0.00001.",
+             "",
+             "   Noise was applied to candidates, following nonstochastic computation of harmony.",
+             "\\h2Initial weights",
+             "\\ts3",
+             "Constraint\tInitial Ranking\tFinal Ranking",
+             "\\scBeta\\ec\t10.000\t12.250",
+             "\\scGamma\\ec\t5.000\t1,000.000",
+             "\\scAlpha\\ec\t0.000\t1.500",
+             "\\te",
+             "\\ke",
+             "\\ks",
+             "\\h2Schedule for GLA Parameters",
+             "\\ts4",
+             "Stage\tTrials\tPlastMark\tPlastFaith",
+             "1\t1000\t0.010\t0.010",
+             "\\te",
+             "There were a total of 1000 learning trials.",
+             "",
+             "Data were presented non-stochastically, in exact proportions to their frequencies in the "
+             "input file.",
+             "\\ke"})));
+    EXPECT_EQ(
+        Draft(),
+        CrLf(Join(
+            DraftTestDetails,
+            {"",
+             "2. Parameter Values Used",
+             "",
+             "",
+             "   Noise was set at 1.",
+             "",
+             "   Negative weights were permitted.",
+             "   The number of times that a negative weight was recorded during learning and testing was 0 "
+             "out of 7 chances.",
+             "",
+             "   The number of ties between winner and rival was 0 out of 0 chances.  Tie is within "
+             "0.00001.",
+             "",
+             "   Noise was applied to candidates, following nonstochastic computation of harmony.",
+             "",
+             "   Initial Weights (final weights shown in parentheses)",
+             "",
+             "10.000          (12.250)   Beta",
+             "5.000           (1,000.000)   Gamma",
+             "0.000           (1.500)   Alpha",
+             "",
+             "   Schedule for GLA Parameters",
+             "",
+             "      Stage   Trials   PlastMark  PlastFaith ",
+             "     1        1000       0.010      0.010      ",
+             "",
+             "      There were a total of 1000 learning trials.",
+             "",
+             "      Data were presented non-stochastically, in exact proportions to their ",
+             "      frequencies in the input file."})));
 }
 
 // The noise options when noise is not late: by tableau cell, after multiplication.
@@ -275,9 +364,11 @@ TEST_F(FinalDetailsTest, NoisyHGNoiseByCellAfterMultiplication) {
     l.Controls.chkNoiseIsAddedAfterMultiplication = true;
     PrintFinalDetails(State(), l);
     const std::string draft = Draft();
-    EXPECT_NE(draft.find("\r\n   Noise was applied to individual tableau cells.\r\n\r\n   Noise was applied after weights "
-                         "multiplied by violations.\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        draft.find(
+            "\r\n   Noise was applied to individual tableau cells.\r\n\r\n   Noise was applied after weights "
+            "multiplied by violations.\r\n"),
+        std::string::npos);
     EXPECT_EQ(draft.find("hence the same"), std::string::npos);
 }
 

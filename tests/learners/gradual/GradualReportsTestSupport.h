@@ -22,7 +22,7 @@ struct NamedConstraint {
 };
 
 class GradualReportsTest : public gradual::GradualLearnerTest {
-protected:
+  protected:
     // A learner of the given kind with these constraints and forms, its run arrays sized, Frequency
     // filled from the input frequencies (winner at 0) and the winners installed as candidate 0.
     GradualLearner& MakeNamed(LearnerKind kind, const std::vector<NamedConstraint>& constraints,
@@ -37,7 +37,8 @@ protected:
         for (long f = 1; f <= l.NumberOfForms; ++f) {
             l.Rival(f, 0) = l.Winner(f);
             l.Frequency(f, 0) = l.WinnerFrequency(f);
-            for (long k = 1; k <= l.NumberOfConstraints; ++k) l.RivalViolations(f, 0, k) = l.WinnerViolations(f, k);
+            for (long k = 1; k <= l.NumberOfConstraints; ++k)
+                l.RivalViolations(f, 0, k) = l.WinnerViolations(f, k);
             for (long c = 1; c <= l.NumberOfRivals(f); ++c) l.Frequency(f, c) = l.RivalFrequency(f, c);
         }
         l.GeneratedProportion.ReDim(l.NumberOfForms, l.MaximumNumberOfRivals);
@@ -60,7 +61,8 @@ protected:
 // The HTML output file's form of a table given by rows: "<p>", the (empty) table tag line, then per
 // row "<tr>", per cell "<td", the centring of columns after the first, ">", the text (bold in the
 // first row when asked) and "</td>", then "</tr>"; "</table>" and "<p>".
-inline std::string HtmlTable(const std::vector<std::vector<std::string>>& rows, bool boldFirstRow, bool center) {
+inline std::string HtmlTable(const std::vector<std::vector<std::string>>& rows, bool boldFirstRow,
+                             bool center) {
     std::vector<std::string> lines{"<p>", ""};
     for (size_t r = 0; r < rows.size(); ++r) {
         lines.push_back("<tr>");

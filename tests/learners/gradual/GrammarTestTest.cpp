@@ -107,7 +107,8 @@ TEST_F(GrammarTestTest, GLAManyDifferentOrdersCountAsEachTrialsOwn) {
     long orderedWinners = 0;
     for (long f = 1; f <= 3; ++f)
         for (long c = 0; c <= 4; ++c) {
-            EXPECT_EQ(l.GeneratedProportion(f, c), static_cast<double>(count[f - 1][c]) / cycles) << f << " " << c;
+            EXPECT_EQ(l.GeneratedProportion(f, c), static_cast<double>(count[f - 1][c]) / cycles)
+                << f << " " << c;
             orderedWinners += count[f - 1][c] > 0;
         }
     EXPECT_EQ(orderedWinners, 15);  // every candidate wins under some order

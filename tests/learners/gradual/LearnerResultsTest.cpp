@@ -20,8 +20,8 @@ TEST_F(LearnerResultsTest, GLAHeaderReachesAllThreeFiles) {
     GradualLearner& l = MakeWithConstraints(LearnerKind::GLA, FourConstraints);
     OpenResultFilesFor(l);
     PrintAHeader(State(), l, "Gradual Learning Algorithm");
-    EXPECT_EQ(Draft(), CrLf({"Result of Applying Gradual Learning Algorithm to Coda.txt", "", "1-17-2017, 2:05 p.m.", "",
-                             "Kestov 2.5, release date 1/17/2017", ""}));
+    EXPECT_EQ(Draft(), CrLf({"Result of Applying Gradual Learning Algorithm to Coda.txt", "",
+                             "1-17-2017, 2:05 p.m.", "", "Kestov 2.5, release date 1/17/2017", ""}));
     EXPECT_EQ(Quality(), CrLf({"\\ti\\ftResult of Applying Gradual Learning Algorithm to Coda.txt", "",
                                "\\cn1-17-2017, 2:05 p.m.", "", "\\cnKestov 2.5, release date 1/17/2017", "",
                                "\\hrGLA Results for Coda.txt\t1-17-2017\t\\pn"}));
@@ -36,8 +36,8 @@ TEST_F(LearnerResultsTest, NoisyHGHeaderReachesQualityAndDraftOnly) {
     EXPECT_EQ(Quality(), CrLf({"\\ft\\tiResult of Applying Noisy Harmonic Grammar to Coda.txt", "",
                                "\\cn1-17-2017, 2:05 p.m.", "", "\\cnKestov 2.5, release date 1/17/2017", "",
                                "\\hrNHG Results for Coda.txt\t1-17-2017\t\\pn"}));
-    EXPECT_EQ(Draft(), CrLf({"Result of Applying Noisy Harmonic Grammar to Coda.txt", "", "1-17-2017, 2:05 p.m.", "",
-                             "Kestov 2.5, release date 1/17/2017"}));
+    EXPECT_EQ(Draft(), CrLf({"Result of Applying Noisy Harmonic Grammar to Coda.txt", "",
+                             "1-17-2017, 2:05 p.m.", "", "Kestov 2.5, release date 1/17/2017"}));
     EXPECT_EQ(Html(), "");
 }
 
@@ -74,18 +74,19 @@ TEST_F(LearnerResultsTest, GLAResultsSectionAndSideFiles) {
                                "\\te\\ke"}));
     EXPECT_EQ(Draft(), CrLf({"", "1. Ranking Values Found", "", "Ons       1,234.568", "Max       100.000",
                              "*C        100.000", "Dep-V     -0.250"}));
-    EXPECT_EQ(Html(), "<p><b>1. Ranking Values Found</b><p><p>\r\n" +
-                          HtmlTable({{"Onset", "1,234.568"},
-                                     {"Max(C)", "100.000"},
-                                     {"*Coda", "100.000"},
-                                     {"Dep(V)", "-0.250"}},
-                                    false, true));
+    EXPECT_EQ(
+        Html(),
+        "<p><b>1. Ranking Values Found</b><p><p>\r\n" +
+            HtmlTable(
+                {{"Onset", "1,234.568"}, {"Max(C)", "100.000"}, {"*Coda", "100.000"}, {"Dep(V)", "-0.250"}},
+                false, true));
 
     // The tabbed output file stays open for the grammar test's rows.
     ASSERT_GT(l.TabbedOutputFile, 0);
     ASSERT_TRUE(Files().IsOpen(static_cast<int>(l.TabbedOutputFile)));
     Files().Close(static_cast<int>(l.TabbedOutputFile));
-    EXPECT_EQ(SideFile("TabbedOutput.txt"), CrLf({"*C\t 100 ", "Max\t 100 ", "Ons\t 1234.5678 ", "Dep-V\t-.25 ", ""}));
+    EXPECT_EQ(SideFile("TabbedOutput.txt"),
+              CrLf({"*C\t 100 ", "Max\t 100 ", "Ons\t 1234.5678 ", "Dep-V\t-.25 ", ""}));
     EXPECT_EQ(SideFile("MostRecentRankingValues.txt"),
               CrLf({"*C\t 100 ", "Max\t 100 ", "Ons\t 1234.5678 ", "Dep-V\t-.25 "}));
     EXPECT_FALSE(FileExists(Out("MostRecentWeights.txt")));
@@ -98,20 +99,22 @@ TEST_F(LearnerResultsTest, NoisyHGResultsSectionAndSideFiles) {
     PrintNHGResults(State(), l, l.Weight, "Weights");
 
     EXPECT_EQ(Quality(), CrLf({"\\ks", "", "\\h1Weights Found", "\\ts2", "Constraints\tWeights Found",
-                               "\\scOnset\\ec\t1,000,000.000", "\\sc*Coda\\ec\t2.500", "\\scMax(C)\\ec\t0.000",
-                               "\\scDep(V)\\ec\t-0.250", "\\te\\ke"}));
+                               "\\scOnset\\ec\t1,000,000.000", "\\sc*Coda\\ec\t2.500",
+                               "\\scMax(C)\\ec\t0.000", "\\scDep(V)\\ec\t-0.250", "\\te\\ke"}));
     EXPECT_EQ(Draft(), CrLf({"", "1. Weights Found", "", "1,000,000.000   Onset", "2.500        *Coda",
                              "0.000        Max(C)", "-0.250       Dep(V)"}));
     EXPECT_EQ(Html(), "<p><b>1. Weights Found</b><p><p>\r\n" + HtmlTable({{"Constraints", "Weights Found"},
-                                                                           {"Onset", "1,000,000.000"},
-                                                                           {"*Coda", "2.500"},
-                                                                           {"Max(C)", "0.000"},
-                                                                           {"Dep(V)", "-0.250"}},
-                                                                          true, true));
+                                                                          {"Onset", "1,000,000.000"},
+                                                                          {"*Coda", "2.500"},
+                                                                          {"Max(C)", "0.000"},
+                                                                          {"Dep(V)", "-0.250"}},
+                                                                         true, true));
     ASSERT_GT(l.TabbedOutputFile, 0);
     Files().Close(static_cast<int>(l.TabbedOutputFile));
-    EXPECT_EQ(SideFile("TabbedOutput.txt"), CrLf({"*C\t 2.5 ", "Max\t 0 ", "Ons\t 1000000 ", "Dep-V\t-.25 "}));
-    EXPECT_EQ(SideFile("MostRecentWeights.txt"), CrLf({"*C\t 2.5 ", "Max\t 0 ", "Ons\t 1000000 ", "Dep-V\t-.25 "}));
+    EXPECT_EQ(SideFile("TabbedOutput.txt"),
+              CrLf({"*C\t 2.5 ", "Max\t 0 ", "Ons\t 1000000 ", "Dep-V\t-.25 "}));
+    EXPECT_EQ(SideFile("MostRecentWeights.txt"),
+              CrLf({"*C\t 2.5 ", "Max\t 0 ", "Ons\t 1000000 ", "Dep-V\t-.25 "}));
 }
 
 // The most recent values file is closed once written, so the next run can read it back as its
@@ -125,7 +128,8 @@ TEST_F(LearnerResultsTest, NextRunStartsFromTheMostRecentValues) {
             PrintGLAResults(State(), l, l.RankingValue, "Ranking Values");
         else
             PrintNHGResults(State(), l, l.Weight, "Weights");
-        for (int number : Files().OpenNumbers()) EXPECT_NE(Files().PathOf(number), MostRecentValuesFilePath(State(), l));
+        for (int number : Files().OpenNumbers())
+            EXPECT_NE(Files().PathOf(number), MostRecentValuesFilePath(State(), l));
 
         SetValues(l.Values(), {0, 0, 0, 0});
         State().Settings.InitialRankingMode = 4;
@@ -150,7 +154,8 @@ TEST_F(LearnerResultsTest, LaterRunReplacesATabbedFileLeftOpen) {
     EXPECT_TRUE(T.UI.Boxes.empty());
     Files().Close(static_cast<int>(l.TabbedOutputFile));
     EXPECT_EQ(SideFile("TabbedOutput.txt"), CrLf({"*C\t 4 ", "Max\t 3 ", "Ons\t 2 ", "Dep-V\t 1 ", ""}));
-    EXPECT_EQ(SideFile("MostRecentRankingValues.txt"), CrLf({"*C\t 4 ", "Max\t 3 ", "Ons\t 2 ", "Dep-V\t 1 "}));
+    EXPECT_EQ(SideFile("MostRecentRankingValues.txt"),
+              CrLf({"*C\t 4 ", "Max\t 3 ", "Ons\t 2 ", "Dep-V\t 1 "}));
 }
 
 // A side file held open by someone else is reported and skipped; the report and the other side
@@ -163,7 +168,8 @@ TEST_F(LearnerResultsTest, SideFileThatCannotBeOpenedIsReportedAndSkipped) {
     T.UI.Answer(MsgBoxResult::OK);
     PrintNHGResults(State(), l, l.Weight, "Weights");
     ASSERT_EQ(T.UI.Boxes.size(), 1u);
-    EXPECT_NE(T.UI.Boxes[0].Text.find("I can't write the file " + Out("TabbedOutput.txt")), std::string::npos);
+    EXPECT_NE(T.UI.Boxes[0].Text.find("I can't write the file " + Out("TabbedOutput.txt")),
+              std::string::npos);
     EXPECT_EQ(T.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
     EXPECT_EQ(l.TabbedOutputFile, 0);
     EXPECT_TRUE(Files().IsOpen(9));
@@ -182,10 +188,10 @@ TEST_F(LearnerResultsProgressTest, GLADisplayWithOnePlasticityAndNoise) {
     Window.Progress = {"left over"};
     GLAReportProgress(l, 0, 2, 0.2, 2, 2.5);
     EXPECT_EQ(Window.Progress,
-              (std::vector<std::string>{"Completed learning cycle # 0 / 400000 ", "Plasticity is currently 0.200.",
-                                        "Noise is currently 2.500.", "Current ranking values:",
-                                        "1,000,000.000   Dep(V)", "7.000         Onset", "5.000         *Coda",
-                                        "5.000         Max(C)"}));
+              (std::vector<std::string>{
+                  "Completed learning cycle # 0 / 400000 ", "Plasticity is currently 0.200.",
+                  "Noise is currently 2.500.", "Current ranking values:", "1,000,000.000   Dep(V)",
+                  "7.000         Onset", "5.000         *Coda", "5.000         Max(C)"}));
 }
 
 // The four labels under a custom schedule are 43 characters long, so the values line up; the
@@ -211,16 +217,17 @@ TEST_F(LearnerResultsProgressTest, NoisyHGDisplayInConstraintOrder) {
     SetValues(l.Weight, {1, 3, 2, -0.25});
     l.TotalLearningCycles = 50;
     LearnerReportProgress(l, 50, 0.1, 0.01, 9, 9);
-    EXPECT_EQ(Window.Progress,
-              (std::vector<std::string>{"Completed learning cycle # 50 / 50 ", "Plasticity is currently 0.010.",
-                                        "Current weights:", "1.000         *Coda", "3.000         Max(C)",
-                                        "2.000         Onset", "-0.250        Dep(V)"}));
+    EXPECT_EQ(Window.Progress, (std::vector<std::string>{
+                                   "Completed learning cycle # 50 / 50 ", "Plasticity is currently 0.010.",
+                                   "Current weights:", "1.000         *Coda", "3.000         Max(C)",
+                                   "2.000         Onset", "-0.250        Dep(V)"}));
     l.CustomLearningScheduleInEffect = true;
     NoisyHarmonicGrammarReportProgress(l, 7, 0.1, 0.01);
-    EXPECT_EQ(std::vector<std::string>(Window.Progress.begin(), Window.Progress.begin() + 5),
-              (std::vector<std::string>{"Completed learning cycle # 7 / 50 ", "",
-                                        "Plasticity for faithfulness is currently:  0.010",
-                                        "Plasticity for markedness is currently:    0.100", "Current weights:"}));
+    EXPECT_EQ(
+        std::vector<std::string>(Window.Progress.begin(), Window.Progress.begin() + 5),
+        (std::vector<std::string>{"Completed learning cycle # 7 / 50 ", "",
+                                  "Plasticity for faithfulness is currently:  0.010",
+                                  "Plasticity for markedness is currently:    0.100", "Current weights:"}));
 }
 
 }  // namespace

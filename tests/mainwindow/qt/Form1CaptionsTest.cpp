@@ -115,10 +115,10 @@ TEST(Form1Captions, TheMenusHoldTheirItemsInOrder) {
         return result;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(names(w.menuBar()->actions()),
-              (Names{"mnuFile", "mnuEdit", "mnuWordProcessorChoice", "mnuPrint", "mnuFactorialTypology",
-                     "mnuAPrioriRankings", "mnuHasse", "mnuOptions", "mnuHTML", "mnuHelp",
-                     "mnuReturnToMainMenu"}));
+    EXPECT_EQ(
+        names(w.menuBar()->actions()),
+        (Names{"mnuFile", "mnuEdit", "mnuWordProcessorChoice", "mnuPrint", "mnuFactorialTypology",
+               "mnuAPrioriRankings", "mnuHasse", "mnuOptions", "mnuHTML", "mnuHelp", "mnuReturnToMainMenu"}));
     struct MenuCase {
         const char* menu;
         Names items;
@@ -267,14 +267,14 @@ TEST(Form1Captions, OpenAndSaveAsOnlyExplain) {
     f.Window->Form_Load();
     Form1& w = *f.Window;
     const std::string open =
-        "To open a new file in Kestov 2.5, start kestov with the file's path, or pick it under File > Open recent."
+        "To open a new file in Kestov 2.5, start kestov with the file's path, or pick it under File > Open "
+        "recent."
         "\r\nClick Ok to continue, "
         "Cancel to exit Kestov.";
     // Open, and the hidden Work with Different File button that forwards to it: OK goes on.
     for (const std::function<void()>& choose :
-         {std::function<void()>([&] { w.mnuOpen->trigger(); }), std::function<void()>([&] {
-              w.cmdDifferentFile->click();
-          })}) {
+         {std::function<void()>([&] { w.mnuOpen->trigger(); }),
+          std::function<void()>([&] { w.cmdDifferentFile->click(); })}) {
         f.Script.Boxes.clear();
         w.lblProgressWindow->setText("Working...");
         f.Script.Answers.push_back(MsgBoxResult::OK);

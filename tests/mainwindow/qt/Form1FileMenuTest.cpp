@@ -12,7 +12,8 @@ namespace {
 
 TEST(Form1FileMenu, SaveAsInWritesALegacyFileThatReadsBack) {
     testing::TemporaryFolder data;
-    std::filesystem::copy_file(std::string(KESTOV_FIXTURES) + "/mainwindow/TwoForms.txt", data.Path() + "TwoForms.txt");
+    std::filesystem::copy_file(std::string(KESTOV_FIXTURES) + "/mainwindow/TwoForms.txt",
+                               data.Path() + "TwoForms.txt");
     testing::Form1Fixture f("\"" + data.Path() + "TwoForms.txt\"");
     f.Window->Form_Load();
     QAction* item = f.Window->findChild<QAction*>("mnuSaveAsIn");

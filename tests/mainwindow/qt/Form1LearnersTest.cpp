@@ -48,7 +48,8 @@ TEST(Form1Learners, EachLearnerWindowTakesOverTheRun) {
         {"optGLA", "GLA", "GLA", [](LearnerWindowHost& h) -> QWidget* { return h.GLAWindow(); }},
         {"optNoisyHarmonicGrammar", "NoisyHarmonicGrammar", "Noisy Harmonic Grammar",
          [](LearnerWindowHost& h) -> QWidget* { return h.NoisyHarmonicGrammarWindow(); }},
-        {"optMaximumEntropy", "MyMaxEnt", "Maximum Entropy", [](LearnerWindowHost& h) -> QWidget* { return h.MyMaxEntWindow(); }},
+        {"optMaximumEntropy", "MyMaxEnt", "Maximum Entropy",
+         [](LearnerWindowHost& h) -> QWidget* { return h.MyMaxEntWindow(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
@@ -78,7 +79,8 @@ TEST(Form1Learners, AMaximumEntropyRunEndsTheRunInTheMainWindow) {
     EXPECT_TRUE(l.F.State().ResultsProduced);
     EXPECT_TRUE(l.F.State().Files().OpenNumbers().empty());
     EXPECT_FALSE(maxEnt->isVisible());
-    EXPECT_NE(testing::ReadBytes(l.Data.Path() + "FilesForTwoForms/TwoFormsDraftOutput.txt").find("Maximum Entropy"),
+    EXPECT_NE(testing::ReadBytes(l.Data.Path() + "FilesForTwoForms/TwoFormsDraftOutput.txt")
+                  .find("Maximum Entropy"),
               std::string::npos);
 }
 

@@ -251,11 +251,11 @@ TEST(Form1Exit, OpenThenCancelEndsWithoutSaving) {
     std::filesystem::remove(f.WorkingFolder() + "/KestovRememberUserChoices.txt");
     f.Script.Answers.push_back(MsgBoxResult::Cancel);
     EXPECT_THROW(f.Window->mnuOpen_Click(), ProgramEnded);
-    EXPECT_EQ(
-        f.Script.Boxes[0].Text,
-        "To open a new file in Kestov 2.5, start kestov with the file's path, or pick it under File > Open recent."
-        "\r\nClick Ok to continue, "
-        "Cancel to exit Kestov.");
+    EXPECT_EQ(f.Script.Boxes[0].Text,
+              "To open a new file in Kestov 2.5, start kestov with the file's path, or pick it under File > "
+              "Open recent."
+              "\r\nClick Ok to continue, "
+              "Cancel to exit Kestov.");
     EXPECT_FALSE(FileExists(f.WorkingFolder() + "/KestovRememberUserChoices.txt"));
 }
 

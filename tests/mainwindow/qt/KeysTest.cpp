@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "arguments/qt/frmHasse.h"
-#include "mainwindow/qt/Form1TestSupport.h"
 #include "help/qt/frmAboutKestov.h"
+#include "mainwindow/qt/Form1TestSupport.h"
 #include "results/qt/frmHTMLOptions.h"
 #include "results/qt/frmPrinting.h"
 
