@@ -157,19 +157,52 @@ set(statements
   "the web address the box gives for that reference")
 require_in_text("statements" ${statements})
 
-# Statements that were false, and names of people the manual does not cite.
+# Statements that were false, works the manual no longer cites (the GLA's later article, the
+# Low-Faithfulness CD volume's chapter in place of the volume) and the placeholder support address.
 set(false_statements
   "a stray tab at the end of a row is enough"
   "a setting that is missing keeps its value"
   "opens the reference page in your web browser"
   "which is the Word version of the manual"
-  "Boersma and Hayes"
-  "Hayes"
-  "A. Linguist")
+  "Empirical tests of the Gradual Learning Algorithm"
+  "Phonological acquisition in Optimality Theory"
+  "kestov-support@example.org")
 foreach(statement IN LISTS false_statements)
   string(FIND "${text}" "${statement}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "The PDF manual still says '${statement}'")
+  endif()
+endforeach()
+
+# The references chapter, the last one, names no one but the authors and editors of the works it
+# lists: every surname at the head of an entry ("Surname, Given"), after "and" before the year or
+# "(eds.)", and among the editors ("In Given Surname and ...") is one of them.
+set(cited_authors Andrus Anttila Boersma Brasoveanu Goldwater Johnson Kager Magri McCarthy Pater Prince
+  Smolensky Tesar Zonneveld)
+string(FIND "${text}" " References " at REVERSE)
+string(SUBSTRING "${text}" ${at} -1 references)
+string(REGEX MATCHALL "[A-Z][^ ,()]+, [A-Z][a-z]" heads "${references}")
+string(REGEX MATCHALL "and [A-Z][^ ,()]+ ([A-Z]\\. )?[A-Z][^ ,()]+ \\(" partners "${references}")
+string(REGEX MATCHALL "In [A-Z][^ ,()]+ ([A-Z]\\. )?[A-Z][^ ,()]+ and" editors "${references}")
+set(surnames "")
+foreach(name IN LISTS heads)
+  string(REGEX REPLACE ",.*" "" name "${name}")
+  list(APPEND surnames "${name}")
+endforeach()
+foreach(name IN LISTS partners editors)
+  string(REGEX REPLACE "^(and|In) " "" name "${name}")
+  string(REGEX REPLACE " (and|\\()$" "" name "${name}")
+  string(REGEX REPLACE ".* " "" name "${name}")
+  list(APPEND surnames "${name}")
+endforeach()
+foreach(name IN LISTS cited_authors)
+  if(NOT name IN_LIST surnames)
+    message(FATAL_ERROR "The references chapter lacks ${name}, or this test no longer reads its names: ${surnames}")
+  endif()
+endforeach()
+foreach(name IN LISTS surnames)
+  if(NOT name IN_LIST cited_authors)
+    message(FATAL_ERROR "The references chapter names ${name}, who is none of the cited authors")
   endif()
 endforeach()
 
