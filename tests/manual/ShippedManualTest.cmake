@@ -178,6 +178,7 @@ set(statements
   # results replaced only by a run that ends well, and the messages that leave Kestov running
   "Every run that ends well replaces the result files of the previous run"
   "learner window that you leave without a run, keep the earlier results as they were"
+  "a learner window replaces them only when its run ends well"
   "the disk is full. Nothing has been changed. Please make room on the disk, then try again."
   "because that name belongs to a file, not a folder"
   "because it is a symbolic link, not a folder of its own"
