@@ -155,8 +155,12 @@ TEST(AlgorithmExplanation, EachBoxGivesTheAddressOfItsOwnReference) {
         EXPECT_NE(text.find(c.address), std::string::npos) << text;
         EXPECT_EQ(text.find("roa.rutgers.edu"), std::string::npos) << text;  // no archive's front page
     }
-    // The volume, not one of its chapters' authors, for Low-Faithfulness CD.
-    EXPECT_EQ(AlgorithmExplanation(A::FaithfulnessLow).find("Hayes"), std::string::npos);
+    // The volume, not one of its chapters, for Low-Faithfulness CD.
+    EXPECT_EQ(AlgorithmExplanation(A::FaithfulnessLow).find("Phonological acquisition in Optimality Theory"),
+              std::string::npos);
+    EXPECT_NE(AlgorithmExplanation(A::FaithfulnessLow)
+                  .find("(eds.) (2004) Constraints in Phonological Acquisition"),
+              std::string::npos);
 }
 
 class CountingLauncher : public Launcher {

@@ -154,22 +154,107 @@ set(statements
   "tableaux mark no winner"
   "stand in the report without a heading of their own"
   "file is the whole name, with its suffix"
-  "the web address the box gives for that reference")
+  "the web address the box gives for that reference"
+  # what the program shows and does today: captions, keys, installing, each box's address
+  "To work with another file, use File > Open, open it with Kestov from the file manager, or start kestov with its path"
+  "the desktop entry ~/.local/share/applications/kestov.desktop puts Kestov among your desktop"
+  "for Constraint Demotion the DOI page of the article of Tesar and Smolensky (1998)"
+  "the DOI page of the volume the box cites (Kager, Pater and Zonneveld, eds., 2004)"
+  "The Low Faithfulness CD box cites the volume as a whole."
+  "pressing Alt and the letter again opens the next of them in turn"
+  "The Escape key closes the smaller windows"
+  "the view is read-only (you can select and copy text, not change it)"
+  "Prepare for printing (word processor)"
+  "Prepare for quality printing (word processor)"
+  "Draft print (no word processor needed)"
+  "View manual as PDF file"
+  "View manual in the word processor"
+  "View image in the image viewer"
+  "You can pick a default printer in your system"
+  "find a PDF viewer, needed to read the PDF version of the manual"
+  "install the Debian package graphviz (sudo apt-get install graphviz)"
+  "You can fix this by using a text editor to edit KestovAuxiliarySoftwareLocations.txt"
+  "the Kestov developers (see the README that comes with Kestov, and the manual under Help)"
+  # results replaced only by a run that ends well, and the messages that leave Kestov running
+  "Every run that ends well replaces the result files of the previous run"
+  "learner window that you leave without a run, keep the earlier results as they were"
+  "a learner window replaces them only when its run ends well"
+  "the disk is full. Nothing has been changed. Please make room on the disk, then try again."
+  "because that name belongs to a file, not a folder"
+  "because it is a symbolic link, not a folder of its own"
+  "because I may not write in that folder"
+  "is too large for the memory of this computer"
+  "to present your data in exact proportions I would need a list of"
+  "GB of memory for the differences between their probabilities"
+  "its output patterns would need more memory than this computer has left"
+  "the frequencies in your data are too large for me to add up"
+  "takes at most 2147483647 trials"
+  "Please enter a number no larger than 2147483647 in the box labeled"
+  "Kestov writes them into the a priori rankings file of the new .txt file"
+  "of disk space, and the disk of the folder"
+  "LibreOffice is needed to read workbooks (spreadsheet input files)."
+  "Writing the results"
+  "Do you want to stop it and exit Kestov?"
+  "A factorial typology is being computed. You can view its results when it is done."
+  "The details of the search stop here: they have reached 2000000 characters"
+  "holds only its first line"
+  "digraph G {"
+  "For the result files of a ranking or a typology Kestov goes on"
+  "The other messages of chapter 15 leave Kestov running")
 require_in_text("statements" ${statements})
 
-# Statements that were false, and names of people the manual does not cite.
+# Statements that were false, works the manual no longer cites (the GLA's later article, the
+# Low-Faithfulness CD volume's chapter in place of the volume) and the placeholder support address.
 set(false_statements
   "a stray tab at the end of a row is enough"
   "a setting that is missing keeps its value"
   "opens the reference page in your web browser"
   "which is the Word version of the manual"
-  "Boersma and Hayes"
-  "Hayes"
-  "A. Linguist")
+  "Every run overwrites the result files"
+  "a result or side file that cannot be written"
+  "Microsoft Word"
+  "MS Word"
+  "Adobe Acrobat"
+  "Notepad"
+  "Empirical tests of the Gradual Learning Algorithm"
+  "Phonological acquisition in Optimality Theory"
+  "kestov-support@example.org")
 foreach(statement IN LISTS false_statements)
   string(FIND "${text}" "${statement}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "The PDF manual still says '${statement}'")
+  endif()
+endforeach()
+
+# The references chapter, the last one, names no one but the authors and editors of the works it
+# lists: every surname at the head of an entry ("Surname, Given"), after "and" before the year or
+# "(eds.)", and among the editors ("In Given Surname and ...") is one of them.
+set(cited_authors Andrus Anttila Boersma Brasoveanu Goldwater Johnson Kager Magri McCarthy Pater Prince
+  Smolensky Tesar Zonneveld)
+string(FIND "${text}" " References " at REVERSE)
+string(SUBSTRING "${text}" ${at} -1 references)
+string(REGEX MATCHALL "[A-Z][^ ,()]+, [A-Z][a-z]" heads "${references}")
+string(REGEX MATCHALL "and [A-Z][^ ,()]+ ([A-Z]\\. )?[A-Z][^ ,()]+ \\(" partners "${references}")
+string(REGEX MATCHALL "In [A-Z][^ ,()]+ ([A-Z]\\. )?[A-Z][^ ,()]+ and" editors "${references}")
+set(surnames "")
+foreach(name IN LISTS heads)
+  string(REGEX REPLACE ",.*" "" name "${name}")
+  list(APPEND surnames "${name}")
+endforeach()
+foreach(name IN LISTS partners editors)
+  string(REGEX REPLACE "^(and|In) " "" name "${name}")
+  string(REGEX REPLACE " (and|\\()$" "" name "${name}")
+  string(REGEX REPLACE ".* " "" name "${name}")
+  list(APPEND surnames "${name}")
+endforeach()
+foreach(name IN LISTS cited_authors)
+  if(NOT name IN_LIST surnames)
+    message(FATAL_ERROR "The references chapter lacks ${name}, or this test no longer reads its names: ${surnames}")
+  endif()
+endforeach()
+foreach(name IN LISTS surnames)
+  if(NOT name IN_LIST cited_authors)
+    message(FATAL_ERROR "The references chapter names ${name}, who is none of the cited authors")
   endif()
 endforeach()
 

@@ -111,7 +111,7 @@ void Configure(KestovState& s, int i) {
     u.CyclesToTest = 2000 * (i + 1);
     u.ReportingFrequency = 37 * (i + 1);
     s.HTMLShadingColor = i % 2 ? "C0C0C0" : "FFEE99";
-    s.SupportContact = "Ann Linguist " + std::to_string(i) + " <ann@example.org>";
+    s.SupportContact = "Support desk " + std::to_string(i) + " <support@example.org>";
 }
 
 TEST(UserChoicesFile, RoundTripGivesBackEverySetting) {
