@@ -85,18 +85,20 @@ void Configure(KestovState& s, int i) {
     s.File.FileSuffix = i % 2 ? ".txt" : ".in";
     s.File.InputFilePath = "/data/my files/set " + std::to_string(i) + "/";
     s.File.OutputFolder = s.File.InputFilePath + "FilesFor" + s.File.FileName + "/";
-    bool* algorithms[] = {&o.optConstraintDemotion, &o.optFaithfulnessLow, &o.optCDZentorOlbrin,
-                          &o.optGLA,                &o.optMaximumEntropy,  &o.optNoisyHarmonicGrammar};
+    bool* algorithms[] = {&o.optConstraintDemotion, &o.optFaithfulnessLow,
+                          &o.optCDZentorOlbrin,     &o.optGLA,
+                          &o.optMaximumEntropy,     &o.optNoisyHarmonicGrammar};
     for (int a = 0; a < 6; ++a) *algorithms[a] = a == i % 6;
     o.optSwitchAll = i % 3 == 0;
     o.optSwitchSomeAxes = i % 3 == 1;
     o.optNeverSwitchAxes = i % 3 == 2;
-    for (bool* flag : {&o.chkDiagnosticTableaux, &o.chkArguerOn, &o.chkMostInformativeBasis, &o.chkDetailedArguments,
-                       &o.chkMiniTableaux, &o.mnuIncludeRankingInFTResults, &o.mnuIncludeTableaux,
-                       &o.mnuSortCandidatesByHarmony, &o.mnuDeleteTmpFiles, &o.mnuFTSumFile, &o.mnuCompactFTFile,
-                       &u.IncludeTableauxInGLAOutput, &u.ExactProportions, &u.UseMagriUpdateRule, &u.LateNoise,
-                       &u.NegativeWeightsOK, &u.NoiseAppliesToTableauCells, &u.NoiseForZeroCells,
-                       &u.NoiseIsAddedAfterMultiplication})
+    for (bool* flag :
+         {&o.chkDiagnosticTableaux, &o.chkArguerOn, &o.chkMostInformativeBasis, &o.chkDetailedArguments,
+          &o.chkMiniTableaux, &o.mnuIncludeRankingInFTResults, &o.mnuIncludeTableaux,
+          &o.mnuSortCandidatesByHarmony, &o.mnuDeleteTmpFiles, &o.mnuFTSumFile, &o.mnuCompactFTFile,
+          &u.IncludeTableauxInGLAOutput, &u.ExactProportions, &u.UseMagriUpdateRule, &u.LateNoise,
+          &u.NegativeWeightsOK, &u.NoiseAppliesToTableauCells, &u.NoiseForZeroCells,
+          &u.NoiseIsAddedAfterMultiplication})
         *flag = next();
     o.mnuSmallCaps = next();
     s.SmallCapsTag1 = o.mnuSmallCaps ? "\\cs" : "";
@@ -124,7 +126,8 @@ TEST(UserChoicesFile, RoundTripGivesBackEverySetting) {
         SettingsFilesFixture reader;
         Configure(reader.T.State, i + 1);
         reader.T.State.File.InputFileDigested = true;
-        fs::copy_file(writer.Working("KestovRememberUserChoices.txt"), reader.Working("KestovRememberUserChoices.txt"));
+        fs::copy_file(writer.Working("KestovRememberUserChoices.txt"),
+                      reader.Working("KestovRememberUserChoices.txt"));
         ReadKestovIni(reader.T.State);
 
         EXPECT_EQ(Snapshot(reader.T.State), Snapshot(writer.T.State));
@@ -193,7 +196,8 @@ TEST(UserChoicesFile, WritesThePairsInOrderWithCrLf) {
         "For NHG, apply noise to cells without violations\r\nno\r\n"
         "For NHG, apply noise after multiplication by violations\r\nno\r\n"
         "Frequency at which learning state should be reported\r\n-5 \r\n"
-        "shading color for html output (use normal html color codes, i.e. six-digit hexadecimal)\r\nD3D3D3\r\n"
+        "shading color for html output (use normal html color codes, i.e. six-digit "
+        "hexadecimal)\r\nD3D3D3\r\n"
         "Support contact for program errors (name and e-mail address):\r\nAnn <ann@example.org>\r\n";
     EXPECT_EQ(ReadBytes(f.Working("KestovRememberUserChoices.txt")), expected);
 }
@@ -215,13 +219,15 @@ TEST(UserChoicesFile, AlgorithmAndViewerAreWrittenAsTheirFixedWords) {
     for (const Case& c : cases) {
         SettingsFilesFixture f;
         MainWindowOptions& o = f.T.State.Options;
-        bool* algorithms[] = {&o.optConstraintDemotion, &o.optFaithfulnessLow, &o.optCDZentorOlbrin,
-                              &o.optGLA,                &o.optMaximumEntropy,  &o.optNoisyHarmonicGrammar};
+        bool* algorithms[] = {&o.optConstraintDemotion, &o.optFaithfulnessLow,
+                              &o.optCDZentorOlbrin,     &o.optGLA,
+                              &o.optMaximumEntropy,     &o.optNoisyHarmonicGrammar};
         for (int a = 0; a < 6; ++a) *algorithms[a] = a == c.algorithm;
         f.T.State.ViewerChoice = c.viewer;
         SaveUserChoices(f.T.State);
         std::string bytes = ReadBytes(f.Working("KestovRememberUserChoices.txt"));
-        EXPECT_NE(bytes.find("(constraint demotion/low faith/gla):\r\n" + c.algorithmLine + "\r\n"), std::string::npos)
+        EXPECT_NE(bytes.find("(constraint demotion/low faith/gla):\r\n" + c.algorithmLine + "\r\n"),
+                  std::string::npos)
             << c.algorithmLine;
         EXPECT_NE(bytes.find("(pcwrite/internal/custom):\r\n" + c.viewerLine + "\r\n"), std::string::npos)
             << c.viewer;
@@ -442,11 +448,14 @@ TEST(UserChoicesFile, MissingFileAndSeedShowTheCautionAndChangeNothing) {
     f.T.UI.Answer(MsgBoxResult::OK);
     ReadKestovIni(f.T.State);
     ASSERT_EQ(f.T.UI.Boxes.size(), 1u);
-    EXPECT_EQ(f.T.UI.Boxes[0].Text,
-              "Caution:  a file, KestovRememberUserChoices.txt, that normally comes with Kestov is missing from your "
-              "Kestov installation.  Kestov will attempt to proceed without this file.\n\nIf you have trouble, it may "
-              "be necessary to reinstall the program.When you click OK, Kestov will continue on this provisional "
-              "basis.  Try selecting File, Open, in order to proceed.");
+    EXPECT_EQ(
+        f.T.UI.Boxes[0].Text,
+        "Caution:  a file, KestovRememberUserChoices.txt, that normally comes with Kestov is missing from "
+        "your "
+        "Kestov installation.  Kestov will attempt to proceed without this file.\n\nIf you have trouble, it "
+        "may "
+        "be necessary to reinstall the program.When you click OK, Kestov will continue on this provisional "
+        "basis.  Try selecting File, Open, in order to proceed.");
     EXPECT_EQ(f.T.UI.Boxes[0].Icon, MsgBoxIcon::Exclamation);
     EXPECT_EQ(f.T.State.Settings.InitialPlasticity, 7);
     EXPECT_FALSE(FileExists(f.Working("KestovRememberUserChoices.txt")));
@@ -465,9 +474,10 @@ TEST(UserChoicesFile, CantFindMessageOffersCancelInsteadOfAskingForever) {
     ReadKestovIni(f.T.State);
     ASSERT_EQ(f.T.UI.Boxes.size(), 2u);
     for (const RecordedBox& box : f.T.UI.Boxes) {
-        EXPECT_EQ(box.Text,
-                  "I can't find the file KestovRememberUserChoices.txt.  Make sure your installation of Kestov has "
-                  "this file, then click OK to continue.");
+        EXPECT_EQ(
+            box.Text,
+            "I can't find the file KestovRememberUserChoices.txt.  Make sure your installation of Kestov has "
+            "this file, then click OK to continue.");
         EXPECT_EQ(box.Buttons, MsgBoxButtons::OKCancel);
         EXPECT_EQ(box.Icon, MsgBoxIcon::Exclamation);
     }
@@ -495,7 +505,8 @@ TEST(UserChoicesFile, ReadingFailuresShowTheProgramErrorAndKeepWhatWasApplied) {
         ReadKestovIni(s);
         ASSERT_EQ(f.T.UI.Boxes.size(), 1u);
         EXPECT_EQ(f.T.UI.Boxes[0].Text,
-                  "Program error.  Please notify me at Ann <ann@example.org>, enclosing a copy of your input file.  "
+                  "Program error.  Please notify me at Ann <ann@example.org>, enclosing a copy of your input "
+                  "file.  "
                   "Specify location 49820.");
         EXPECT_EQ(f.T.UI.Boxes[0].Icon, MsgBoxIcon::Critical);
         EXPECT_EQ(s.Settings.InitialPlasticity, 0.5);
@@ -525,7 +536,8 @@ TEST(UserChoicesFile, SupportContactIsASetting) {
     SettingsFilesFixture f;
     KestovState& s = f.T.State;
     WriteBytes(f.Working("KestovRememberUserChoices.txt"),
-               "Support contact for program errors (name and e-mail address):\r\n  Bo Phonologist <bo@example.org>  \r\n");
+               "Support contact for program errors (name and e-mail address):\r\n  Bo Phonologist "
+               "<bo@example.org>  \r\n");
     ReadKestovIni(s);
     EXPECT_EQ(s.SupportContact, "Bo Phonologist <bo@example.org>");
 
@@ -539,7 +551,8 @@ TEST(UserChoicesFile, SupportContactIsASetting) {
 TEST(UserChoicesFile, OnlyAColourCodeReachesTheStyleSheet) {
     SettingsFilesFixture f;
     KestovState& s = f.T.State;
-    const std::string key = "shading color for html output (use normal html color codes, i.e. six-digit hexadecimal)\r\n";
+    const std::string key =
+        "shading color for html output (use normal html color codes, i.e. six-digit hexadecimal)\r\n";
     WriteBytes(f.Working("KestovRememberUserChoices.txt"), key + "C0C0C0\r\n");
     ReadKestovIni(s);
     EXPECT_EQ(s.HTMLShadingColor, "C0C0C0");
@@ -557,7 +570,8 @@ TEST(UserChoicesSave, FileHeldOpenEndsTheProgramAfterItsMessage) {
     f.T.UI.Answer(MsgBoxResult::OK);
     EXPECT_THROW(SaveUserChoices(f.T.State), ProgramEnded);
     ASSERT_EQ(f.T.UI.Boxes.size(), 1u);
-    EXPECT_EQ(f.T.UI.Boxes[0].Text, "Error.  I conjecture that the file " + f.Working("KestovRememberUserChoices.txt") +
+    EXPECT_EQ(f.T.UI.Boxes[0].Text, "Error.  I conjecture that the file " +
+                                        f.Working("KestovRememberUserChoices.txt") +
                                         " is already open (i.e. with some othe program).  Please close "
                                         "KestovRememberUserChoices.txt, then run Kestov again.");
     EXPECT_EQ(f.T.UI.Boxes[0].Icon, MsgBoxIcon::Critical);
@@ -588,9 +602,11 @@ TEST(UserChoicesSave, PerUserFolderThatCannotBeWrittenGivesUpWithItsMessage) {
     f.T.UI.Answer(MsgBoxResult::OK);
     SaveUserChoices(s);
     ASSERT_EQ(f.T.UI.Boxes.size(), 1u);
-    EXPECT_EQ(f.T.UI.Boxes[0].Text,
-              "Sorry, I can't save your previous settings.  Please contact Ann <ann@example.org>, including a copy of "
-              "your input file and specifying error #40822.  Kestov will resume without saving your settings.");
+    EXPECT_EQ(
+        f.T.UI.Boxes[0].Text,
+        "Sorry, I can't save your previous settings.  Please contact Ann <ann@example.org>, including a copy "
+        "of "
+        "your input file and specifying error #40822.  Kestov will resume without saving your settings.");
     EXPECT_EQ(f.T.UI.Boxes[0].Icon, MsgBoxIcon::Critical);
     EXPECT_TRUE(f.T.Files.OpenNumbers().empty());
 }
@@ -639,9 +655,10 @@ TEST(UserChoicesRestore, MissingDefaultsFileShowsItsMessage) {
     f.T.UI.Answer(MsgBoxResult::OK);
     EXPECT_FALSE(RestoreDefaultSettings(f.T.State));
     ASSERT_EQ(f.T.UI.Boxes.size(), 2u);
-    EXPECT_EQ(f.T.UI.Boxes[1].Text,
-              "I was unable to restore the default settings.  Try going into the Kestov folder and copying the "
-              "contents of DefaultSettings.ini into KestovRememberUserChoices.txt.  Sorry for the inconvenience.");
+    EXPECT_EQ(
+        f.T.UI.Boxes[1].Text,
+        "I was unable to restore the default settings.  Try going into the Kestov folder and copying the "
+        "contents of DefaultSettings.ini into KestovRememberUserChoices.txt.  Sorry for the inconvenience.");
     EXPECT_EQ(f.T.UI.Boxes[1].Icon, MsgBoxIcon::Exclamation);
     EXPECT_EQ(ReadBytes(f.Working("KestovRememberUserChoices.txt")), "Initial plasticity\r\n 5 \r\n");
 }
