@@ -219,7 +219,9 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
     l.NegativeWeightCount += negatives;
 
     // The comparison: ties are judged against the candidate that last became best, so the tied
-    // candidates are the best one and those after it, in candidate order.
+    // candidates are the best one and those after it, in candidate order. The difference of two
+    // singles is taken in single precision, which is the difference in double precision rounded to
+    // single.
     l.NumberOfComparisons += nc;
     l.TieWindow = 0.00001;
     const float window = static_cast<float>(l.TieWindow);
@@ -232,7 +234,7 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
         // The choices are made by masks: a compiler turns several choices on one condition into a
         // branch.
         for (long c = 0; c < nc; ++c) {
-            const float D = static_cast<float>(static_cast<double>(B) - H[c]);
+            const float D = B - H[c];
             const bool better = D > window;
             const long tied = static_cast<long>(!better & (D > -window));
             const long keep = static_cast<long>(better) - 1;  // all ones unless better
@@ -245,7 +247,7 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
     } else {
         // Among many, the best is found early and seldom beaten: the branches are foreseen.
         for (long c = 0; c < nc; ++c) {
-            const float D = static_cast<float>(static_cast<double>(B) - H[c]);
+            const float D = B - H[c];
             if (D > window) {
                 best = c;
                 B = H[c];
