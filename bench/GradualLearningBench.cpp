@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchData.h"
+#include "GradualBench.h"
 #include "learners/gradual/GLALearningCore.h"
 #include "learners/gradual/GradualLearnerData.h"
 #include "learners/gradual/GrammarTest.h"
@@ -28,12 +29,10 @@ const GrammarSize Grammars[] = {
     {"33x36x4", 33, 36, 4},   {"50x36x4", 50, 36, 4},   {"50x36x16", 50, 36, 16},   {"64x36x4", 64, 36, 4},
     {"64x36x16", 64, 36, 16}, {"100x36x4", 100, 36, 4}, {"100x36x16", 100, 36, 16}};
 
-struct Bench : BenchPlatform {
-    GradualLearner Learner;
-
-    // Violations 0 to 2; the winner has a frequency of 1 to 10, three rivals in ten one of 1.
-    Bench(LearnerKind kind, const GrammarSize& size) : Learner(kind) {
-        UI.Answer = MsgBoxResult::No;
+// A generated grammar: violations 0 to 2; the winner has a frequency of 1 to 10, three rivals in ten
+// one of 1 (the law of bench/peers/make-grammars.py, which writes such grammars for Kestov and Praat).
+struct Bench : GradualBench {
+    Bench(LearnerKind kind, const GrammarSize& size) : GradualBench(kind) {
         TheRandom.Seed(1);
         const long C = size.Constraints, F = size.Forms, R = size.Candidates - 1;
         DataSet d;
@@ -51,32 +50,7 @@ struct Bench : BenchPlatform {
                     d.RivalViolations(f, c, k) = static_cast<long>(TheRandom.Next() * 3);
             }
         }
-        TakeOverDataSet(Learner, d, 0, 0, 0);
-        DimensionRunArrays(Learner);
-        Learner.SeedFromClockAtRunStart = false;
-        for (long k = 1; k <= C; ++k) Learner.Faithfulness(k) = k % 3 == 0;
-        InstallWinnerAsRival(Learner);
-        FrequencyThresholds(Learner);
-        SetStartingValues(State, Learner);
-        State.Settings.ReportingFrequency = 200;
-    }
-
-    // The default schedule over `trials` trials, from the starting values.
-    void Schedule(long trials) {
-        GradualLearner& l = Learner;
-        SetStartingValues(State, l);
-        l.NumberOfLearningStages = 4;
-        for (auto* a : {&l.StagePlastMark, &l.StagePlastFaith, &l.StageNoiseMark, &l.StageNoiseFaith})
-            a->ReDim(4);
-        l.StageTrials.ReDim(4);
-        const double plasticity[] = {2, 0.2, 0.02, 0.002};
-        for (long s = 1; s <= 4; ++s) {
-            l.StageTrials(s) = trials / 4;
-            l.StagePlastMark(s) = l.StagePlastFaith(s) = plasticity[s - 1];
-            l.StageNoiseMark(s) = l.StageNoiseFaith(s) = 2;
-        }
-        l.TotalLearningCycles = trials;
-        l.LearningInProgress = true;
+        TakeOver(d);
     }
 };
 
@@ -86,13 +60,7 @@ void Learn(benchmark::State& state, LearnerKind kind, bool byCell) {
     Bench b(kind, SizeOf(state));
     b.Learner.Controls.chkNoiseAppliesToTableauCells = byCell;
     const long trials = state.range(1);
-    for (auto _ : state) {
-        b.Schedule(trials);
-        if (kind == LearnerKind::GLA)
-            GLACore(b.State, b.Learner);
-        else
-            NoisyHarmonicGrammarCore(b.State, b.Learner);
-    }
+    for (auto _ : state) b.Learn(trials);
     state.SetItemsProcessed(state.iterations() * trials);
     state.SetLabel(SizeOf(state).Name);
 }
@@ -145,11 +113,7 @@ BENCHMARK(BM_NoisyHGByConstraint)
 // The grammar test after learning, without printing; arguments: the grammar and the test cycles.
 void TestGrammar(benchmark::State& state, LearnerKind kind) {
     Bench b(kind, SizeOf(state));
-    b.Schedule(40000);
-    if (kind == LearnerKind::GLA)
-        GLACore(b.State, b.Learner);
-    else
-        NoisyHarmonicGrammarCore(b.State, b.Learner);
+    b.Learn(40000);
     b.Learner.LearningInProgress = true;
     const long cycles = state.range(1);
     for (auto _ : state) {

@@ -51,6 +51,20 @@ class EvaluationTables {
     Compared Compare(long f, long generated, long heard) const {
         return {CandidateViolations(f, generated), CandidateViolations(f, heard)};
     }
+    // Whether every violation of form f is 0 or a power of two up to 2^20: then a harmony summed in
+    // single precision from single-precision weights of magnitude up to 2^100 is the sum in double
+    // precision rounded to single after every addition (each product is exact, and a sum of two
+    // singles rounded once to double and then to single is rounded correctly).
+    bool SingleSums(long f) const { return forms_[static_cast<std::size_t>(f)].Singles; }
+    // The violations of candidates 0 to Candidates(f) - 1 of form f on constraint k in single
+    // precision, padded with zeros to SingleWidth(f), a multiple of 4.
+    const float* SingleViolations(long f, long k) const {
+        const Form& form = forms_[static_cast<std::size_t>(f)];
+        return singles_.data() + form.SingleStart + static_cast<std::size_t>(k - 1) * form.SingleWidth;
+    }
+    long SingleWidth(long f) const {
+        return static_cast<long>(forms_[static_cast<std::size_t>(f)].SingleWidth);
+    }
     // The number of violations above 0 in form f.
     long PositiveCells(long f) const { return forms_[static_cast<std::size_t>(f)].PositiveCells; }
 
@@ -68,6 +82,8 @@ class EvaluationTables {
         // sets.
         bool Few = false;
         std::size_t FewStart = 0;
+        bool Singles = false;
+        std::size_t SingleStart = 0, SingleWidth = 0;  // in singles_
     };
     static constexpr std::size_t FewLevels = 4;
     // The candidates of one form with the same number of violations of one constraint, fewest
@@ -108,6 +124,7 @@ class EvaluationTables {
     std::vector<Levels> levels_;
     std::vector<Word> bits_, few_;
     std::vector<double> violations_, rows_;
+    std::vector<float> singles_;
     std::vector<Word> scratch_;  // working space: the sets being narrowed, sized for the widest form
 };
 

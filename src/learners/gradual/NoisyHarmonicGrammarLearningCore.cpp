@@ -3,6 +3,7 @@
 #include "learners/gradual/NoisyHarmonicGrammarLearningCore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "data/KestovState.h"
@@ -21,7 +22,7 @@ NoisyEvaluation::NoisyEvaluation(const GradualLearner& l, const EvaluationTables
     size_t widest = 1;
     for (long f = 0; f <= l.NumberOfForms; ++f)
         widest = std::max(widest, static_cast<size_t>(tables.Candidates(f)));
-    harmony_.resize(widest);
+    harmony_.resize((widest + 3) / 4 * 4);
     noisyWeight_.resize(N + 1);
     constraintNoise_.resize(N + 1);
     deviate_.resize(N + widest * N + widest);
@@ -47,7 +48,49 @@ void HarmonyBlock(const EvaluationTables& tables, long f, long N, const float* w
     for (int i = 0; i < Pairs; ++i)
         _mm_storel_pi(reinterpret_cast<__m64*>(H + c + 2 * i), _mm_cvtpd_ps(h[i]));
 }
+
+// The harmonies of candidates c to c + 4 * Blocks - 1 of form f summed in single precision, four to
+// a vector register (EvaluationTables::SingleSums: the same sums as in double precision rounded after
+// every addition, without the conversions between the additions).
+template <int Blocks>
+void SingleHarmonyBlock(const EvaluationTables& tables, long f, long N, const float* weight, long c,
+                        float* H) {
+    __m128 h[Blocks];
+    for (int i = 0; i < Blocks; ++i) h[i] = _mm_setzero_ps();
+    for (long k = 1; k <= N; ++k) {
+        const __m128 w = _mm_set1_ps(weight[k]);
+        const float* v = tables.SingleViolations(f, k) + c;
+        for (int i = 0; i < Blocks; ++i) h[i] = _mm_add_ps(h[i], _mm_mul_ps(w, _mm_loadu_ps(v + 4 * i)));
+    }
+    for (int i = 0; i < Blocks; ++i) _mm_storeu_ps(H + c + 4 * i, h[i]);
+}
 #endif
+
+// The harmonies of all candidates of form f, and of its padding up to SingleWidth(f), summed in single
+// precision, constraint by constraint in each candidate.
+void SingleHarmonies(const EvaluationTables& tables, long f, long N, const float* weight, float* H) {
+    const long width = tables.SingleWidth(f);
+    long c = 0;
+#if KESTOV_SSE2
+    for (; c + 16 <= width; c += 16) SingleHarmonyBlock<4>(tables, f, N, weight, c, H);
+    if (width - c == 12) SingleHarmonyBlock<3>(tables, f, N, weight, c, H);
+    if (width - c == 8) SingleHarmonyBlock<2>(tables, f, N, weight, c, H);
+    if (width - c == 4) SingleHarmonyBlock<1>(tables, f, N, weight, c, H);
+    c = width;
+#endif
+    for (; c < width; ++c) {
+        float h = 0;
+        for (long k = 1; k <= N; ++k) h = h + weight[k] * tables.SingleViolations(f, k)[c];
+        H[c] = h;
+    }
+}
+
+// Whether every weight w[1..N] is a number of magnitude up to 2^100 (what SingleSums asks).
+bool ModestWeights(const float* w, long N) {
+    bool modest = true;
+    for (long k = 1; k <= N; ++k) modest = modest & (std::fabs(w[k]) <= 0x1p100f);
+    return modest;
+}
 
 }  // namespace
 
@@ -148,6 +191,8 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
                 for (long c = 0; c < nc; ++c) cell(c, k, v[c]);
             }
         }
+    } else if (tables_.SingleSums(f) && ModestWeights(noisyWeight_.data(), N)) {
+        SingleHarmonies(tables_, f, N, noisyWeight_.data(), H);
     } else {
         // Many candidates constraint by constraint, whose cells are independent of each other; a few
         // in blocks of four and two (two to a vector register), then one by one.
@@ -174,7 +219,9 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
     l.NegativeWeightCount += negatives;
 
     // The comparison: ties are judged against the candidate that last became best, so the tied
-    // candidates are the best one and those after it, in candidate order.
+    // candidates are the best one and those after it, in candidate order. The difference of two
+    // singles is taken in single precision, which is the difference in double precision rounded to
+    // single.
     l.NumberOfComparisons += nc;
     l.TieWindow = 0.00001;
     const float window = static_cast<float>(l.TieWindow);
@@ -187,7 +234,7 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
         // The choices are made by masks: a compiler turns several choices on one condition into a
         // branch.
         for (long c = 0; c < nc; ++c) {
-            const float D = static_cast<float>(static_cast<double>(B) - H[c]);
+            const float D = B - H[c];
             const bool better = D > window;
             const long tied = static_cast<long>(!better & (D > -window));
             const long keep = static_cast<long>(better) - 1;  // all ones unless better
@@ -200,7 +247,7 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
     } else {
         // Among many, the best is found early and seldom beaten: the branches are foreseen.
         for (long c = 0; c < nc; ++c) {
-            const float D = static_cast<float>(static_cast<double>(B) - H[c]);
+            const float D = B - H[c];
             if (D > window) {
                 best = c;
                 B = H[c];

@@ -1,10 +1,13 @@
 // The evaluation tables of a learner's candidates: strict domination and the active constraints as
 // the walks over RivalViolations find them, under random orders, for forms of one candidate up to
 // more than a word of bits, few and many numbers of violations, alike candidates, more than 64
-// constraints; and the violations as Doubles.
+// constraints; and the violations as Doubles and in single precision.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -87,6 +90,40 @@ TEST_P(EvaluationTablesTest, FindWhatTheWalksFind) {
             }
         }
         ASSERT_EQ(tables.PositiveCells(f), positive);
+        // The single-precision copy, padded with zeros, and whether its sums are exact.
+        ASSERT_EQ(tables.SingleWidth(f) % 4, 0);
+        ASSERT_GE(tables.SingleWidth(f), tables.Candidates(f));
+        bool powers = true;
+        for (long k = 1; k <= constraints; ++k)
+            for (long c = 0; c < tables.SingleWidth(f); ++c) {
+                const long v = c < tables.Candidates(f) ? l.RivalViolations(f, c, k) : 0;
+                ASSERT_EQ(tables.SingleViolations(f, k)[c], static_cast<float>(v));
+                powers = powers && (v & (v - 1)) == 0;
+            }
+        ASSERT_EQ(tables.SingleSums(f), powers) << "form " << f;
+    }
+}
+
+// What SingleSums promises: with violations 0 or powers of two up to 2^20 and single-precision
+// weights up to 2^100 in magnitude (tiny, negative and zero ones among them), the sum in single
+// precision is the sum in double precision rounded to single after every addition.
+TEST(EvaluationTablesSingleSums, AreTheDoubleSumsRoundedAfterEveryAddition) {
+    std::mt19937_64 random(5);
+    std::uniform_int_distribution<int> power(-1, 20), exponent(-140, 100);
+    std::uniform_real_distribution<double> mantissa(-2, 2);
+    for (int trial = 0; trial < 200000; ++trial) {
+        float single = 0, rounded = 0;
+        for (int k = 0; k < 12; ++k) {
+            const int p = power(random);
+            const float v = p < 0 ? 0.0f : static_cast<float>(1L << p);
+            const float w = trial % 7 == 0 && k == 3
+                                ? 0.0f
+                                : static_cast<float>(std::ldexp(mantissa(random), exponent(random)));
+            single = single + w * v;
+            rounded = static_cast<float>(static_cast<double>(rounded) +
+                                         static_cast<double>(w) * static_cast<double>(v));
+        }
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(single), std::bit_cast<std::uint32_t>(rounded)) << trial;
     }
 }
 
