@@ -47,9 +47,9 @@ function Table(tbl)
   end
   local rest = math.max(line - least_total, 0)
   local total = least_total + rest
-  for i, spec in ipairs(tbl.colspecs) do
+  for i, column in ipairs(tbl.colspecs) do
     local extra = share_total > 0 and rest * share[i] / share_total or rest / #tbl.colspecs
-    tbl.colspecs[i] = { spec[1], (least[i] + extra) / total }
+    tbl.colspecs[i] = { column[1], (least[i] + extra) / total }
   end
   return tbl
 end
