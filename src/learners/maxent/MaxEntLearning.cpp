@@ -8,7 +8,9 @@
 #include "data/KestovState.h"
 #include "learners/CandidateZero.h"
 #include "learners/LearnerRefusals.h"
+#include "learners/maxent/Logarithm.h"
 #include "learners/maxent/MaxEntResults.h"
+#include "platform/Exponential.h"
 
 namespace kestov {
 
@@ -30,12 +32,15 @@ void HarmoniesOfForm(const MaxEntSession& s, long f, const Array1<double>& weigh
     }
 }
 
-// The probabilities of one form's candidates from their harmonies, and, for the log probability,
-// ln p of each. Where the plain exponentials would overflow, underflow or lose all precision, the
-// scores are taken relative to the best candidate (exp(-(H - Hmin))), which changes no probability.
-void ProbabilitiesOfForm(const std::vector<double>& H, std::vector<double>& p, std::vector<double>* logP) {
+// The probabilities of one form's candidates from their harmonies, the plain exponentials exp(-H)
+// (infinite where they overflow), and, for the log probability, ln p of each. Where the plain
+// exponentials would overflow, underflow or lose all precision, the probabilities are taken from the
+// scores relative to the best candidate (exp(-(H - Hmin))), which changes no probability.
+void ProbabilitiesOfForm(const std::vector<double>& H, std::vector<double>& p, std::vector<double>& scores,
+                         std::vector<double>* logP) {
     size_t n = H.size();
     p.assign(n, 0.0);
+    scores.assign(n, 0.0);
     if (logP) logP->assign(n, 0.0);
     if (n == 0) return;
     double lowest = *std::min_element(H.begin(), H.end());
@@ -45,11 +50,12 @@ void ProbabilitiesOfForm(const std::vector<double>& H, std::vector<double>& p, s
     double shift = plain ? 0 : lowest;
     double Z = 0;
     for (size_t c = 0; c < n; ++c) {
-        p[c] = std::exp(-(H[c] - shift));
+        p[c] = Exponential(-(H[c] - shift));
+        scores[c] = plain ? p[c] : Exponential(-H[c]);
         Z += p[c];
     }
     for (size_t c = 0; c < n; ++c) {
-        if (logP) (*logP)[c] = plain ? std::log(p[c] / Z) : -(H[c] - shift) - std::log(Z);
+        if (logP) (*logP)[c] = plain ? Logarithm(p[c] / Z) : -(H[c] - shift) - Logarithm(Z);
         p[c] /= Z;
     }
 }
@@ -118,19 +124,21 @@ void CalculateSlowingFactor(MaxEntSession& s) {
     s.SlowingFactor = static_cast<double>(largest);
 }
 
-double SafeExp(double MyDouble) {
-    double result = std::exp(MyDouble);
-    return std::isinf(result) ? 0 : result;
-}
+namespace {
+// An exponential that overflowed taken as 0.
+double ZeroIfInfinite(double score) { return std::isinf(score) ? 0 : score; }
+}  // namespace
+
+double SafeExp(double MyDouble) { return ZeroIfInfinite(Exponential(MyDouble)); }
 
 void CalculatePredictedRivalProportions(MaxEntSession& s) {
     s.ExponentiatedScores.ReDim(s.NumberOfForms, s.MaximumNumberOfRivals);
-    std::vector<double> H, p;
+    std::vector<double> H, p, scores;
     for (long f = 1; f <= s.NumberOfForms; ++f) {
         HarmoniesOfForm(s, f, s.Weight, H);
-        ProbabilitiesOfForm(H, p, nullptr);
+        ProbabilitiesOfForm(H, p, scores, nullptr);
         for (long c = 0; c <= s.NumberOfRivals(f); ++c) {
-            s.ExponentiatedScores(f, c) = SafeExp(-H[static_cast<size_t>(c)]);
+            s.ExponentiatedScores(f, c) = ZeroIfInfinite(scores[static_cast<size_t>(c)]);  // SafeExp(-H)
             s.PredictedRivalProportions(f, c) = p[static_cast<size_t>(c)];
         }
     }
@@ -150,15 +158,15 @@ void CalculateExpectedViolations(MaxEntSession& s) {
 
 double LogProbabilityOfData(MaxEntSession& s, const Array1<double>& LocalWeights) {
     s.ExponentiatedScores.ReDim(s.NumberOfForms, s.MaximumNumberOfRivals);
-    std::vector<double> H, p, logP;
+    std::vector<double> H, p, scores, logP;
     double total = 0;
     for (long f = 1; f <= s.NumberOfForms; ++f) {
         HarmoniesOfForm(s, f, LocalWeights, H);
-        ProbabilitiesOfForm(H, p, &logP);
+        ProbabilitiesOfForm(H, p, scores, &logP);
         for (long c = 0; c <= s.NumberOfRivals(f); ++c) {
             // The plain exponential, which the tableaux show: beyond the range of a double it is
             // infinite, never a false 0.
-            s.ExponentiatedScores(f, c) = std::exp(-H[static_cast<size_t>(c)]);
+            s.ExponentiatedScores(f, c) = scores[static_cast<size_t>(c)];
             if (s.Frequency(f, c) > 0) total += s.Frequency(f, c) * logP[static_cast<size_t>(c)];
         }
     }
@@ -190,7 +198,7 @@ void MaxEntCore(KestovState& state, MaxEntSession& s, MaxEntControls& controls) 
                 // The grammar expects none of the observed violations: ln(O/E) is infinite and the
                 // weight falls as far as it may.
                 if (expected > 0)
-                    w = w - std::log(observed / expected) / s.SlowingFactor;
+                    w = w - Logarithm(observed / expected) / s.SlowingFactor;
                 else
                     w = s.WeightMinimum;
             }

@@ -1,0 +1,60 @@
+// For tests of Kestov's own mathematical functions: how far a result lies from the exact value (a
+// long double, whose 64 or 113 significant bits stand for it), and a digest of the bits of many
+// results, which a test pins so that every build and processor must give the same bits.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace kestov::testing {
+
+// |value - exact| in units in the last place of the double nearest the exact value (2^-1074 below the
+// normal range). NaN where value is not finite.
+inline long double UlpsFromExact(double value, long double exact) {
+    if (!std::isfinite(value)) return std::numeric_limits<long double>::quiet_NaN();
+    const long double smallest = std::ldexp(1.0L, -1074);
+    const long double magnitude = std::fabs(exact);
+    const long double ulp = magnitude < std::numeric_limits<double>::min()
+                                ? smallest
+                                : std::ldexp(1.0L, std::ilogb(magnitude) - 52);
+    return std::fabs(static_cast<long double>(value) - exact) / ulp;
+}
+
+// An FNV-1a digest of the bytes of every double added, lowest byte first.
+class BitsDigest {
+  public:
+    void Add(double value) {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        for (int b = 0; b < 64; b += 8) digest_ = (digest_ ^ ((bits >> b) & 0xFF)) * 1099511628211ULL;
+    }
+    std::string Hex() const {
+        char text[24];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest_));
+        return text;
+    }
+
+  private:
+    std::uint64_t digest_ = 14695981039346656037ULL;
+};
+
+// A xorshift generator of 64-bit words, the same sequence with every standard library.
+class Xorshift64 {
+  public:
+    std::uint64_t Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return state_;
+    }
+    // A double in [0, 1) with 53 random bits.
+    double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+
+  private:
+    std::uint64_t state_ = 88172645463325252ULL;
+};
+
+}  // namespace kestov::testing
