@@ -9,6 +9,7 @@
 #include "data/TextHelpers.h"
 #include "data/UseWindowsPrograms.h"
 #include "learners/gradual/GradualLearnerData.h"
+#include "platform/CubeRoot.h"
 #include "platform/Launcher.h"
 #include "platform/NumberFormat.h"
 #include "platform/Paths.h"
@@ -146,8 +147,9 @@ bool DefaultSchedule(KestovState& state, GradualLearner& l) {
     l.TotalLearningCycles = state.Settings.NumberOfCycles;
     const double p1 = Val(l.Controls.txtUpperPlasticity);
     const double p4 = Val(l.Controls.txtLowerPlasticity);
-    // The real cube root: a negative plasticity gives a negative root, never an undefined number.
-    const double p[5] = {0, p1, std::cbrt(p1 * p1 * p4), std::cbrt(p4 * p4 * p1), p4};
+    // The real cube root, the same bits on every processor: a negative plasticity gives a negative
+    // root, never an undefined number.
+    const double p[5] = {0, p1, CubeRoot(p1 * p1 * p4), CubeRoot(p4 * p4 * p1), p4};
     for (long s = 1; s <= 4; ++s) {
         l.StageTrials(s) = a;
         l.StagePlastMark(s) = p[s];

@@ -76,6 +76,17 @@ TEST_F(LearningScheduleTest, PlasticityFallsGeometricallyAndNoiseIsTwo) {
     EXPECT_EQ(State().Settings.FinalPlasticity, 0.002);
 }
 
+// The middle plasticities are cube roots; for these boxes the C library's differ in their last bits
+// between processors (x86-64 and ARM64), while the schedule keeps the nearest doubles everywhere.
+TEST_F(LearningScheduleTest, MiddlePlasticitiesAreTheSameBitsOnEveryProcessor) {
+    GradualLearner& l = Learner();
+    l.Controls.txtUpperPlasticity = "0.3";
+    l.Controls.txtLowerPlasticity = "0.003";
+    ASSERT_TRUE(DetermineLearningSchedule(State(), l));
+    EXPECT_EQ(l.StagePlastMark(2), 0x1.08bca7c0d389ep-4);
+    EXPECT_EQ(l.StagePlastMark(3), 0x1.c849685cde659p-7);
+}
+
 TEST_F(LearningScheduleTest, NegativePlasticityGivesRealNumbers) {
     GradualLearner& l = Learner(LearnerKind::NoisyHarmonicGrammar);
     l.Controls.txtUpperPlasticity = "-2";
