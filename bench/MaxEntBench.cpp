@@ -103,6 +103,7 @@ void BM_SamplingReport(benchmark::State& bench) {
     LetWindowsDictateTheFile(b.State.File, folder + "Sampling.txt", "", b.UI);
     MaxEntSession s = MakeSession(b.State, 84, 12, 20);
     s.SeedSamplingFromClock = false;
+    s.LearningInProgress = true;  // as the window's button sets it; without it the sampling is cancelled
     SamplingControls controls(bench.range(0) == 0 ? "" : std::to_string(bench.range(0)));
     for (auto _ : bench) {
         StochasticTypologyStatistics t;
