@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace kestov::testing {
 
@@ -24,12 +25,16 @@ inline long double UlpsFromExact(double value, long double exact) {
     return std::fabs(static_cast<long double>(value) - exact) / ulp;
 }
 
-// An FNV-1a digest of the bytes of every double added, lowest byte first.
+// An FNV-1a digest of the bytes of every double added, lowest byte first, and of every text added.
 class BitsDigest {
   public:
     void Add(double value) {
         const auto bits = std::bit_cast<std::uint64_t>(value);
-        for (int b = 0; b < 64; b += 8) digest_ = (digest_ ^ ((bits >> b) & 0xFF)) * 1099511628211ULL;
+        for (int b = 0; b < 64; b += 8) AddByte((bits >> b) & 0xFF);
+    }
+    void Add(std::string_view text) {
+        for (char c : text) AddByte(static_cast<unsigned char>(c));
+        AddByte(0);
     }
     std::string Hex() const {
         char text[24];
@@ -38,6 +43,7 @@ class BitsDigest {
     }
 
   private:
+    void AddByte(std::uint64_t byte) { digest_ = (digest_ ^ byte) * 1099511628211ULL; }
     std::uint64_t digest_ = 14695981039346656037ULL;
 };
 

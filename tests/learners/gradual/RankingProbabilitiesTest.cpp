@@ -4,6 +4,7 @@
 
 #include "learners/gradual/GradualLearnerTestSupport.h"
 #include "learners/gradual/RankingProbabilities.h"
+#include "support/ExactValueTestSupport.h"
 
 namespace kestov::testing::gradual {
 namespace {
@@ -30,6 +31,20 @@ TEST_F(RankingProbabilitiesTest, TellingRowsOfTheTable) {
     }
     for (long k = 2; k <= 481; ++k)
         EXPECT_LT(learner.DifferenceLowerBound(k - 1), learner.DifferenceLowerBound(k));
+}
+
+// The table comes from the C library's complementary error function, whose last bits differ between
+// processors; every entry is rounded far from a rounding boundary, so the table is the same
+// everywhere, as its digest shows on every build of the tests.
+TEST_F(RankingProbabilitiesTest, TheWholeTableIsTheSameOnEveryProcessor) {
+    GradualLearner learner(LearnerKind::GLA);
+    LookUpProbabilities(learner);
+    BitsDigest digest;
+    for (long k = 1; k <= RankingProbabilityRows; ++k) {
+        digest.Add(learner.DifferenceLowerBound(k));
+        digest.Add(learner.RankingProbabilityText(k));
+    }
+    EXPECT_EQ(digest.Hex(), "a7ca729dd75d80c7");
 }
 
 TEST_F(RankingProbabilitiesTest, RowOfADifference) {
