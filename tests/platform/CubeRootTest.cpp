@@ -15,12 +15,9 @@
 namespace kestov::testing::platform {
 namespace {
 
-constexpr double Inf = std::numeric_limits<double>::infinity();
-
 void ExpectWithinOneUlp(double x) {
-    const double value = CubeRoot(x);
-    ASSERT_LE(UlpsFromExact(value, std::cbrt(static_cast<long double>(x))), 1.0L)
-        << std::hexfloat << x << ": " << value;
+    ExpectWithinOneUlpOfExact(
+        CubeRoot, [](long double v) { return std::cbrt(v); }, x);
 }
 
 TEST(CubeRootTest, KeepsTheSpecialValuesAndTheSign) {

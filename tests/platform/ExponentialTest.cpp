@@ -15,17 +15,12 @@
 namespace kestov::testing::platform {
 namespace {
 
-constexpr double Inf = std::numeric_limits<double>::infinity();
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Largest = std::numeric_limits<double>::max();
-constexpr double SmallestSubnormal = std::numeric_limits<double>::denorm_min();
 // Where the finite results end and where the results round to 0.
 constexpr double LastFinite = 0x1.62e42fefa39efp+9, LastAboveZero = -0x1.74910d52d3051p+9;
 
 void ExpectWithinOneUlp(double x) {
-    const double value = Exponential(x);
-    const long double exact = std::exp(static_cast<long double>(x));
-    ASSERT_LE(UlpsFromExact(value, exact), 1.0L) << std::hexfloat << x << ": " << value;
+    ExpectWithinOneUlpOfExact(
+        Exponential, [](long double v) { return std::exp(v); }, x);
 }
 
 struct ExactCase {

@@ -3,6 +3,8 @@
 // results, which a test pins so that every build and processor must give the same bits.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +14,13 @@
 #include <string_view>
 
 namespace kestov::testing {
+
+// The edges of the doubles, by short names.
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Largest = std::numeric_limits<double>::max();
+constexpr double SmallestNormal = std::numeric_limits<double>::min();
+constexpr double SmallestSubnormal = std::numeric_limits<double>::denorm_min();
 
 // |value - exact| in units in the last place of the double nearest the exact value (2^-1074 below the
 // normal range). NaN where value is not finite.
@@ -23,6 +32,15 @@ inline long double UlpsFromExact(double value, long double exact) {
                                 ? smallest
                                 : std::ldexp(1.0L, std::ilogb(magnitude) - 52);
     return std::fabs(static_cast<long double>(value) - exact) / ulp;
+}
+
+// Fails the test unless function(x) lies within one unit in the last place of exact(x), which is
+// computed in long double.
+template <class Function, class Exact>
+void ExpectWithinOneUlpOfExact(Function function, Exact exact, double x) {
+    const double value = function(x);
+    ASSERT_LE(UlpsFromExact(value, exact(static_cast<long double>(x))), 1.0L)
+        << std::hexfloat << x << ": " << value;
 }
 
 // An FNV-1a digest of the bytes of every double added, lowest byte first, and of every text added.

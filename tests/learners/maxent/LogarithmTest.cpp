@@ -15,15 +15,9 @@
 namespace kestov::testing::maxent {
 namespace {
 
-constexpr double Inf = std::numeric_limits<double>::infinity();
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double SmallestNormal = std::numeric_limits<double>::min();
-constexpr double SmallestSubnormal = std::numeric_limits<double>::denorm_min();
-
 void ExpectWithinOneUlp(double x) {
-    const double value = Logarithm(x);
-    ASSERT_LE(UlpsFromExact(value, std::log(static_cast<long double>(x))), 1.0L)
-        << std::hexfloat << x << ": " << value;
+    ExpectWithinOneUlpOfExact(
+        Logarithm, [](long double v) { return std::log(v); }, x);
 }
 
 TEST(LogarithmTest, GivesTheStandardsValuesAtTheSpecialArguments) {
