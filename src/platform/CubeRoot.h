@@ -1,6 +1,7 @@
 // The real cube root computed by Kestov itself from additions, subtractions, multiplications,
-// divisions and exact changes of the exponent bits, so that the same argument gives the same bits on
-// every processor and with every C library (whose cube roots differ in their last bits between
+// divisions and exact changes of the exponent bits, each rounded on its own as the floating-point
+// standard prescribes (the build fuses no multiply-add), so that the same argument gives the same
+// bits on every processor and with every C library (whose cube roots differ in their last bits between
 // processors).
 #pragma once
 
