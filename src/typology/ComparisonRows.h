@@ -155,6 +155,25 @@ decltype(auto) WithMaskFor(long constraints, Run&& run) {
     return run(WideMask{});
 }
 
+// Calls each(k) for every constraint k of m, from the lowest number up.
+template <class Each>
+void ForEachConstraint(NarrowMask m, Each&& each) {
+    for (; m; m &= m - 1) each(static_cast<long>(std::countr_zero(m)) + 1);
+}
+template <std::size_t N, class Each>
+void ForEachConstraint(const FixedMask<N>& m, Each&& each) {
+    for (std::size_t i = 0; i < N; ++i)
+        for (std::uint64_t w = m.Word[i]; w; w &= w - 1)
+            each(static_cast<long>(64 * i + static_cast<std::size_t>(std::countr_zero(w))) + 1);
+}
+template <class Each>
+void ForEachConstraint(const WideMask& m, Each&& each) {
+    const std::vector<std::uint64_t>& words = m.Words();
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::uint64_t w = words[i]; w; w &= w - 1)
+            each(static_cast<long>(64 * i + static_cast<std::size_t>(std::countr_zero(w))) + 1);
+}
+
 template <class Mask>
 Mask AllConstraints(long constraints) {
     Mask m = EmptyMask(Mask{}, constraints);
@@ -175,6 +194,22 @@ template <class Mask, class Violations>
 ComparisonRow<Mask> CompareCandidates(const Violations& chosen, const Violations& rival, long constraints) {
     ComparisonRow<Mask> row{EmptyMask(Mask{}, constraints), EmptyMask(Mask{}, constraints)};
     for (long k = 1; k <= constraints; ++k) {
+        if (chosen(k) < rival(k))
+            AddConstraint(row.W, k);
+        else if (rival(k) < chosen(k))
+            AddConstraint(row.L, k);
+    }
+    return row;
+}
+
+// The same row, comparing only the constraints listed in first..last: those on which the two
+// candidates can differ at all, so that constraints they always share cost nothing.
+template <class Mask, class Violations>
+ComparisonRow<Mask> CompareCandidatesOn(const Violations& chosen, const Violations& rival, const long* first,
+                                        const long* last, long constraints) {
+    ComparisonRow<Mask> row{EmptyMask(Mask{}, constraints), EmptyMask(Mask{}, constraints)};
+    for (; first != last; ++first) {
+        const long k = *first;
         if (chosen(k) < rival(k))
             AddConstraint(row.W, k);
         else if (rival(k) < chosen(k))
@@ -278,17 +313,22 @@ bool AddUnlessEntailed(std::vector<ComparisonRow<Mask>>& set, const ComparisonRo
 // Each pass places in the next stratum every unplaced constraint that no pending row has in L, and
 // a row stops pending once a constraint of its W is placed. True when a pass demotes nothing; False
 // when a pass places nothing, every constraint still unplaced then going into that last stratum.
-// `stratum`, when given, receives the stratum of constraint k at index k (room for all); `strata`
-// the number of passes.
-template <class Mask>
-bool DemoteOverRows(std::vector<ComparisonRow<Mask>>& rows, long constraints, long* stratum = nullptr,
-                    long* strata = nullptr) {
+// `inStratum(pass, constraints)` is told the constraints each pass places (passes from 1), and,
+// when the demotion fails, those still unplaced, in the last pass; the result is the number of
+// passes with the outcome.
+struct DemotionOutcome {
+    bool Converged = false;
+    long Strata = 0;
+};
+template <class Mask, class InStratum>
+DemotionOutcome DemoteOverRowsInStrata(std::vector<ComparisonRow<Mask>>& rows, long constraints,
+                                       InStratum&& inStratum) {
     Mask unplaced = AllConstraints<Mask>(constraints);
     Mask demote = EmptyMask(Mask{}, constraints);
     Mask placed = demote;
-    long pass = 0;
+    DemotionOutcome result;
+    long& pass = result.Strata;
     size_t pending = rows.size();
-    bool converged = false;
     for (;;) {
         // A pending row's L constraints are all unplaced: the row demoted them in every pass.
         demote = EmptyMask(Mask{}, constraints);
@@ -296,17 +336,13 @@ bool DemoteOverRows(std::vector<ComparisonRow<Mask>>& rows, long constraints, lo
         ++pass;
         placed = unplaced;
         Remove(placed, demote);
-        if (stratum)
-            for (long k = 1; k <= constraints; ++k)
-                if (HasConstraint(placed, k)) stratum[k] = pass;
+        inStratum(pass, placed);
         if (IsEmpty(demote)) {
-            converged = true;
+            result.Converged = true;
             break;
         }
         if (IsEmpty(placed)) {
-            if (stratum)
-                for (long k = 1; k <= constraints; ++k)
-                    if (HasConstraint(demote, k)) stratum[k] = pass;
+            inStratum(pass, demote);
             break;
         }
         unplaced = demote;
@@ -318,8 +354,20 @@ bool DemoteOverRows(std::vector<ComparisonRow<Mask>>& rows, long constraints, lo
             }
         pending = kept;
     }
-    if (strata) *strata = pass;
-    return converged;
+    return result;
+}
+
+// The same demotion; `stratum`, when given, receives the stratum of constraint k at index k (room
+// for all); `strata` the number of passes.
+template <class Mask>
+bool DemoteOverRows(std::vector<ComparisonRow<Mask>>& rows, long constraints, long* stratum = nullptr,
+                    long* strata = nullptr) {
+    const DemotionOutcome result =
+        DemoteOverRowsInStrata(rows, constraints, [stratum](long pass, const Mask& m) {
+            if (stratum) ForEachConstraint(m, [stratum, pass](long k) { stratum[k] = pass; });
+        });
+    if (strata) *strata = result.Strata;
+    return result.Converged;
 }
 
 }  // namespace kestov
