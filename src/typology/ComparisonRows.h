@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Simd.h"
+
 namespace kestov {
 
 using NarrowMask = std::uint64_t;
@@ -285,6 +287,36 @@ bool SomeRowEntails(const ComparisonRow<FixedMask<N>>* first, const ComparisonRo
         if (Entails(*first, row)) return true;
     return false;
 }
+#if KESTOV_SSE2
+// Two words: a row's W and its L are a vector each, and the rows are tested in pairs, eight at a
+// time, so that the search over 65 to 128 constraints does little more than over 64.
+inline bool SomeRowEntails(const ComparisonRow<FixedMask<2>>* first, const ComparisonRow<FixedMask<2>>* last,
+                           const ComparisonRow<FixedMask<2>>& row) {
+    auto load = [](const FixedMask<2>& m) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.Word.data()));
+    };
+    const __m128i w = load(row.W), l = load(row.L), zero = _mm_setzero_si128();
+    // What keeps a row from entailing `row`: its W outside row's W, and row's L outside its L.
+    auto outside = [&](const ComparisonRow<FixedMask<2>>& r) {
+        return _mm_or_si128(_mm_andnot_si128(w, load(r.W)), _mm_andnot_si128(load(r.L), l));
+    };
+    // A lane of all ones for each row of the pair p[0], p[1] that entails `row`.
+    auto pairEntails = [&](const ComparisonRow<FixedMask<2>>* p) {
+        const __m128i a = outside(p[0]), b = outside(p[1]);
+        const __m128i either = _mm_or_si128(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
+        const __m128i halves = _mm_cmpeq_epi32(either, zero);
+        return _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+    };
+    for (; last - first >= 8; first += 8) {
+        const __m128i found = _mm_or_si128(_mm_or_si128(pairEntails(first), pairEntails(first + 2)),
+                                           _mm_or_si128(pairEntails(first + 4), pairEntails(first + 6)));
+        if (_mm_movemask_epi8(found)) return true;
+    }
+    for (; first != last; ++first)
+        if (Entails(*first, row)) return true;
+    return false;
+}
+#endif
 inline bool SomeRowEntails(const ComparisonRow<WideMask>* first, const ComparisonRow<WideMask>* last,
                            const ComparisonRow<WideMask>& row) {
     for (; first != last; ++first)

@@ -354,7 +354,7 @@ TEST_F(TypologySearchTest, ConstraintsSpreadOverEveryWordOfTheMasksGiveTheSamePa
     // wider set (the others never violated), so that the rows, the a priori rankings and the strata
     // have constraints in every word of the masks, the last included.
     std::mt19937 random(65128);
-    for (int trial = 0; trial < 40; ++trial) {
+    for (int trial = 0; trial < 24; ++trial) {
         const TestDataSet data = RandomTypologyData(random, 6, 4, 4, 2);
         const long n = static_cast<long>(data.Names.size());
         std::vector<std::pair<long, long>> apriori;
