@@ -176,10 +176,24 @@ void ForEachConstraint(const WideMask& m, Each&& each) {
             each(static_cast<long>(64 * i + static_cast<std::size_t>(std::countr_zero(w))) + 1);
 }
 
+// The word of constraints 64 * i + 1 .. 64 * i + 64 in a set of constraints 1..constraints.
+inline std::uint64_t WordOfTheFirst(long constraints, std::size_t i) {
+    const long in = constraints - 64 * static_cast<long>(i);
+    return in <= 0 ? 0 : in >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << in) - 1;
+}
+inline void FillWithTheFirst(NarrowMask& m, long constraints) { m = WordOfTheFirst(constraints, 0); }
+template <std::size_t N>
+void FillWithTheFirst(FixedMask<N>& m, long constraints) {
+    for (std::size_t i = 0; i < N; ++i) m.Word[i] = WordOfTheFirst(constraints, i);
+}
+inline void FillWithTheFirst(WideMask& m, long constraints) {
+    for (std::size_t i = 0; i < m.Words().size(); ++i) m.Words()[i] = WordOfTheFirst(constraints, i);
+}
+
 template <class Mask>
 Mask AllConstraints(long constraints) {
     Mask m = EmptyMask(Mask{}, constraints);
-    for (long k = 1; k <= constraints; ++k) AddConstraint(m, k);
+    FillWithTheFirst(m, constraints);
     return m;
 }
 
@@ -324,14 +338,55 @@ inline bool SomeRowEntails(const ComparisonRow<WideMask>* first, const Compariso
     return false;
 }
 
+// The first row of first..last that `row` entails, or last.
+template <class Mask>
+const ComparisonRow<Mask>* FirstRowEntailedBy(const ComparisonRow<Mask>& row,
+                                              const ComparisonRow<Mask>* first,
+                                              const ComparisonRow<Mask>* last) {
+    for (; first != last; ++first)
+        if (Entails(row, *first)) return first;
+    return last;
+}
+#if KESTOV_SSE2
+// Two words: eight rows at a time are tested as SomeRowEntails tests them, the other way round.
+inline const ComparisonRow<FixedMask<2>>* FirstRowEntailedBy(const ComparisonRow<FixedMask<2>>& row,
+                                                             const ComparisonRow<FixedMask<2>>* first,
+                                                             const ComparisonRow<FixedMask<2>>* last) {
+    auto load = [](const FixedMask<2>& m) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.Word.data()));
+    };
+    const __m128i w = load(row.W), l = load(row.L), zero = _mm_setzero_si128();
+    // What keeps `row` from entailing a row: its W outside that row's W, and that row's L outside its L.
+    auto outside = [&](const ComparisonRow<FixedMask<2>>& r) {
+        return _mm_or_si128(_mm_andnot_si128(load(r.W), w), _mm_andnot_si128(l, load(r.L)));
+    };
+    auto pairEntailed = [&](const ComparisonRow<FixedMask<2>>* p) {
+        const __m128i a = outside(p[0]), b = outside(p[1]);
+        const __m128i either = _mm_or_si128(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
+        const __m128i halves = _mm_cmpeq_epi32(either, zero);
+        return _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+    };
+    for (; last - first >= 8; first += 8) {
+        const __m128i found = _mm_or_si128(_mm_or_si128(pairEntailed(first), pairEntailed(first + 2)),
+                                           _mm_or_si128(pairEntailed(first + 4), pairEntailed(first + 6)));
+        if (_mm_movemask_epi8(found)) break;
+    }
+    for (; first != last; ++first)
+        if (Entails(row, *first)) return first;
+    return last;
+}
+#endif
+
 // Adds `row` to a set kept reduced: nothing when the row asks nothing or a row of the set entails
 // it; otherwise the rows it entails leave the set. The set's rankability, and the strata that
 // demotion finds for it, stay as they were with every row added. True when the row was added.
 template <class Mask>
 bool AddUnlessEntailed(std::vector<ComparisonRow<Mask>>& set, const ComparisonRow<Mask>& row) {
     if (IsEmpty(row.L) || SomeRowEntails(set.data(), set.data() + set.size(), row)) return false;
-    size_t kept = 0;
-    for (size_t i = 0; i < set.size(); ++i)
+    // The rows before the first that `row` entails all stay where they are.
+    size_t kept =
+        static_cast<size_t>(FirstRowEntailedBy(row, set.data(), set.data() + set.size()) - set.data());
+    for (size_t i = kept; i < set.size(); ++i)
         if (!Entails(row, set[i])) {
             if (kept != i) set[kept] = std::move(set[i]);
             ++kept;
