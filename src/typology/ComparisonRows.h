@@ -15,8 +15,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Simd.h"
-
 namespace kestov {
 
 using NarrowMask = std::uint64_t;
@@ -284,53 +282,23 @@ inline bool SomeRowEntails(const ComparisonRow<NarrowMask>* first, const Compari
         if (Entails(*first, row)) return true;
     return false;
 }
+// Several words: eight rows at a time are tested on their first word, as one-word rows are, and
+// only a group with a row that passes is tested whole.
 template <std::size_t N>
 bool SomeRowEntails(const ComparisonRow<FixedMask<N>>* first, const ComparisonRow<FixedMask<N>>* last,
                     const ComparisonRow<FixedMask<N>>& row) {
+    const std::uint64_t w = row.W.Word[0], l = row.L.Word[0];
     for (; last - first >= 8; first += 8) {
-        bool found = false;
-        for (int i = 0; i < 8; ++i) {
-            std::uint64_t outside = 0;
-            for (std::size_t w = 0; w < N; ++w)
-                outside |= (first[i].W.Word[w] & ~row.W.Word[w]) | (row.L.Word[w] & ~first[i].L.Word[w]);
-            found |= outside == 0;
-        }
-        if (found) return true;
+        bool passed = false;
+        for (int i = 0; i < 8; ++i) passed |= ((first[i].W.Word[0] & ~w) | (l & ~first[i].L.Word[0])) == 0;
+        if (passed)
+            for (int i = 0; i < 8; ++i)
+                if (Entails(first[i], row)) return true;
     }
     for (; first != last; ++first)
         if (Entails(*first, row)) return true;
     return false;
 }
-#if KESTOV_SSE2
-// Two words: a row's W and its L are a vector each, and the rows are tested in pairs, eight at a
-// time, so that the search over 65 to 128 constraints does little more than over 64.
-inline bool SomeRowEntails(const ComparisonRow<FixedMask<2>>* first, const ComparisonRow<FixedMask<2>>* last,
-                           const ComparisonRow<FixedMask<2>>& row) {
-    auto load = [](const FixedMask<2>& m) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.Word.data()));
-    };
-    const __m128i w = load(row.W), l = load(row.L), zero = _mm_setzero_si128();
-    // What keeps a row from entailing `row`: its W outside row's W, and row's L outside its L.
-    auto outside = [&](const ComparisonRow<FixedMask<2>>& r) {
-        return _mm_or_si128(_mm_andnot_si128(w, load(r.W)), _mm_andnot_si128(load(r.L), l));
-    };
-    // A lane of all ones for each row of the pair p[0], p[1] that entails `row`.
-    auto pairEntails = [&](const ComparisonRow<FixedMask<2>>* p) {
-        const __m128i a = outside(p[0]), b = outside(p[1]);
-        const __m128i either = _mm_or_si128(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
-        const __m128i halves = _mm_cmpeq_epi32(either, zero);
-        return _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
-    };
-    for (; last - first >= 8; first += 8) {
-        const __m128i found = _mm_or_si128(_mm_or_si128(pairEntails(first), pairEntails(first + 2)),
-                                           _mm_or_si128(pairEntails(first + 4), pairEntails(first + 6)));
-        if (_mm_movemask_epi8(found)) return true;
-    }
-    for (; first != last; ++first)
-        if (Entails(*first, row)) return true;
-    return false;
-}
-#endif
 inline bool SomeRowEntails(const ComparisonRow<WideMask>* first, const ComparisonRow<WideMask>* last,
                            const ComparisonRow<WideMask>& row) {
     for (; first != last; ++first)
@@ -347,35 +315,16 @@ const ComparisonRow<Mask>* FirstRowEntailedBy(const ComparisonRow<Mask>& row,
         if (Entails(row, *first)) return first;
     return last;
 }
-#if KESTOV_SSE2
-// Two words: eight rows at a time are tested as SomeRowEntails tests them, the other way round.
-inline const ComparisonRow<FixedMask<2>>* FirstRowEntailedBy(const ComparisonRow<FixedMask<2>>& row,
-                                                             const ComparisonRow<FixedMask<2>>* first,
-                                                             const ComparisonRow<FixedMask<2>>* last) {
-    auto load = [](const FixedMask<2>& m) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.Word.data()));
-    };
-    const __m128i w = load(row.W), l = load(row.L), zero = _mm_setzero_si128();
-    // What keeps `row` from entailing a row: its W outside that row's W, and that row's L outside its L.
-    auto outside = [&](const ComparisonRow<FixedMask<2>>& r) {
-        return _mm_or_si128(_mm_andnot_si128(load(r.W), w), _mm_andnot_si128(l, load(r.L)));
-    };
-    auto pairEntailed = [&](const ComparisonRow<FixedMask<2>>* p) {
-        const __m128i a = outside(p[0]), b = outside(p[1]);
-        const __m128i either = _mm_or_si128(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
-        const __m128i halves = _mm_cmpeq_epi32(either, zero);
-        return _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
-    };
-    for (; last - first >= 8; first += 8) {
-        const __m128i found = _mm_or_si128(_mm_or_si128(pairEntailed(first), pairEntailed(first + 2)),
-                                           _mm_or_si128(pairEntailed(first + 4), pairEntailed(first + 6)));
-        if (_mm_movemask_epi8(found)) break;
-    }
+// Several words: each row is tested on its first word, and only a row that passes on the others.
+template <std::size_t N>
+const ComparisonRow<FixedMask<N>>* FirstRowEntailedBy(const ComparisonRow<FixedMask<N>>& row,
+                                                      const ComparisonRow<FixedMask<N>>* first,
+                                                      const ComparisonRow<FixedMask<N>>* last) {
+    const std::uint64_t w = row.W.Word[0], l = row.L.Word[0];
     for (; first != last; ++first)
-        if (Entails(row, *first)) return first;
+        if (((w & ~first->W.Word[0]) | (first->L.Word[0] & ~l)) == 0 && Entails(row, *first)) return first;
     return last;
 }
-#endif
 
 // Adds `row` to a set kept reduced: nothing when the row asks nothing or a row of the set entails
 // it; otherwise the rows it entails leave the set. The set's rankability, and the strata that
