@@ -34,6 +34,17 @@ void ExpectLexicographicOrder(const Typology& typology) {
     }
 }
 
+// Calls check(chosen, ranking) for each pattern of `typology`, ranked as the listing ranks it.
+template <class Check>
+void RankEveryPattern(KestovState& state, const Typology& typology, Check&& check) {
+    const OutputPatternRanker ranker(typology);
+    Array1<long> chosen(typology.Data.NumberOfForms);
+    for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p) {
+        for (long f = 1; f <= typology.Data.NumberOfForms; ++f) chosen(f) = typology.Patterns(f, p);
+        check(chosen, RankOutputPattern(state, typology, ranker, chosen));
+    }
+}
+
 TEST_F(TypologySearchTest, AgreesWithEveryTotalOrderOnRandomDataSets) {
     std::mt19937 random(20261222);
     for (int trial = 0; trial < 400; ++trial) {
@@ -337,14 +348,10 @@ TEST_F(TypologySearchTest, ConstraintsNeverViolatedChangeNothingAtAnyWidthOfTheM
             EXPECT_EQ(PatternsByName(typology), expected) << constraints << " constraints, trial " << trial;
             // The listing ranks each pattern with the same masks; the constraints added are never
             // demoted.
-            const OutputPatternRanker ranker(typology);
-            Array1<long> chosen(typology.Data.NumberOfForms);
-            for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p) {
-                for (long f = 1; f <= typology.Data.NumberOfForms; ++f) chosen(f) = typology.Patterns(f, p);
-                const PatternRanking ranking = RankOutputPattern(t.State, typology, ranker, chosen);
+            RankEveryPattern(t.State, typology, [&](const Array1<long>&, const PatternRanking& ranking) {
                 ASSERT_TRUE(ranking.ConvergenceFlag);
                 EXPECT_EQ(ranking.Stratum(constraints), 1) << constraints << " constraints";
-            }
+            });
         }
     }
 }
@@ -388,18 +395,15 @@ TEST_F(TypologySearchTest, ConstraintsSpreadOverEveryWordOfTheMasksGiveTheSamePa
                 widerAPriori.emplace_back(at[static_cast<size_t>(i)], at[static_cast<size_t>(j)]);
             const Typology typology = Search(wider, false, widerAPriori);
             ASSERT_EQ(PatternsByName(typology), expected) << constraints << " constraints, trial " << trial;
-            const OutputPatternRanker ranker(typology);
-            Array1<long> chosen(typology.Data.NumberOfForms);
-            for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p) {
-                for (long f = 1; f <= typology.Data.NumberOfForms; ++f) chosen(f) = typology.Patterns(f, p);
-                const PatternRanking was = RankOutputPattern(t.State, narrow, narrowRanker, chosen);
-                const PatternRanking ranking = RankOutputPattern(t.State, typology, ranker, chosen);
-                ASSERT_TRUE(ranking.ConvergenceFlag);
-                EXPECT_EQ(ranking.NumberOfStrata, was.NumberOfStrata);
-                for (long k = 1; k <= n; ++k)
-                    EXPECT_EQ(ranking.Stratum(at[static_cast<size_t>(k)]), was.Stratum(k))
-                        << constraints << " constraints, trial " << trial << ", constraint " << k;
-            }
+            RankEveryPattern(
+                t.State, typology, [&](const Array1<long>& chosen, const PatternRanking& ranking) {
+                    const PatternRanking was = RankOutputPattern(t.State, narrow, narrowRanker, chosen);
+                    ASSERT_TRUE(ranking.ConvergenceFlag);
+                    EXPECT_EQ(ranking.NumberOfStrata, was.NumberOfStrata);
+                    for (long k = 1; k <= n; ++k)
+                        EXPECT_EQ(ranking.Stratum(at[static_cast<size_t>(k)]), was.Stratum(k))
+                            << constraints << " constraints, trial " << trial << ", constraint " << k;
+                });
         }
     }
 }
