@@ -220,6 +220,9 @@ BENCHMARK(BM_LargeGrammarSearch)
     ->Args({12, 20, 250})
     ->Args({12, 40, 250})
     ->Args({12, 60, 250})
+    // The same at 16 constraints, where each pattern has the most rows.
+    ->Args({16, 10, 250})
+    ->Args({16, 20, 250})
     // The growth with the constraints.
     ->Args({8, 40, 250})
     ->Args({10, 40, 250})
@@ -272,6 +275,8 @@ void BM_LargeGrammarCommand(benchmark::State& s) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LargeGrammarCommand)
+    ->Args({16, 10, 250})
+    ->Args({16, 20, 250})
     ->Args({12, 60, 250})
     ->Args({14, 40, 250})
     ->Args({16, 40, 250})

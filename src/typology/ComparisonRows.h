@@ -155,10 +155,43 @@ decltype(auto) WithMaskFor(long constraints, Run&& run) {
     return run(WideMask{});
 }
 
+// Calls each(k) for every constraint k of m, from the lowest number up.
+template <class Each>
+void ForEachConstraint(NarrowMask m, Each&& each) {
+    for (; m; m &= m - 1) each(static_cast<long>(std::countr_zero(m)) + 1);
+}
+template <std::size_t N, class Each>
+void ForEachConstraint(const FixedMask<N>& m, Each&& each) {
+    for (std::size_t i = 0; i < N; ++i)
+        for (std::uint64_t w = m.Word[i]; w; w &= w - 1)
+            each(static_cast<long>(64 * i + static_cast<std::size_t>(std::countr_zero(w))) + 1);
+}
+template <class Each>
+void ForEachConstraint(const WideMask& m, Each&& each) {
+    const std::vector<std::uint64_t>& words = m.Words();
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::uint64_t w = words[i]; w; w &= w - 1)
+            each(static_cast<long>(64 * i + static_cast<std::size_t>(std::countr_zero(w))) + 1);
+}
+
+// The word of constraints 64 * i + 1 .. 64 * i + 64 in a set of constraints 1..constraints.
+inline std::uint64_t WordOfTheFirst(long constraints, std::size_t i) {
+    const long in = constraints - 64 * static_cast<long>(i);
+    return in <= 0 ? 0 : in >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << in) - 1;
+}
+inline void FillWithTheFirst(NarrowMask& m, long constraints) { m = WordOfTheFirst(constraints, 0); }
+template <std::size_t N>
+void FillWithTheFirst(FixedMask<N>& m, long constraints) {
+    for (std::size_t i = 0; i < N; ++i) m.Word[i] = WordOfTheFirst(constraints, i);
+}
+inline void FillWithTheFirst(WideMask& m, long constraints) {
+    for (std::size_t i = 0; i < m.Words().size(); ++i) m.Words()[i] = WordOfTheFirst(constraints, i);
+}
+
 template <class Mask>
 Mask AllConstraints(long constraints) {
     Mask m = EmptyMask(Mask{}, constraints);
-    for (long k = 1; k <= constraints; ++k) AddConstraint(m, k);
+    FillWithTheFirst(m, constraints);
     return m;
 }
 
@@ -175,6 +208,22 @@ template <class Mask, class Violations>
 ComparisonRow<Mask> CompareCandidates(const Violations& chosen, const Violations& rival, long constraints) {
     ComparisonRow<Mask> row{EmptyMask(Mask{}, constraints), EmptyMask(Mask{}, constraints)};
     for (long k = 1; k <= constraints; ++k) {
+        if (chosen(k) < rival(k))
+            AddConstraint(row.W, k);
+        else if (rival(k) < chosen(k))
+            AddConstraint(row.L, k);
+    }
+    return row;
+}
+
+// The same row, comparing only the constraints listed in first..last: those on which the two
+// candidates can differ at all, so that constraints they always share cost nothing.
+template <class Mask, class Violations>
+ComparisonRow<Mask> CompareCandidatesOn(const Violations& chosen, const Violations& rival, const long* first,
+                                        const long* last, long constraints) {
+    ComparisonRow<Mask> row{EmptyMask(Mask{}, constraints), EmptyMask(Mask{}, constraints)};
+    for (; first != last; ++first) {
+        const long k = *first;
         if (chosen(k) < rival(k))
             AddConstraint(row.W, k);
         else if (rival(k) < chosen(k))
@@ -233,18 +282,18 @@ inline bool SomeRowEntails(const ComparisonRow<NarrowMask>* first, const Compari
         if (Entails(*first, row)) return true;
     return false;
 }
+// Several words: eight rows at a time are tested on their first word, as one-word rows are, and
+// only a group with a row that passes is tested whole.
 template <std::size_t N>
 bool SomeRowEntails(const ComparisonRow<FixedMask<N>>* first, const ComparisonRow<FixedMask<N>>* last,
                     const ComparisonRow<FixedMask<N>>& row) {
+    const std::uint64_t w = row.W.Word[0], l = row.L.Word[0];
     for (; last - first >= 8; first += 8) {
-        bool found = false;
-        for (int i = 0; i < 8; ++i) {
-            std::uint64_t outside = 0;
-            for (std::size_t w = 0; w < N; ++w)
-                outside |= (first[i].W.Word[w] & ~row.W.Word[w]) | (row.L.Word[w] & ~first[i].L.Word[w]);
-            found |= outside == 0;
-        }
-        if (found) return true;
+        bool passed = false;
+        for (int i = 0; i < 8; ++i) passed |= ((first[i].W.Word[0] & ~w) | (l & ~first[i].L.Word[0])) == 0;
+        if (passed)
+            for (int i = 0; i < 8; ++i)
+                if (Entails(first[i], row)) return true;
     }
     for (; first != last; ++first)
         if (Entails(*first, row)) return true;
@@ -257,14 +306,36 @@ inline bool SomeRowEntails(const ComparisonRow<WideMask>* first, const Compariso
     return false;
 }
 
+// The first row of first..last that `row` entails, or last.
+template <class Mask>
+const ComparisonRow<Mask>* FirstRowEntailedBy(const ComparisonRow<Mask>& row,
+                                              const ComparisonRow<Mask>* first,
+                                              const ComparisonRow<Mask>* last) {
+    for (; first != last; ++first)
+        if (Entails(row, *first)) return first;
+    return last;
+}
+// Several words: each row is tested on its first word, and only a row that passes on the others.
+template <std::size_t N>
+const ComparisonRow<FixedMask<N>>* FirstRowEntailedBy(const ComparisonRow<FixedMask<N>>& row,
+                                                      const ComparisonRow<FixedMask<N>>* first,
+                                                      const ComparisonRow<FixedMask<N>>* last) {
+    const std::uint64_t w = row.W.Word[0], l = row.L.Word[0];
+    for (; first != last; ++first)
+        if (((w & ~first->W.Word[0]) | (first->L.Word[0] & ~l)) == 0 && Entails(row, *first)) return first;
+    return last;
+}
+
 // Adds `row` to a set kept reduced: nothing when the row asks nothing or a row of the set entails
 // it; otherwise the rows it entails leave the set. The set's rankability, and the strata that
 // demotion finds for it, stay as they were with every row added. True when the row was added.
 template <class Mask>
 bool AddUnlessEntailed(std::vector<ComparisonRow<Mask>>& set, const ComparisonRow<Mask>& row) {
     if (IsEmpty(row.L) || SomeRowEntails(set.data(), set.data() + set.size(), row)) return false;
-    size_t kept = 0;
-    for (size_t i = 0; i < set.size(); ++i)
+    // The rows before the first that `row` entails all stay where they are.
+    size_t kept =
+        static_cast<size_t>(FirstRowEntailedBy(row, set.data(), set.data() + set.size()) - set.data());
+    for (size_t i = kept; i < set.size(); ++i)
         if (!Entails(row, set[i])) {
             if (kept != i) set[kept] = std::move(set[i]);
             ++kept;
@@ -278,17 +349,22 @@ bool AddUnlessEntailed(std::vector<ComparisonRow<Mask>>& set, const ComparisonRo
 // Each pass places in the next stratum every unplaced constraint that no pending row has in L, and
 // a row stops pending once a constraint of its W is placed. True when a pass demotes nothing; False
 // when a pass places nothing, every constraint still unplaced then going into that last stratum.
-// `stratum`, when given, receives the stratum of constraint k at index k (room for all); `strata`
-// the number of passes.
-template <class Mask>
-bool DemoteOverRows(std::vector<ComparisonRow<Mask>>& rows, long constraints, long* stratum = nullptr,
-                    long* strata = nullptr) {
+// `inStratum(pass, constraints)` is told the constraints each pass places (passes from 1), and,
+// when the demotion fails, those still unplaced, in the last pass; the result is the number of
+// passes with the outcome.
+struct DemotionOutcome {
+    bool Converged = false;
+    long Strata = 0;
+};
+template <class Mask, class InStratum>
+DemotionOutcome DemoteOverRowsInStrata(std::vector<ComparisonRow<Mask>>& rows, long constraints,
+                                       InStratum&& inStratum) {
     Mask unplaced = AllConstraints<Mask>(constraints);
     Mask demote = EmptyMask(Mask{}, constraints);
     Mask placed = demote;
-    long pass = 0;
+    DemotionOutcome result;
+    long& pass = result.Strata;
     size_t pending = rows.size();
-    bool converged = false;
     for (;;) {
         // A pending row's L constraints are all unplaced: the row demoted them in every pass.
         demote = EmptyMask(Mask{}, constraints);
@@ -296,17 +372,13 @@ bool DemoteOverRows(std::vector<ComparisonRow<Mask>>& rows, long constraints, lo
         ++pass;
         placed = unplaced;
         Remove(placed, demote);
-        if (stratum)
-            for (long k = 1; k <= constraints; ++k)
-                if (HasConstraint(placed, k)) stratum[k] = pass;
+        inStratum(pass, placed);
         if (IsEmpty(demote)) {
-            converged = true;
+            result.Converged = true;
             break;
         }
         if (IsEmpty(placed)) {
-            if (stratum)
-                for (long k = 1; k <= constraints; ++k)
-                    if (HasConstraint(demote, k)) stratum[k] = pass;
+            inStratum(pass, demote);
             break;
         }
         unplaced = demote;
@@ -318,8 +390,20 @@ bool DemoteOverRows(std::vector<ComparisonRow<Mask>>& rows, long constraints, lo
             }
         pending = kept;
     }
-    if (strata) *strata = pass;
-    return converged;
+    return result;
+}
+
+// The same demotion; `stratum`, when given, receives the stratum of constraint k at index k (room
+// for all); `strata` the number of passes.
+template <class Mask>
+bool DemoteOverRows(std::vector<ComparisonRow<Mask>>& rows, long constraints, long* stratum = nullptr,
+                    long* strata = nullptr) {
+    const DemotionOutcome result =
+        DemoteOverRowsInStrata(rows, constraints, [stratum](long pass, const Mask& m) {
+            if (stratum) ForEachConstraint(m, [stratum, pass](long k) { stratum[k] = pass; });
+        });
+    if (strata) *strata = result.Strata;
+    return result.Converged;
 }
 
 }  // namespace kestov

@@ -141,24 +141,44 @@ class RowsOfCandidates {
     long sets_ = 0;
 };
 
-// The constraints from highest to lowest: by stratum, and by number within a stratum.
-void OrderByStrata(const std::vector<long>& stratum, long strata, long NumberOfConstraints, long* order) {
-    long at = 0;
-    for (long s = 1; s <= strata; ++s)
-        for (long k = 1; k <= NumberOfConstraints; ++k)
-            if (stratum[static_cast<size_t>(k)] == s) order[at++] = k;
-}
-
-// Under a total order of the constraints (order[0] highest): below 0 when candidate a does better
-// than b, above 0 when worse, 0 when their violations are the same.
-long CompareUnderOrder(const long* order, long NumberOfConstraints, const CandidateViolations& a,
+// Under a total order of the constraints (first highest), or of those of them on which the
+// candidates compared can differ: below 0 when candidate a does better than b, above 0 when worse,
+// 0 when their violations are the same.
+long CompareUnderOrder(const std::vector<long>& order, const CandidateViolations& a,
                        const CandidateViolations& b) {
-    for (long i = 0; i < NumberOfConstraints; ++i) {
-        const long k = order[i];
+    for (const long k : order)
         if (a(k) != b(k)) return a(k) - b(k);
-    }
     return 0;
 }
+
+// For each form (index 0 unused), the constraints on which two of its candidates differ, as a mask
+// and as a list from the lowest number up. No comparison of two of its candidates turns on any
+// other constraint.
+template <class Mask>
+struct ConstraintsThatDiffer {
+    std::vector<Mask> Within;
+    std::vector<std::vector<long>> Listed;
+
+    explicit ConstraintsThatDiffer(const DataSet& d)
+        : Within(static_cast<size_t>(d.NumberOfForms + 1), EmptyMask(Mask{}, d.NumberOfConstraints)),
+          Listed(static_cast<size_t>(d.NumberOfForms + 1)) {
+        for (long f = 1; f <= d.NumberOfForms; ++f)
+            for (long k = 1; k <= d.NumberOfConstraints; ++k)
+                for (long c = 2; c <= d.NumberOfRivals(f); ++c)
+                    if (d.RivalViolations(f, c, k) != d.RivalViolations(f, 1, k)) {
+                        AddConstraint(Within[static_cast<size_t>(f)], k);
+                        Listed[static_cast<size_t>(f)].push_back(k);
+                        break;
+                    }
+    }
+    // The row of two candidates of form f, as CompareCandidates makes it.
+    ComparisonRow<Mask> Compare(long f, const CandidateViolations& chosen, const CandidateViolations& rival,
+                                long NumberOfConstraints) const {
+        const std::vector<long>& listed = Listed[static_cast<size_t>(f)];
+        return CompareCandidatesOn<Mask>(chosen, rival, listed.data(), listed.data() + listed.size(),
+                                         NumberOfConstraints);
+    }
+};
 
 // The candidates of one form grouped by their violations: for each candidate, the first one with
 // the same violations, and for that first one all of them in order.
@@ -244,7 +264,7 @@ class PatternBuilder {
           levels_(static_cast<size_t>(F_ + 1)),
           chosen_(static_cast<size_t>(F_ + 1)),
           found_(static_cast<size_t>(F_ + 1)),
-          stratum_(static_cast<size_t>(N_ + 1)),
+          differ_(typology.Data),
           apriori_(APrioriRows<Mask>(typology)) {
         for (long f = 2; f <= F_; ++f) forms_[static_cast<size_t>(f)] = CandidatesOfOneForm(d_, f);
     }
@@ -257,11 +277,10 @@ class PatternBuilder {
                 for (const Row& row : rowsOf_(1, k)) AddUnlessEntailed(rows_, row);
                 first.Own.Assign(rows_);
                 trial_ = rows_;
-                DemoteOverRows(trial_, N_, stratum_.data(), &strata_);
-                first.OwnOrder.resize(static_cast<size_t>(N_));
-                OrderByStrata(stratum_, strata_, N_, first.OwnOrder.data());
+                DemoteTrialRows();
+                first.OwnStrata = strataFound_;
             }
-            Join(1, k, first.Own, first.OwnOrder.data());
+            Join(1, k, first.Own, first.OwnStrata);
         }
         // The room the patterns of the longest list of one length would have taken, had the
         // lists been built length after length.
@@ -270,20 +289,20 @@ class PatternBuilder {
 
   private:
     // What the extensions of one partial pattern of forms 1..t - 1 by a candidate of form t hold
-    // while their own extensions are made: the rows and order of the last one tested, and the rows
+    // while their own extensions are made: the rows and strata of the last one tested, and the rows
     // that the candidates passing without a test share.
     struct Level {
         Rows Own, Winners;
-        std::vector<long> OwnOrder;
+        std::vector<Mask> OwnStrata;
     };
 
-    // Candidate k of form t joins the pattern of forms 1..t - 1 on the way, with `rows` and
-    // `order` for the pattern it makes; a complete pattern goes into the table.
-    void Join(long t, long k, Rows& rows, const long* order) {
+    // Candidate k of form t joins the pattern of forms 1..t - 1 on the way, with `rows` and the
+    // `strata` of a ranking for the pattern it makes; a complete pattern goes into the table.
+    void Join(long t, long k, Rows& rows, const std::vector<Mask>& strata) {
         chosen_[static_cast<size_t>(t)] = k;
         ++found_[static_cast<size_t>(t)];
         if (t < F_) {
-            ExtendBy(t + 1, rows, order);
+            ExtendBy(t + 1, rows, strata);
             return;
         }
         if (const size_t bytes = table_.BytesForNextPattern();
@@ -296,7 +315,7 @@ class PatternBuilder {
     // One more candidate considered; a yield to the event loop at the rhythm of the search.
     void Considered() { yields_.Step(); }
 
-    void ExtendBy(long t, Rows& kept, const long* keptOrder) {
+    void ExtendBy(long t, Rows& kept, const std::vector<Mask>& keptStrata) {
         if (!shown_.count(t)) {
             // The label names each form once, when the search first reaches it.
             shown_.insert(t);
@@ -308,9 +327,17 @@ class PatternBuilder {
         if (form.Count == 0) return;
         keptFirst_ = kept.Rows.data();
         keptLast_ = keptFirst_ + kept.Rows.size();
+        // The constraints from highest to lowest, by stratum and by number within a stratum; only
+        // those on which the form's candidates differ can tell them apart.
+        order_.clear();
+        for (const Mask& stratum : keptStrata) {
+            Mask differing = stratum;
+            Intersect(differing, differ_.Within[static_cast<size_t>(t)]);
+            ForEachConstraint(differing, [this](long k) { order_.push_back(k); });
+        }
         long best = 1;
         for (long k = 2; k <= form.Count; ++k)
-            if (CompareUnderOrder(keptOrder, N_, Violations(t, k), Violations(t, best)) < 0) best = k;
+            if (CompareUnderOrder(order_, Violations(t, k), Violations(t, best)) < 0) best = k;
         const std::vector<long>& winners = form.SameAs(best);
         const std::vector<Row>& winnersRows = rowsOf_(t, best);
 
@@ -324,7 +351,7 @@ class PatternBuilder {
         if (*decided) {
             for (long k : winners) {
                 Considered();
-                Join(t, k, kept, keptOrder);
+                Join(t, k, kept, keptStrata);
             }
             return;
         }
@@ -341,24 +368,30 @@ class PatternBuilder {
             if (form.FirstWithTheSame[static_cast<size_t>(k)] == winners.front()) {
                 if (!winnersMade && !lastForm) level.Winners.Assign(KeptAnd(winnersRows));
                 winnersMade = true;
-                Join(t, k, level.Winners, keptOrder);
+                Join(t, k, level.Winners, keptStrata);
                 continue;
             }
-            if (EntailedByKept(CompareCandidates<Mask>(winner, Violations(t, k), N_))) continue;
+            if (EntailedByKept(differ_.Compare(t, winner, Violations(t, k), N_))) continue;
             const std::vector<Row>& added = rowsOf_(t, k);
             trial_.assign(keptFirst_, keptLast_);
             trial_.insert(trial_.end(), added.begin(), added.end());
-            if (!DemoteOverRows(trial_, N_, stratum_.data(), &strata_)) continue;
+            if (!DemoteTrialRows()) continue;
             if (!lastForm) {
-                level.OwnOrder.resize(static_cast<size_t>(N_));
-                OrderByStrata(stratum_, strata_, N_, level.OwnOrder.data());
+                level.OwnStrata = strataFound_;
                 level.Own.Assign(KeptAnd(added));
             }
-            Join(t, k, level.Own, level.OwnOrder.data());
+            Join(t, k, level.Own, level.OwnStrata);
         }
     }
 
     bool EntailedByKept(const Row& row) const { return SomeRowEntails(keptFirst_, keptLast_, row); }
+
+    // Demotion over the trial rows; when it finds a ranking, its strata are in strataFound_.
+    bool DemoteTrialRows() {
+        strataFound_.clear();
+        return DemoteOverRowsInStrata(trial_, N_, [this](long, const Mask& m) { strataFound_.push_back(m); })
+            .Converged;
+    }
 
     // The kept rows with `added`, kept reduced (in scratch rows, valid until the next call).
     const std::vector<Row>& KeptAnd(const std::vector<Row>& added) {
@@ -386,8 +419,9 @@ class PatternBuilder {
     const Row* keptFirst_ = nullptr;
     const Row* keptLast_ = nullptr;
     std::vector<Row> rows_, trial_;
-    std::vector<long> stratum_;
-    long strata_ = 0;
+    const ConstraintsThatDiffer<Mask> differ_;
+    std::vector<Mask> strataFound_;
+    std::vector<long> order_;
     const std::vector<Row> apriori_;
 };
 
@@ -664,6 +698,7 @@ void SetAsideOverRows(Typology& typology) {
     DataSet& d = typology.Data;
     const long N = d.NumberOfConstraints;
     const std::vector<ComparisonRow<Mask>> apriori = APrioriRows<Mask>(typology);
+    const ConstraintsThatDiffer<Mask> differ(d);
     std::vector<ComparisonRow<Mask>> rows;
     std::vector<char> setAside;
     for (long f = 1; f <= d.NumberOfForms; ++f) {
@@ -676,7 +711,7 @@ void SetAsideOverRows(Typology& typology) {
             for (long r = 1; r <= count && canWin; ++r) {
                 if (r == j || setAside[static_cast<size_t>(r)]) continue;
                 ComparisonRow<Mask> row =
-                    CompareCandidates<Mask>(own, CandidateViolations(d.RivalViolations, f, r), N);
+                    differ.Compare(f, own, CandidateViolations(d.RivalViolations, f, r), N);
                 if (IsEmpty(row.L)) continue;
                 // A rival as good everywhere and better somewhere beats the candidate under every ranking.
                 if (IsEmpty(row.W)) canWin = false;

@@ -34,6 +34,17 @@ void ExpectLexicographicOrder(const Typology& typology) {
     }
 }
 
+// Calls check(chosen, ranking) for each pattern of `typology`, ranked as the listing ranks it.
+template <class Check>
+void RankEveryPattern(KestovState& state, const Typology& typology, Check&& check) {
+    const OutputPatternRanker ranker(typology);
+    Array1<long> chosen(typology.Data.NumberOfForms);
+    for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p) {
+        for (long f = 1; f <= typology.Data.NumberOfForms; ++f) chosen(f) = typology.Patterns(f, p);
+        check(chosen, RankOutputPattern(state, typology, ranker, chosen));
+    }
+}
+
 TEST_F(TypologySearchTest, AgreesWithEveryTotalOrderOnRandomDataSets) {
     std::mt19937 random(20261222);
     for (int trial = 0; trial < 400; ++trial) {
@@ -337,14 +348,62 @@ TEST_F(TypologySearchTest, ConstraintsNeverViolatedChangeNothingAtAnyWidthOfTheM
             EXPECT_EQ(PatternsByName(typology), expected) << constraints << " constraints, trial " << trial;
             // The listing ranks each pattern with the same masks; the constraints added are never
             // demoted.
-            const OutputPatternRanker ranker(typology);
-            Array1<long> chosen(typology.Data.NumberOfForms);
-            for (long p = 1; p <= typology.Patterns.NumberOfOutputPatterns; ++p) {
-                for (long f = 1; f <= typology.Data.NumberOfForms; ++f) chosen(f) = typology.Patterns(f, p);
-                const PatternRanking ranking = RankOutputPattern(t.State, typology, ranker, chosen);
+            RankEveryPattern(t.State, typology, [&](const Array1<long>&, const PatternRanking& ranking) {
                 ASSERT_TRUE(ranking.ConvergenceFlag);
                 EXPECT_EQ(ranking.Stratum(constraints), 1) << constraints << " constraints";
+            });
+        }
+    }
+}
+
+TEST_F(TypologySearchTest, ConstraintsSpreadOverEveryWordOfTheMasksGiveTheSamePatternsAndStrata) {
+    // The constraints of a small data set moved to numbers spread from the first to the last of a
+    // wider set (the others never violated), so that the rows, the a priori rankings and the strata
+    // have constraints in every word of the masks, the last included.
+    std::mt19937 random(65128);
+    for (int trial = 0; trial < 24; ++trial) {
+        const TestDataSet data = RandomTypologyData(random, 6, 4, 4, 2);
+        const long n = static_cast<long>(data.Names.size());
+        std::vector<std::pair<long, long>> apriori;
+        if (trial % 2)
+            for (long i = 1; i <= n; ++i)
+                for (long j = i + 1; j <= n; ++j)
+                    if (std::uniform_int_distribution<int>(0, 3)(random) == 0) apriori.emplace_back(j, i);
+        const Typology narrow = Search(data, false, apriori);
+        const std::vector<NamePattern> expected = PatternsByName(narrow);
+        const OutputPatternRanker narrowRanker(narrow);
+        for (long constraints : {65L, 128L, 200L, 1025L}) {
+            std::vector<long> at(static_cast<size_t>(n + 1));
+            for (long k = 1; k <= n; ++k)
+                at[static_cast<size_t>(k)] = 1 + (k - 1) * (constraints - 1) / (n - 1);
+            TestDataSet wider = data;
+            wider.Names.clear();
+            for (long k = 1; k <= constraints; ++k) wider.Names.push_back("Z" + std::to_string(k));
+            auto spread = [&](const std::vector<long>& violations) {
+                std::vector<long> moved(static_cast<size_t>(constraints), 0);
+                for (long k = 1; k <= n; ++k)
+                    moved[static_cast<size_t>(at[static_cast<size_t>(k)] - 1)] =
+                        violations[static_cast<size_t>(k - 1)];
+                return moved;
+            };
+            for (TestForm& form : wider.Forms) {
+                form.Winner.Violations = spread(form.Winner.Violations);
+                for (TestCandidate& rival : form.Rivals) rival.Violations = spread(rival.Violations);
             }
+            std::vector<std::pair<long, long>> widerAPriori;
+            for (auto [i, j] : apriori)
+                widerAPriori.emplace_back(at[static_cast<size_t>(i)], at[static_cast<size_t>(j)]);
+            const Typology typology = Search(wider, false, widerAPriori);
+            ASSERT_EQ(PatternsByName(typology), expected) << constraints << " constraints, trial " << trial;
+            RankEveryPattern(
+                t.State, typology, [&](const Array1<long>& chosen, const PatternRanking& ranking) {
+                    const PatternRanking was = RankOutputPattern(t.State, narrow, narrowRanker, chosen);
+                    ASSERT_TRUE(ranking.ConvergenceFlag);
+                    EXPECT_EQ(ranking.NumberOfStrata, was.NumberOfStrata);
+                    for (long k = 1; k <= n; ++k)
+                        EXPECT_EQ(ranking.Stratum(at[static_cast<size_t>(k)]), was.Stratum(k))
+                            << constraints << " constraints, trial " << trial << ", constraint " << k;
+                });
         }
     }
 }
