@@ -3,10 +3,73 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
+#include <numeric>
 
+#include "learners/gradual/ConstraintRanking.h"
 #include "learners/gradual/GradualLearnerData.h"
+#include "platform/Simd.h"
 
 namespace kestov {
+
+namespace {
+
+constexpr double Lowest = -std::numeric_limits<double>::infinity();
+
+// The highest point of the gated constraints among 1 to N (gate[k] all ones) whose point is below
+// `bound`, or on the first search of all of them; -inf when there is none. The first search also
+// finds whether any point is NaN. The noisy points compare at random, so no comparison is a branch.
+template <bool First>
+double HighestGatedPoint(long N, const double* point, const std::uint64_t* gate, double bound, bool& nan) {
+    long k = 1;
+    double highest = Lowest;
+#if KESTOV_SSE2
+    const __m128d lowest = _mm_set1_pd(Lowest), below = _mm_set1_pd(bound);
+    __m128d best = lowest, unordered = _mm_setzero_pd();
+    for (; k + 1 <= N; k += 2) {
+        const __m128d x = _mm_loadu_pd(point + k);
+        __m128d take = _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(gate + k)));
+        if constexpr (First)
+            unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(x, x));
+        else
+            take = _mm_and_pd(take, _mm_cmplt_pd(x, below));
+        best = _mm_max_pd(best, _mm_or_pd(_mm_and_pd(take, x), _mm_andnot_pd(take, lowest)));
+    }
+    highest = _mm_cvtsd_f64(_mm_max_sd(best, _mm_unpackhi_pd(best, best)));
+    if constexpr (First) nan |= _mm_movemask_pd(unordered) != 0;
+#endif
+    for (; k <= N; ++k) {
+        const double x = point[k];
+        if constexpr (First) nan |= x != x;
+        const bool take = gate[k] != 0 && (First || x < bound) && x > highest;
+        highest = take ? x : highest;
+    }
+    return highest;
+}
+
+// The first gated constraint whose point is m, and whether another one's is m too (0 and -0 are
+// equal points).
+long GatedConstraintAt(long N, const double* point, const std::uint64_t* gate, double m, bool& several) {
+    long k = 1, found = 0, count = 0;
+#if KESTOV_SSE2
+    const __m128d target = _mm_set1_pd(m);
+    for (; k + 1 <= N; k += 2) {
+        const __m128d gated = _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(gate + k)));
+        const int at = _mm_movemask_pd(_mm_and_pd(gated, _mm_cmpeq_pd(_mm_loadu_pd(point + k), target)));
+        found = found == 0 && at != 0 ? k + (1 - (at & 1)) : found;
+        count += (at & 1) + (at >> 1);
+    }
+#endif
+    for (; k <= N; ++k) {
+        const bool at = gate[k] != 0 && point[k] == m;
+        found = found == 0 && at ? k : found;
+        count += at;
+    }
+    several = count > 1;
+    return found;
+}
+
+}  // namespace
 
 EvaluationTables::EvaluationTables(const GradualLearner& l) : constraints_(l.NumberOfConstraints) {
     const long N = constraints_;
@@ -81,6 +144,31 @@ EvaluationTables::EvaluationTables(const GradualLearner& l) : constraints_(l.Num
                 singles_[form.SingleStart + static_cast<size_t>(k - 1) * form.SingleWidth +
                          static_cast<size_t>(c)] = static_cast<float>(x);
             }
+        // A candidate equal to a lower-numbered one on every constraint leaves or stays in a set
+        // with it, and never wins while it is there: the search by points starts without it, so
+        // that a set it narrows is down to one candidate once nothing tells two of them apart.
+        std::vector<long> byRow(static_cast<size_t>(nc));
+        std::iota(byRow.begin(), byRow.end(), 0L);
+        auto row = [&](long c) {
+            return rows_.data() + form.RowStart + static_cast<size_t>(c * (N + 1)) + 1;
+        };
+        auto before = [&](long a, long b) {
+            if (std::equal(row(a), row(a) + N, row(b))) return a < b;
+            return std::lexicographical_compare(row(a), row(a) + N, row(b), row(b) + N);
+        };
+        std::sort(byRow.begin(), byRow.end(), before);
+        form.DistinctStart = bits_.size();
+        bits_.resize(bits_.size() + form.Words, 0);
+        for (size_t i = 0; i < byRow.size(); ++i) {
+            const long c = byRow[i];
+            if (i == 0 || !std::equal(row(c), row(c) + N, row(byRow[i - 1])))
+                bits_[form.DistinctStart + static_cast<size_t>(c) / 64] |= Word{1} << (c % 64);
+        }
+        form.GateStart = gates_.size();
+        gates_.resize(gates_.size() + static_cast<size_t>(N) + 1, 0);
+        for (long k = 1; k <= N; ++k)
+            if (levels_[form.LevelStart + static_cast<size_t>(k - 1)].Count >= 2)
+                gates_[form.GateStart + static_cast<size_t>(k)] = ~Word{0};
         form.Few = form.Words == 1;
         for (long k = 1; k <= N; ++k)
             form.Few = form.Few && levels_[form.LevelStart + static_cast<size_t>(k - 1)].Count <= FewLevels;
@@ -95,6 +183,7 @@ EvaluationTables::EvaluationTables(const GradualLearner& l) : constraints_(l.Num
         }
     }
     scratch_.resize(widest);
+    order_.resize(static_cast<size_t>(N) + 1);
 }
 
 // The lexicographically least candidates under the order, narrowed constraint by constraint until
@@ -105,20 +194,10 @@ EvaluationTables::EvaluationTables(const GradualLearner& l) : constraints_(l.Num
 template <bool Mark>
 long EvaluationTables::Winner(long f, const long* order, char* active) {
     const Form& form = forms_[static_cast<std::size_t>(f)];
-    const Levels* levels = levels_.data() + form.LevelStart;  // constraint k at k - 1
     if (form.Few) {
-        // The first of the padded sets that meets S, chosen without a branch: which one does is
-        // random.
-        static_assert(FewLevels == 4, "the narrowing below takes four sets");
-        const Word* few = few_.data() + form.FewStart;
         Word S = bits_[form.AllStart];
         for (long n = 1; n <= constraints_ && (S & (S - 1)) != 0; ++n) {
-            const Word* B = few + static_cast<std::size_t>(order[n] - 1) * FewLevels;
-            const Word t0 = S & B[0], t1 = S & B[1], t2 = S & B[2], t3 = S & B[3];
-            // t0 if it is not empty, else t1 if that is not, and so on, by masks.
-            const Word z0 = 0 - static_cast<Word>(t0 == 0), z1 = 0 - static_cast<Word>(t1 == 0),
-                       z2 = 0 - static_cast<Word>(t2 == 0);
-            const Word narrowed = t0 | (z0 & (t1 | (z1 & (t2 | (z2 & t3)))));
+            const Word narrowed = NarrowFew(form, S, order[n]);
             if constexpr (Mark) active[order[n]] |= static_cast<char>(narrowed != S);
             S = narrowed;
         }
@@ -127,15 +206,9 @@ long EvaluationTables::Winner(long f, const long* order, char* active) {
     if (form.Words == 1) {
         Word S = bits_[form.AllStart];
         for (long n = 1; n <= constraints_ && (S & (S - 1)) != 0; ++n) {
-            const Levels& lv = levels[order[n] - 1];
-            const Word* B = bits_.data() + lv.Start;
-            for (std::uint32_t u = 0; u < lv.Count; ++u) {
-                if (const Word t = S & B[u]) {
-                    if constexpr (Mark) active[order[n]] |= static_cast<char>(t != S);
-                    S = t;
-                    break;
-                }
-            }
+            const Word narrowed = NarrowWord(form, S, order[n]);
+            if constexpr (Mark) active[order[n]] |= static_cast<char>(narrowed != S);
+            S = narrowed;
         }
         return std::countr_zero(S);
     }
@@ -143,19 +216,8 @@ long EvaluationTables::Winner(long f, const long* order, char* active) {
     Word* S = scratch_.data();
     std::copy_n(bits_.data() + form.AllStart, W, S);
     for (long n = 1; n <= constraints_ && Several(S, W); ++n) {
-        const Levels& lv = levels[order[n] - 1];
-        for (std::uint32_t u = 0; u < lv.Count; ++u) {
-            const Word* B = Set(form, lv, u);
-            if (Any(S, B, W)) {
-                Word left = 0;
-                for (std::size_t w = 0; w < W; ++w) {
-                    left |= S[w] & ~B[w];
-                    S[w] &= B[w];
-                }
-                if constexpr (Mark) active[order[n]] |= static_cast<char>(left != 0);
-                break;
-            }
-        }
+        const bool left = NarrowWords(form, S, order[n]);
+        if constexpr (Mark) active[order[n]] |= static_cast<char>(left);
     }
     return First(S, W);
 }
@@ -166,6 +228,55 @@ long EvaluationTables::StrictDominationWinner(long f, const long* order) {
 
 long EvaluationTables::StrictDominationWinner(long f, const long* order, char* active) {
     return Winner<true>(f, order, active);
+}
+
+// The constraints taken are the gated ones, highest point first: once no point is NaN, the exchange
+// sort puts a constraint before every one whose point is below its own, and the constraints that
+// tell none of the candidates apart narrow no set wherever they stand. A constraint equal on every
+// candidate left in the set narrows nothing either, so taking it too costs a search but does not
+// change the set. A set of two or more distinct candidates always has a gated constraint not yet
+// taken that tells them apart, and its point is below every point taken: the search always finds
+// one.
+long EvaluationTables::StrictDominationWinnerOfPoints(long f, const double* point) {
+    const Form& form = forms_[static_cast<std::size_t>(f)];
+    const Word* gate = gates_.data() + form.GateStart;
+    const long N = constraints_;
+    bool first = true, nan = false;
+    double bound = 0;
+    // The constraint of the highest point below the last one taken, 0 where the points alone do not
+    // tell where the exchange sort puts it.
+    auto next = [&]() -> long {
+        const double m = first ? HighestGatedPoint<true>(N, point, gate, bound, nan)
+                               : HighestGatedPoint<false>(N, point, gate, bound, nan);
+        first = false;
+        if (nan) return 0;
+        bool several = false;
+        const long k = GatedConstraintAt(N, point, gate, m, several);
+        bound = m;
+        return several ? 0 : k;
+    };
+    auto ranked = [&]() {
+        RankConstraints(N, point, order_.data());
+        return Winner<false>(f, order_.data(), nullptr);
+    };
+    if (form.Words == 1) {
+        Word S = bits_[form.DistinctStart];
+        while ((S & (S - 1)) != 0) {
+            const long k = next();
+            if (k == 0) return ranked();
+            S = form.Few ? NarrowFew(form, S, k) : NarrowWord(form, S, k);
+        }
+        return std::countr_zero(S);
+    }
+    const std::size_t W = form.Words;
+    Word* S = scratch_.data();
+    std::copy_n(bits_.data() + form.DistinctStart, W, S);
+    while (Several(S, W)) {
+        const long k = next();
+        if (k == 0) return ranked();
+        NarrowWords(form, S, k);
+    }
+    return First(S, W);
 }
 
 }  // namespace kestov

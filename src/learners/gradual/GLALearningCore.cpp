@@ -7,7 +7,6 @@
 
 #include "data/KestovState.h"
 #include "learners/gradual/APrioriRankingsDuringLearning.h"
-#include "learners/gradual/ConstraintRanking.h"
 #include "learners/gradual/EvaluationTables.h"
 #include "learners/gradual/GaussianNoise.h"
 #include "learners/gradual/LearningLoop.h"
@@ -131,7 +130,6 @@ void GLACore(KestovState& state, GradualLearner& learner) {
     Random& random = state.Outside.TheRandom;
     const long N = l.NumberOfConstraints;
     EvaluationTables tables(l);
-    std::vector<long> order(static_cast<size_t>(N) + 1);
     // Drawing the datum by the sampling intervals, the trials up to the next report draw their
     // noise and their datum numbers at once (up to 256 of them), in the order the trials would.
     constexpr long MostAtOnce = 256;
@@ -158,12 +156,11 @@ void GLACore(KestovState& state, GradualLearner& learner) {
         const double* noise = c.Noise.data();
         const double* value = &l.RankingValue(0);
         for (long k = 1; k <= N; ++k) point[k] = value[k] + deviate[k - 1] * noise[k] / 2;
-        RankConstraints(N, point, order.data());
         if (c.ExactProportions)
             ChooseDatum(state, l, c);
         else
             TakeDrawnDatum(l, c, uniforms[static_cast<size_t>(taken++)]);
-        c.MyLocalWinner = tables.StrictDominationWinner(c.MySelectedExemplarForm, order.data());
+        c.MyLocalWinner = tables.StrictDominationWinnerOfPoints(c.MySelectedExemplarForm, point);
         if (!l.APrioriRankingsInEffect && !c.FullHistory)
             PlainUpdate(l, c, tables);
         else if (c.MyLocalWinner != c.MySelectedExemplarRival)
