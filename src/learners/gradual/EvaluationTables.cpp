@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -17,56 +18,109 @@ namespace {
 constexpr double Lowest = -std::numeric_limits<double>::infinity();
 
 // The highest point of the gated constraints among 1 to N (gate[k] all ones) whose point is below
-// `bound`, or on the first search of all of them; -inf when there is none. The first search also
-// finds whether any point is NaN. The noisy points compare at random, so no comparison is a branch.
-template <bool First>
-double HighestGatedPoint(long N, const double* point, const std::uint64_t* gate, double bound, bool& nan) {
-    long k = 1;
-    double highest = Lowest;
+// `bound`, or on the first search of all of them; its constraint, and whether another of them has a
+// point as high (0 and -0 are equal points) or there is none (the point is then -inf). The first
+// search also finds whether any point is NaN. Noisy points compare at random, so no comparison
+// is a branch.
+struct HighestPoint {
+    double Point = Lowest, Second = Lowest;  // the highest, and the highest of the others
+    long Constraint = 0;
+    bool Tied() const { return !(Second < Point); }
+};
+
+// The highest of the points that a and b found.
+inline HighestPoint Higher(const HighestPoint& a, const HighestPoint& b) {
+    const bool above = b.Point > a.Point;
+    const double lower = above ? a.Point : b.Point, seconds = a.Second > b.Second ? a.Second : b.Second;
+    return {above ? b.Point : a.Point, lower > seconds ? lower : seconds,
+            above ? b.Constraint : a.Constraint};
+}
+
 #if KESTOV_SSE2
-    const __m128d lowest = _mm_set1_pd(Lowest), below = _mm_set1_pd(bound);
-    __m128d best = lowest, unordered = _mm_setzero_pd();
-    for (; k + 1 <= N; k += 2) {
-        const __m128d x = _mm_loadu_pd(point + k);
-        __m128d take = _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(gate + k)));
+// Four points at a time, each lane keeping the highest and second-highest point it has seen and
+// the constraint of the highest; the lanes are joined at the end. Written with the compiler's
+// vector types, so that each width the processor has runs the same operations.
+typedef double Points4 __attribute__((vector_size(32)));
+typedef std::int64_t Lanes4 __attribute__((vector_size(32)));
+
+template <bool First>
+[[gnu::always_inline]] inline HighestPoint HighestGatedPoint(long N, const double* point,
+                                                             const std::uint64_t* gate, double bound,
+                                                             bool& nan) {
+    const Points4 lowest = {Lowest, Lowest, Lowest, Lowest}, below = {bound, bound, bound, bound};
+    Points4 top = lowest, second = lowest, at = {0, 0, 0, 0}, place = {1, 2, 3, 4};
+    Lanes4 unordered = {0, 0, 0, 0};
+    auto take = [&](const Points4& x, const Lanes4& gated) {
+        Lanes4 taken = gated;
         if constexpr (First)
-            unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(x, x));
+            unordered |= x != x;
         else
-            take = _mm_and_pd(take, _mm_cmplt_pd(x, below));
-        best = _mm_max_pd(best, _mm_or_pd(_mm_and_pd(take, x), _mm_andnot_pd(take, lowest)));
+            taken &= x < below;
+        const Points4 v = taken ? x : lowest;
+        const Lanes4 above = v > top;
+        const Points4 lower = v < top ? v : top;
+        second = lower > second ? lower : second;
+        top = above ? v : top;
+        at = above ? place : at;
+        place += 4;
+    };
+    // The last four points end at N; lanes taken before are masked out. N is at least 4.
+    static constexpr Lanes4 fresh[4] = {{-1, -1, -1, -1}, {0, 0, 0, -1}, {0, 0, -1, -1}, {0, -1, -1, -1}};
+    long k = 1;
+    for (; k + 3 <= N; k += 4) {
+        Points4 x;
+        Lanes4 gated;
+        std::memcpy(&x, point + k, sizeof x);
+        std::memcpy(&gated, gate + k, sizeof gated);
+        take(x, gated);
     }
-    highest = _mm_cvtsd_f64(_mm_max_sd(best, _mm_unpackhi_pd(best, best)));
-    if constexpr (First) nan |= _mm_movemask_pd(unordered) != 0;
-#endif
-    for (; k <= N; ++k) {
+    if (k <= N) {
+        const long done = k - (N - 3);  // lanes already taken
+        Points4 x;
+        Lanes4 gated;
+        std::memcpy(&x, point + N - 3, sizeof x);
+        std::memcpy(&gated, gate + N - 3, sizeof gated);
+        place -= static_cast<double>(done);
+        take(x, gated & fresh[4 - done]);
+    }
+    if constexpr (First) nan |= (unordered[0] | unordered[1] | unordered[2] | unordered[3]) != 0;
+    // The lanes joined two by two, as Higher joins two: without a branch.
+    auto join = [&](const Lanes4& other) {
+        const Points4 t = __builtin_shuffle(top, other), s2 = __builtin_shuffle(second, other),
+                      a = __builtin_shuffle(at, other);
+        const Lanes4 above = t > top;
+        const Points4 lower = above ? top : t, seconds = s2 > second ? s2 : second;
+        second = lower > seconds ? lower : seconds;
+        top = above ? t : top;
+        at = above ? a : at;
+    };
+    join(Lanes4{2, 3, 0, 1});
+    join(Lanes4{1, 0, 3, 2});
+    return {top[0], second[0], static_cast<long>(at[0])};
+}
+#else
+template <bool First>
+HighestPoint HighestGatedPoint(long N, const double* point, const std::uint64_t* gate, double bound,
+                               bool& nan) {
+    HighestPoint highest;
+    for (long k = 1; k <= N; ++k) {
         const double x = point[k];
         if constexpr (First) nan |= x != x;
-        const bool take = gate[k] != 0 && (First || x < bound) && x > highest;
-        highest = take ? x : highest;
+        if (gate[k] != 0 && (First || x < bound)) highest = Higher(highest, {x, Lowest, k});
     }
     return highest;
 }
-
-// The first gated constraint whose point is m, and whether another one's is m too (0 and -0 are
-// equal points).
-long GatedConstraintAt(long N, const double* point, const std::uint64_t* gate, double m, bool& several) {
-    long k = 1, found = 0, count = 0;
-#if KESTOV_SSE2
-    const __m128d target = _mm_set1_pd(m);
-    for (; k + 1 <= N; k += 2) {
-        const __m128d gated = _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(gate + k)));
-        const int at = _mm_movemask_pd(_mm_and_pd(gated, _mm_cmpeq_pd(_mm_loadu_pd(point + k), target)));
-        found = found == 0 && at != 0 ? k + (1 - (at & 1)) : found;
-        count += (at & 1) + (at >> 1);
-    }
 #endif
-    for (; k <= N; ++k) {
-        const bool at = gate[k] != 0 && point[k] == m;
-        found = found == 0 && at ? k : found;
-        count += at;
-    }
-    several = count > 1;
-    return found;
+
+KESTOV_WIDEST_VECTORS HighestPoint HighestOfAllGatedPoints(long N, const double* point,
+                                                           const std::uint64_t* gate, bool& nan) {
+    return HighestGatedPoint<true>(N, point, gate, 0, nan);
+}
+
+KESTOV_WIDEST_VECTORS HighestPoint HighestGatedPointBelow(long N, const double* point,
+                                                          const std::uint64_t* gate, double bound) {
+    bool nan = false;
+    return HighestGatedPoint<false>(N, point, gate, bound, nan);
 }
 
 }  // namespace
@@ -246,19 +300,20 @@ long EvaluationTables::StrictDominationWinnerOfPoints(long f, const double* poin
     // The constraint of the highest point below the last one taken, 0 where the points alone do not
     // tell where the exchange sort puts it.
     auto next = [&]() -> long {
-        const double m = first ? HighestGatedPoint<true>(N, point, gate, bound, nan)
-                               : HighestGatedPoint<false>(N, point, gate, bound, nan);
+        const HighestPoint h = first ? HighestOfAllGatedPoints(N, point, gate, nan)
+                                     : HighestGatedPointBelow(N, point, gate, bound);
         first = false;
-        if (nan) return 0;
-        bool several = false;
-        const long k = GatedConstraintAt(N, point, gate, m, several);
-        bound = m;
-        return several ? 0 : k;
+        if (nan || h.Tied()) return 0;
+        bound = h.Point;
+        return h.Constraint;
     };
     auto ranked = [&]() {
         RankConstraints(N, point, order_.data());
         return Winner<false>(f, order_.data(), nullptr);
     };
+    // Up to 32 constraints a sorting network ranks them all about as fast as the search takes the
+    // few it needs (measured on 9 to 32 constraints); beyond, the network grows and the search pays.
+    if (N <= 32) return ranked();
     if (form.Words == 1) {
         Word S = bits_[form.DistinctStart];
         while ((S & (S - 1)) != 0) {

@@ -35,7 +35,8 @@ class EvaluationTables {
     // without ranking them all where the points allow it: only the constraints that tell two of the
     // form's candidates apart can narrow the set, so they alone are taken, highest point first, until
     // one candidate is left. Where two of the points it takes the highest of are equal, or any point
-    // is NaN, the exchange sort's order is its own, and then all the points are ranked.
+    // is NaN, the exchange sort's order is its own, and then all the points are ranked; so are they
+    // for 32 constraints or fewer, where that is as fast.
     long StrictDominationWinnerOfPoints(long f, const double* point);
 
     // The violations of candidates 0 to Candidates(f) - 1 of form f on constraint k, as Doubles.

@@ -238,13 +238,15 @@ TEST_P(WinnerOfPointsTest, IsTheWinnerUnderTheExchangeSortsOrder) {
     }
 }
 
-// (constraints, most violations): the sizes of the networks and the counting, sets of at most four
-// levels and of more, one constraint.
+// (constraints, most violations): the sizes that rank all points and those that search them, with
+// every remainder of the count by four; sets of at most four levels and of more; one constraint.
 INSTANTIATE_TEST_SUITE_P(Grammars, WinnerOfPointsTest,
                          ::testing::Values(std::pair<long, long>{9, 2}, std::pair<long, long>{12, 9},
-                                           std::pair<long, long>{1, 3}, std::pair<long, long>{2, 1},
-                                           std::pair<long, long>{33, 2}, std::pair<long, long>{64, 1},
-                                           std::pair<long, long>{65, 2}, std::pair<long, long>{100, 5}));
+                                           std::pair<long, long>{1, 3}, std::pair<long, long>{32, 2},
+                                           std::pair<long, long>{33, 2}, std::pair<long, long>{47, 9},
+                                           std::pair<long, long>{50, 1}, std::pair<long, long>{64, 1},
+                                           std::pair<long, long>{65, 2}, std::pair<long, long>{100, 5},
+                                           std::pair<long, long>{131, 2}));
 
 // (constraints, most violations): few and many numbers of violations, one constraint, and more
 // constraints than a word has bits.
