@@ -28,77 +28,99 @@ struct HighestPoint {
     bool Tied() const { return !(Second < Point); }
 };
 
-// The highest of the points that a and b found.
-inline HighestPoint Higher(const HighestPoint& a, const HighestPoint& b) {
-    const bool above = b.Point > a.Point;
-    const double lower = above ? a.Point : b.Point, seconds = a.Second > b.Second ? a.Second : b.Second;
-    return {above ? b.Point : a.Point, lower > seconds ? lower : seconds,
-            above ? b.Constraint : a.Constraint};
-}
-
 #if KESTOV_SSE2
-// Four points at a time, each lane keeping the highest and second-highest point it has seen and
-// the constraint of the highest; the lanes are joined at the end. Written with the compiler's
-// vector types, so that each width the processor has runs the same operations.
+// Four points at a time in two sets of lanes (so that the comparisons of one need not wait for the
+// other's), each lane keeping the highest and second-highest point it has seen and the constraint
+// of the highest; the lanes are joined at the end. Written with the compiler's vector types, so
+// that each width the processor has runs the same operations.
 typedef double Points4 __attribute__((vector_size(32)));
 typedef std::int64_t Lanes4 __attribute__((vector_size(32)));
+
+struct HighestInLanes {
+    static constexpr Points4 Lowest4 = {Lowest, Lowest, Lowest, Lowest};
+    Points4 Top = Lowest4, Second = Lowest4, At = {0, 0, 0, 0};
+
+    // The points x of constraints `place`, those of `taken` lanes.
+    void Take(const Points4& x, const Lanes4& taken, const Points4& place) {
+        const Points4 v = taken ? x : Lowest4;
+        const Lanes4 above = v > Top;
+        const Points4 lower = v < Top ? v : Top;
+        Second = lower > Second ? lower : Second;
+        Top = above ? v : Top;
+        At = above ? place : At;
+    }
+    // What `other` found in the same lanes joined with what these found.
+    void Join(const Points4& top, const Points4& second, const Points4& at) {
+        const Lanes4 above = top > Top;
+        const Points4 lower = above ? Top : top, seconds = second > Second ? second : Second;
+        Second = lower > seconds ? lower : seconds;
+        Top = above ? top : Top;
+        At = above ? at : At;
+    }
+    void Join(const Lanes4& lanes) {
+        Join(__builtin_shuffle(Top, lanes), __builtin_shuffle(Second, lanes), __builtin_shuffle(At, lanes));
+    }
+};
 
 template <bool First>
 [[gnu::always_inline]] inline HighestPoint HighestGatedPoint(long N, const double* point,
                                                              const std::uint64_t* gate, double bound,
                                                              bool& nan) {
-    const Points4 lowest = {Lowest, Lowest, Lowest, Lowest}, below = {bound, bound, bound, bound};
-    Points4 top = lowest, second = lowest, at = {0, 0, 0, 0}, place = {1, 2, 3, 4};
+    const Points4 below = {bound, bound, bound, bound};
     Lanes4 unordered = {0, 0, 0, 0};
-    auto take = [&](const Points4& x, const Lanes4& gated) {
-        Lanes4 taken = gated;
+    // Every function here takes and gives its vectors by reference: a vector returned in registers
+    // is passed differently by code built for AVX and for the default processor.
+    auto gated = [&](long k, const Points4& x, Lanes4& taken) {
+        std::memcpy(&taken, gate + k, sizeof taken);
         if constexpr (First)
             unordered |= x != x;
         else
             taken &= x < below;
-        const Points4 v = taken ? x : lowest;
-        const Lanes4 above = v > top;
-        const Points4 lower = v < top ? v : top;
-        second = lower > second ? lower : second;
-        top = above ? v : top;
-        at = above ? place : at;
-        place += 4;
     };
-    // The last four points end at N; lanes taken before are masked out. N is at least 4.
-    static constexpr Lanes4 fresh[4] = {{-1, -1, -1, -1}, {0, 0, 0, -1}, {0, 0, -1, -1}, {0, -1, -1, -1}};
+    HighestInLanes a, b;
+    Points4 place = {1, 2, 3, 4}, x, y;
+    Lanes4 taken, alsoTaken;
     long k = 1;
-    for (; k + 3 <= N; k += 4) {
-        Points4 x;
-        Lanes4 gated;
+    for (; k + 7 <= N; k += 8) {
         std::memcpy(&x, point + k, sizeof x);
-        std::memcpy(&gated, gate + k, sizeof gated);
-        take(x, gated);
+        std::memcpy(&y, point + k + 4, sizeof y);
+        gated(k, x, taken);
+        gated(k + 4, y, alsoTaken);
+        a.Take(x, taken, place);
+        b.Take(y, alsoTaken, place + 4);
+        place += 8;
     }
+    if (k + 3 <= N) {
+        std::memcpy(&x, point + k, sizeof x);
+        gated(k, x, taken);
+        a.Take(x, taken, place);
+        place += 4;
+        k += 4;
+    }
+    // The last four points end at N; the lanes taken before are masked out. N is at least 4.
     if (k <= N) {
-        const long done = k - (N - 3);  // lanes already taken
-        Points4 x;
-        Lanes4 gated;
+        static constexpr Lanes4 fresh[4] = {{-1, -1, -1, -1}, {0, 0, 0, -1}, {0, 0, -1, -1}, {0, -1, -1, -1}};
+        const long done = k - (N - 3);
         std::memcpy(&x, point + N - 3, sizeof x);
-        std::memcpy(&gated, gate + N - 3, sizeof gated);
+        gated(N - 3, x, taken);
+        taken &= fresh[4 - done];
         place -= static_cast<double>(done);
-        take(x, gated & fresh[4 - done]);
+        b.Take(x, taken, place);
     }
     if constexpr (First) nan |= (unordered[0] | unordered[1] | unordered[2] | unordered[3]) != 0;
-    // The lanes joined two by two, as Higher joins two: without a branch.
-    auto join = [&](const Lanes4& other) {
-        const Points4 t = __builtin_shuffle(top, other), s2 = __builtin_shuffle(second, other),
-                      a = __builtin_shuffle(at, other);
-        const Lanes4 above = t > top;
-        const Points4 lower = above ? top : t, seconds = s2 > second ? s2 : second;
-        second = lower > seconds ? lower : seconds;
-        top = above ? t : top;
-        at = above ? a : at;
-    };
-    join(Lanes4{2, 3, 0, 1});
-    join(Lanes4{1, 0, 3, 2});
-    return {top[0], second[0], static_cast<long>(at[0])};
+    a.Join(b.Top, b.Second, b.At);
+    a.Join(Lanes4{2, 3, 0, 1});
+    a.Join(Lanes4{1, 0, 3, 2});
+    return {a.Top[0], a.Second[0], static_cast<long>(a.At[0])};
 }
 #else
+// The highest of the points that a and b found.
+inline HighestPoint Higher(const HighestPoint& a, const HighestPoint& b) {
+    if (b.Point < a.Point) return {a.Point, std::max(a.Second, b.Point), a.Constraint};
+    if (a.Point < b.Point) return {b.Point, std::max(b.Second, a.Point), b.Constraint};
+    return {a.Point, a.Point, a.Constraint};
+}
+
 template <bool First>
 HighestPoint HighestGatedPoint(long N, const double* point, const std::uint64_t* gate, double bound,
                                bool& nan) {

@@ -161,9 +161,11 @@ void GLACore(KestovState& state, GradualLearner& learner) {
         else
             TakeDrawnDatum(l, c, uniforms[static_cast<size_t>(taken++)]);
         c.MyLocalWinner = tables.StrictDominationWinnerOfPoints(c.MySelectedExemplarForm, point);
-        if (!l.APrioriRankingsInEffect && !c.FullHistory)
-            PlainUpdate(l, c, tables);
-        else if (c.MyLocalWinner != c.MySelectedExemplarRival)
+        // Beyond 32 constraints the update costs more than a branch the processor may mispredict,
+        // and a trial that generated the heard candidate changes nothing.
+        if (!l.APrioriRankingsInEffect && !c.FullHistory) {
+            if (N <= 32 || c.MyLocalWinner != c.MySelectedExemplarRival) PlainUpdate(l, c, tables);
+        } else if (c.MyLocalWinner != c.MySelectedExemplarRival)
             Update(state, l, c);
     });
 }
