@@ -1,7 +1,8 @@
 // The evaluation tables of a learner's candidates: strict domination and the active constraints as
 // the walks over RivalViolations find them, under random orders, for forms of one candidate up to
 // more than a word of bits, few and many numbers of violations, alike candidates, more than 64
-// constraints; and the violations as Doubles and in single precision.
+// constraints; the winner found from selection points, as strict domination finds it under their
+// exchange-sort order; and the violations as Doubles and in single precision.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "learners/gradual/EvaluationTables.h"
+#include "learners/gradual/ExchangeSortOrder.h"
 #include "learners/gradual/GLALearningCore.h"
 #include "learners/gradual/GradualLearnerTestSupport.h"
 #include "learners/gradual/LearnerPreparation.h"
@@ -127,20 +129,6 @@ TEST(EvaluationTablesSingleSums, AreTheDoubleSumsRoundedAfterEveryAddition) {
         }
         ASSERT_EQ(std::bit_cast<std::uint32_t>(single), std::bit_cast<std::uint32_t>(rounded)) << trial;
     }
-}
-
-// The exchange sort of the points in descending order, carrying the constraints along.
-std::vector<long> ExchangeOrder(std::vector<double> point) {
-    const size_t N = point.size() - 1;
-    std::vector<long> order(point.size());
-    std::iota(order.begin(), order.end(), 0L);
-    for (size_t i = 2; i <= N; ++i)
-        for (size_t m = 1; m <= i - 1; ++m)
-            if (point[m] < point[i]) {
-                std::swap(point[i], point[m]);
-                std::swap(order[i], order[m]);
-            }
-    return order;
 }
 
 // Forms of 1, 2, 3, 4, 5, 17, 64, 65 and 130 candidates whose violations are 0 to `most`, in each a
