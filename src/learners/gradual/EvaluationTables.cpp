@@ -220,31 +220,35 @@ EvaluationTables::EvaluationTables(const GradualLearner& l) : constraints_(l.Num
                 singles_[form.SingleStart + static_cast<size_t>(k - 1) * form.SingleWidth +
                          static_cast<size_t>(c)] = static_cast<float>(x);
             }
-        // A candidate equal to a lower-numbered one on every constraint leaves or stays in a set
-        // with it, and never wins while it is there: the search by points starts without it, so
-        // that a set it narrows is down to one candidate once nothing tells two of them apart.
-        std::vector<long> byRow(static_cast<size_t>(nc));
-        std::iota(byRow.begin(), byRow.end(), 0L);
-        auto row = [&](long c) {
-            return rows_.data() + form.RowStart + static_cast<size_t>(c * (N + 1)) + 1;
-        };
-        auto before = [&](long a, long b) {
-            if (std::equal(row(a), row(a) + N, row(b))) return a < b;
-            return std::lexicographical_compare(row(a), row(a) + N, row(b), row(b) + N);
-        };
-        std::sort(byRow.begin(), byRow.end(), before);
-        form.DistinctStart = bits_.size();
-        bits_.resize(bits_.size() + form.Words, 0);
-        for (size_t i = 0; i < byRow.size(); ++i) {
-            const long c = byRow[i];
-            if (i == 0 || !std::equal(row(c), row(c) + N, row(byRow[i - 1])))
-                bits_[form.DistinctStart + static_cast<size_t>(c) / 64] |= Word{1} << (c % 64);
+        // For the search by points, beyond MostRankedInFull constraints: the candidates it starts
+        // from and the constraints it takes. A candidate equal to a lower-numbered one on every
+        // constraint leaves or stays in a set with it, and never wins while it is there: the search
+        // starts without it, so that a set it narrows is down to one candidate once nothing tells
+        // two of them apart.
+        if (N > MostRankedInFull) {
+            std::vector<long> byRow(static_cast<size_t>(nc));
+            std::iota(byRow.begin(), byRow.end(), 0L);
+            auto row = [&](long c) {
+                return rows_.data() + form.RowStart + static_cast<size_t>(c * (N + 1)) + 1;
+            };
+            auto before = [&](long a, long b) {
+                if (std::equal(row(a), row(a) + N, row(b))) return a < b;
+                return std::lexicographical_compare(row(a), row(a) + N, row(b), row(b) + N);
+            };
+            std::sort(byRow.begin(), byRow.end(), before);
+            form.DistinctStart = bits_.size();
+            bits_.resize(bits_.size() + form.Words, 0);
+            for (size_t i = 0; i < byRow.size(); ++i) {
+                const long c = byRow[i];
+                if (i == 0 || !std::equal(row(c), row(c) + N, row(byRow[i - 1])))
+                    bits_[form.DistinctStart + static_cast<size_t>(c) / 64] |= Word{1} << (c % 64);
+            }
+            form.GateStart = gates_.size();
+            gates_.resize(gates_.size() + static_cast<size_t>(N) + 1, 0);
+            for (long k = 1; k <= N; ++k)
+                if (levels_[form.LevelStart + static_cast<size_t>(k - 1)].Count >= 2)
+                    gates_[form.GateStart + static_cast<size_t>(k)] = ~Word{0};
         }
-        form.GateStart = gates_.size();
-        gates_.resize(gates_.size() + static_cast<size_t>(N) + 1, 0);
-        for (long k = 1; k <= N; ++k)
-            if (levels_[form.LevelStart + static_cast<size_t>(k - 1)].Count >= 2)
-                gates_[form.GateStart + static_cast<size_t>(k)] = ~Word{0};
         form.Few = form.Words == 1;
         for (long k = 1; k <= N; ++k)
             form.Few = form.Few && levels_[form.LevelStart + static_cast<size_t>(k - 1)].Count <= FewLevels;
@@ -333,9 +337,7 @@ long EvaluationTables::StrictDominationWinnerOfPoints(long f, const double* poin
         RankConstraints(N, point, order_.data());
         return Winner<false>(f, order_.data(), nullptr);
     };
-    // Up to 32 constraints a sorting network ranks them all about as fast as the search takes the
-    // few it needs (measured on 9 to 32 constraints); beyond, the network grows and the search pays.
-    if (N <= 32) return ranked();
+    if (N <= MostRankedInFull) return ranked();
     if (form.Words == 1) {
         Word S = bits_[form.DistinctStart];
         while ((S & (S - 1)) != 0) {

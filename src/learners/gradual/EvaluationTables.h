@@ -97,6 +97,10 @@ class EvaluationTables {
         std::size_t DistinctStart = 0, GateStart = 0;
     };
     static constexpr std::size_t FewLevels = 4;
+    // Up to 32 constraints a sorting network ranks them all about as fast as the search by points
+    // takes the few it needs (measured on 9 to 32 constraints); beyond, the network grows and the
+    // search pays.
+    static constexpr long MostRankedInFull = 32;
     // The candidates of one form with the same number of violations of one constraint, fewest
     // first: Count sets of Words words from Start in bits_.
     struct Levels {

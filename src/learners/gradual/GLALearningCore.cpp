@@ -32,8 +32,8 @@ namespace {
 // The plain update when no full history is written and no a priori rankings are in effect: every
 // constraint's new value is worked out and kept or not by selection, not by branches on the
 // differences' signs, which are random. With the generated candidate the heard one, every
-// difference is 0 and nothing changes, so a trial runs it without asking whether it erred: the
-// next trial's draws then need not wait for the answer.
+// difference is 0 and nothing changes, so a trial of up to 32 constraints runs it without asking
+// whether it erred: the next trial's draws then need not wait for the answer.
 void PlainUpdate(GradualLearner& l, LearningCall& call, const EvaluationTables& tables) {
     const long f = call.MySelectedExemplarForm, N = l.NumberOfConstraints;
     const auto [generated, heard] = tables.Compare(f, call.MyLocalWinner, call.MySelectedExemplarRival);
@@ -161,8 +161,7 @@ void GLACore(KestovState& state, GradualLearner& learner) {
         else
             TakeDrawnDatum(l, c, uniforms[static_cast<size_t>(taken++)]);
         c.MyLocalWinner = tables.StrictDominationWinnerOfPoints(c.MySelectedExemplarForm, point);
-        // Beyond 32 constraints the update costs more than a branch the processor may mispredict,
-        // and a trial that generated the heard candidate changes nothing.
+        // Beyond 32 constraints the update costs more than a branch the processor may mispredict.
         if (!l.APrioriRankingsInEffect && !c.FullHistory) {
             if (N <= 32 || c.MyLocalWinner != c.MySelectedExemplarRival) PlainUpdate(l, c, tables);
         } else if (c.MyLocalWinner != c.MySelectedExemplarRival)
