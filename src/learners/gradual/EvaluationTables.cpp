@@ -49,7 +49,7 @@ struct HighestInLanes {
         Top = above ? v : Top;
         At = above ? place : At;
     }
-    // What `other` found in the same lanes joined with what these found.
+    // What other lanes found (top, second, at, lane by lane) joined with what these found.
     void Join(const Points4& top, const Points4& second, const Points4& at) {
         const Lanes4 above = top > Top;
         const Points4 lower = above ? Top : top, seconds = second > Second ? second : Second;
@@ -57,8 +57,11 @@ struct HighestInLanes {
         Top = above ? top : Top;
         At = above ? at : At;
     }
-    void Join(const Lanes4& lanes) {
-        Join(__builtin_shuffle(Top, lanes), __builtin_shuffle(Second, lanes), __builtin_shuffle(At, lanes));
+    // Lane i joined with lane I[i].
+    template <int... I>
+    void Join() {
+        Join(__builtin_shufflevector(Top, Top, I...), __builtin_shufflevector(Second, Second, I...),
+             __builtin_shufflevector(At, At, I...));
     }
 };
 
@@ -109,8 +112,8 @@ template <bool First>
     }
     if constexpr (First) nan |= (unordered[0] | unordered[1] | unordered[2] | unordered[3]) != 0;
     a.Join(b.Top, b.Second, b.At);
-    a.Join(Lanes4{2, 3, 0, 1});
-    a.Join(Lanes4{1, 0, 3, 2});
+    a.Join<2, 3, 0, 1>();
+    a.Join<1, 0, 3, 2>();
     return {a.Top[0], a.Second[0], static_cast<long>(a.At[0])};
 }
 #else
