@@ -78,6 +78,32 @@ std::string EndingLines(GradualLearner& l, double error, Random& random) {
     return text;
 }
 
+// An FNV-1a digest of the bytes of many values, written as 16 hexadecimal digits.
+class Digest {
+  public:
+    template <typename T>
+    void Mix(const T& value) {
+        for (size_t i = 0; i < sizeof value; ++i)
+            value_ = (value_ ^ reinterpret_cast<const unsigned char*>(&value)[i]) * 1099511628211ULL;
+    }
+    // Every candidate's learning tokens and generated proportion, form by form.
+    void MixTokensAndProportions(GradualLearner& l) {
+        for (long f = 1; f <= l.NumberOfForms; ++f)
+            for (long c = 0; c <= l.NumberOfRivals(f); ++c) {
+                Mix(l.LearningTokens(f, c));
+                Mix(l.GeneratedProportion(f, c));
+            }
+    }
+    std::string Text() const {
+        char text[24];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value_));
+        return text;
+    }
+
+  private:
+    std::uint64_t value_ = 14695981039346656037ULL;
+};
+
 // The seeded run: four stages (the token list made first when the data are presented in exact
 // proportions), then the grammar test of `cycles` trials; its error.
 double LearnAndTest(TestState& T, GradualLearner& l, long tokens, double noiseMark, double noiseFaith,
@@ -291,27 +317,20 @@ class SeededWideLearningTest : public GradualLearnerTest, public ::testing::With
     std::string Fingerprint(GradualLearner& l, double error) {
         long tokens = 0;
         double proportions = 0;
-        std::uint64_t digest = 14695981039346656037ULL;  // FNV-1a over the tokens' and proportions' bytes
-        auto mix = [&digest](const void* bytes, size_t size) {
-            for (size_t i = 0; i < size; ++i)
-                digest = (digest ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ULL;
-        };
         for (long f = 1; f <= l.NumberOfForms; ++f) {
             for (long c = 0; c <= l.NumberOfRivals(f); ++c) {
                 tokens += l.LearningTokens(f, c);
                 proportions += l.GeneratedProportion(f, c);
-                mix(&l.LearningTokens(f, c), sizeof(long));
-                mix(&l.GeneratedProportion(f, c), sizeof(double));
             }
         }
-        char digestText[24];
-        std::snprintf(digestText, sizeof digestText, "%016llx", static_cast<unsigned long long>(digest));
+        Digest digest;
+        digest.MixTokensAndProportions(l);
         std::string text = ValuesLine(l) + "\ntokens";
         Add(text, std::to_string(tokens));
         Add(text, "proportions");
         Add(text, Exact(proportions));
         Add(text, "digest");
-        Add(text, digestText);
+        Add(text, digest.Text());
         return text + EndingLines(l, error, T.TheRandom);
     }
 };
@@ -420,7 +439,8 @@ class SeededManyConstraintsLearningTest : public GradualLearnerTest,
   protected:
     GradualLearner& Grammar(long constraints) {
         std::vector<std::string> names;
-        for (long k = 1; k <= constraints; ++k) names.push_back((k % 3 == 0 ? "Ident" : "*C") + std::to_string(k));
+        for (long k = 1; k <= constraints; ++k)
+            names.push_back((k % 3 == 0 ? "Ident" : "*C") + std::to_string(k));
         std::vector<LearnerForm> forms;
         std::mt19937_64 draw(7);  // its numbers are the same with every library
         for (long f = 1; f <= 8; ++f) {
@@ -433,7 +453,8 @@ class SeededManyConstraintsLearningTest : public GradualLearnerTest,
                 std::vector<long> violations;
                 for (long k = 0; k < constraints; ++k) {
                     const long v = static_cast<long>(draw() % 3);
-                    violations.push_back(idle[static_cast<size_t>(k)] >= 0 ? idle[static_cast<size_t>(k)] : v);
+                    violations.push_back(idle[static_cast<size_t>(k)] >= 0 ? idle[static_cast<size_t>(k)]
+                                                                           : v);
                 }
                 if (c == candidates - 1 && candidates > 2) violations = form.Candidates[1].Violations;
                 const double frequency = c == 0 ? static_cast<double>(1 + f % 3) : c == 2 ? 1.0 : 0.0;
@@ -450,20 +471,10 @@ class SeededManyConstraintsLearningTest : public GradualLearnerTest,
         return l;
     }
     std::string Fingerprint(GradualLearner& l, double error) {
-        std::uint64_t digest = 14695981039346656037ULL;  // FNV-1a over the bytes of what the run left
-        auto mix = [&digest](const void* bytes, size_t size) {
-            for (size_t i = 0; i < size; ++i)
-                digest = (digest ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ULL;
-        };
-        for (long k = 1; k <= l.NumberOfConstraints; ++k) mix(&l.Values()(k), sizeof(double));
-        for (long f = 1; f <= l.NumberOfForms; ++f)
-            for (long c = 0; c <= l.NumberOfRivals(f); ++c) {
-                mix(&l.LearningTokens(f, c), sizeof(long));
-                mix(&l.GeneratedProportion(f, c), sizeof(double));
-            }
-        char digestText[24];
-        std::snprintf(digestText, sizeof digestText, "%016llx", static_cast<unsigned long long>(digest));
-        return "digest " + std::string(digestText) + EndingLines(l, error, T.TheRandom);
+        Digest digest;
+        for (long k = 1; k <= l.NumberOfConstraints; ++k) digest.Mix(l.Values()(k));
+        digest.MixTokensAndProportions(l);
+        return "digest " + digest.Text() + EndingLines(l, error, T.TheRandom);
     }
 };
 
@@ -514,8 +525,11 @@ const ManyConstraintsCase ManyConstraintsCases[] = {
      "next 0.88691017870851119"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Learners, SeededManyConstraintsLearningTest, ::testing::ValuesIn(ManyConstraintsCases),
-                         [](const ::testing::TestParamInfo<ManyConstraintsCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Learners, SeededManyConstraintsLearningTest,
+                         ::testing::ValuesIn(ManyConstraintsCases),
+                         [](const ::testing::TestParamInfo<ManyConstraintsCase>& info) {
+                             return info.param.Name;
+                         });
 
 }  // namespace
 }  // namespace kestov::testing::gradual
