@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "platform/Simd.h"
+
 namespace kestov {
 
 namespace {
@@ -37,11 +39,6 @@ void Random::SeedFromClock() {
 // The three loops have no dependence within a few words, so the compiler runs them in vector
 // registers; where GCC builds for x86-64, in the widest the processor has (the words are integers,
 // so every width gives the same numbers).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(KESTOV_NO_SIMD)
-#define KESTOV_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define KESTOV_WIDEST_VECTORS
-#endif
 KESTOV_WIDEST_VECTORS void Random::Renew() {
     std::uint64_t* x = state_;
     for (std::size_t k = 0; k < n - m; ++k) x[k] = Twist(x[k], x[k + 1], x[k + m]);

@@ -9,3 +9,12 @@
 #else
 #define KESTOV_SSE2 0
 #endif
+
+// A function built for the default processor and again for one with AVX2, the program choosing
+// the one the processor runs when it starts (where GCC builds for x86-64). For kernels whose
+// result does not depend on the width of the vectors.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(KESTOV_NO_SIMD)
+#define KESTOV_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define KESTOV_WIDEST_VECTORS
+#endif

@@ -31,6 +31,13 @@ class EvaluationTables {
     // The same, and for every rival of the winner the first constraint of the order on which the two
     // differ: active[k] = 1 for each such constraint k.
     long StrictDominationWinner(long f, const long* order, char* active);
+    // The same under the order that RankConstraints gives the selection points point[1..N], found
+    // without ranking them all where the points allow it: only the constraints that tell two of the
+    // form's candidates apart can narrow the set, so they alone are taken, highest point first, until
+    // one candidate is left. Where two of the points it takes the highest of are equal, or any point
+    // is NaN, the exchange sort's order is its own, and then all the points are ranked; so are they
+    // for 32 constraints or fewer, where that is as fast.
+    long StrictDominationWinnerOfPoints(long f, const double* point);
 
     // The violations of candidates 0 to Candidates(f) - 1 of form f on constraint k, as Doubles.
     const double* Violations(long f, long k) const {
@@ -84,8 +91,16 @@ class EvaluationTables {
         std::size_t FewStart = 0;
         bool Singles = false;
         std::size_t SingleStart = 0, SingleWidth = 0;  // in singles_
+        // The candidates that no lower-numbered candidate equals on every constraint, a set in
+        // bits_ from DistinctStart; and at GateStart + k in gates_ all ones when constraint k tells
+        // two of the candidates apart, else 0 (k from 1 to N, at GateStart nothing).
+        std::size_t DistinctStart = 0, GateStart = 0;
     };
     static constexpr std::size_t FewLevels = 4;
+    // Up to 32 constraints a sorting network ranks them all about as fast as the search by points
+    // takes the few it needs (measured on 9 to 32 constraints); beyond, the network grows and the
+    // search pays.
+    static constexpr long MostRankedInFull = 32;
     // The candidates of one form with the same number of violations of one constraint, fewest
     // first: Count sets of Words words from Start in bits_.
     struct Levels {
@@ -116,6 +131,44 @@ class EvaluationTables {
         return 0;
     }
 
+    // The candidates of S with the fewest violations of constraint k among them: of a form with its
+    // sets in few_, of a form of one word, and of a wider one (S narrowed in place; true when a
+    // candidate left it).
+    Word NarrowFew(const Form& form, Word S, long k) const {
+        // The first of the padded sets that meets S, chosen without a branch: which one does is
+        // random.
+        static_assert(FewLevels == 4, "the narrowing below takes four sets");
+        const Word* B = few_.data() + form.FewStart + static_cast<std::size_t>(k - 1) * FewLevels;
+        const Word t0 = S & B[0], t1 = S & B[1], t2 = S & B[2], t3 = S & B[3];
+        // t0 if it is not empty, else t1 if that is not, and so on, by masks.
+        const Word z0 = 0 - static_cast<Word>(t0 == 0), z1 = 0 - static_cast<Word>(t1 == 0),
+                   z2 = 0 - static_cast<Word>(t2 == 0);
+        return t0 | (z0 & (t1 | (z1 & (t2 | (z2 & t3)))));
+    }
+    Word NarrowWord(const Form& form, Word S, long k) const {
+        const Levels& lv = levels_[form.LevelStart + static_cast<std::size_t>(k - 1)];
+        const Word* B = bits_.data() + lv.Start;
+        for (std::uint32_t u = 0; u < lv.Count; ++u)
+            if (const Word t = S & B[u]) return t;
+        return S;
+    }
+    bool NarrowWords(const Form& form, Word* S, long k) const {
+        const Levels& lv = levels_[form.LevelStart + static_cast<std::size_t>(k - 1)];
+        const std::size_t W = form.Words;
+        for (std::uint32_t u = 0; u < lv.Count; ++u) {
+            const Word* B = Set(form, lv, u);
+            if (Any(S, B, W)) {
+                Word left = 0;
+                for (std::size_t w = 0; w < W; ++w) {
+                    left |= S[w] & ~B[w];
+                    S[w] &= B[w];
+                }
+                return left != 0;
+            }
+        }
+        return false;
+    }
+
     template <bool Mark>
     long Winner(long f, const long* order, char* active);
 
@@ -125,7 +178,9 @@ class EvaluationTables {
     std::vector<Word> bits_, few_;
     std::vector<double> violations_, rows_;
     std::vector<float> singles_;
+    std::vector<Word> gates_;
     std::vector<Word> scratch_;  // working space: the sets being narrowed, sized for the widest form
+    std::vector<long> order_;    // working space: the order of all the points, where they must be ranked
 };
 
 }  // namespace kestov

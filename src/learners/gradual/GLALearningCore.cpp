@@ -7,7 +7,6 @@
 
 #include "data/KestovState.h"
 #include "learners/gradual/APrioriRankingsDuringLearning.h"
-#include "learners/gradual/ConstraintRanking.h"
 #include "learners/gradual/EvaluationTables.h"
 #include "learners/gradual/GaussianNoise.h"
 #include "learners/gradual/LearningLoop.h"
@@ -33,8 +32,8 @@ namespace {
 // The plain update when no full history is written and no a priori rankings are in effect: every
 // constraint's new value is worked out and kept or not by selection, not by branches on the
 // differences' signs, which are random. With the generated candidate the heard one, every
-// difference is 0 and nothing changes, so a trial runs it without asking whether it erred: the
-// next trial's draws then need not wait for the answer.
+// difference is 0 and nothing changes, so a trial of up to 32 constraints runs it without asking
+// whether it erred: the next trial's draws then need not wait for the answer.
 void PlainUpdate(GradualLearner& l, LearningCall& call, const EvaluationTables& tables) {
     const long f = call.MySelectedExemplarForm, N = l.NumberOfConstraints;
     const auto [generated, heard] = tables.Compare(f, call.MyLocalWinner, call.MySelectedExemplarRival);
@@ -131,7 +130,6 @@ void GLACore(KestovState& state, GradualLearner& learner) {
     Random& random = state.Outside.TheRandom;
     const long N = l.NumberOfConstraints;
     EvaluationTables tables(l);
-    std::vector<long> order(static_cast<size_t>(N) + 1);
     // Drawing the datum by the sampling intervals, the trials up to the next report draw their
     // noise and their datum numbers at once (up to 256 of them), in the order the trials would.
     constexpr long MostAtOnce = 256;
@@ -158,15 +156,15 @@ void GLACore(KestovState& state, GradualLearner& learner) {
         const double* noise = c.Noise.data();
         const double* value = &l.RankingValue(0);
         for (long k = 1; k <= N; ++k) point[k] = value[k] + deviate[k - 1] * noise[k] / 2;
-        RankConstraints(N, point, order.data());
         if (c.ExactProportions)
             ChooseDatum(state, l, c);
         else
             TakeDrawnDatum(l, c, uniforms[static_cast<size_t>(taken++)]);
-        c.MyLocalWinner = tables.StrictDominationWinner(c.MySelectedExemplarForm, order.data());
-        if (!l.APrioriRankingsInEffect && !c.FullHistory)
-            PlainUpdate(l, c, tables);
-        else if (c.MyLocalWinner != c.MySelectedExemplarRival)
+        c.MyLocalWinner = tables.StrictDominationWinnerOfPoints(c.MySelectedExemplarForm, point);
+        // Beyond 32 constraints the update costs more than a branch the processor may mispredict.
+        if (!l.APrioriRankingsInEffect && !c.FullHistory) {
+            if (N <= 32 || c.MyLocalWinner != c.MySelectedExemplarRival) PlainUpdate(l, c, tables);
+        } else if (c.MyLocalWinner != c.MySelectedExemplarRival)
             Update(state, l, c);
     });
 }

@@ -9,23 +9,10 @@
 #include <vector>
 
 #include "learners/gradual/ConstraintRanking.h"
+#include "learners/gradual/ExchangeSortOrder.h"
 
 namespace kestov::testing::gradual {
 namespace {
-
-// The exchange sort as the learners describe it, carrying the constraints along.
-std::vector<long> ExchangeOrder(std::vector<double> point) {
-    const long N = static_cast<long>(point.size()) - 1;
-    std::vector<long> order(point.size());
-    for (long k = 1; k <= N; ++k) order[static_cast<size_t>(k)] = k;
-    for (long i = 2; i <= N; ++i)
-        for (long m = 1; m <= i - 1; ++m)
-            if (point[static_cast<size_t>(m)] < point[static_cast<size_t>(i)]) {
-                std::swap(point[static_cast<size_t>(i)], point[static_cast<size_t>(m)]);
-                std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(m)]);
-            }
-    return order;
-}
 
 std::vector<long> Ranked(const std::vector<double>& point) {
     std::vector<long> order(point.size(), -1);

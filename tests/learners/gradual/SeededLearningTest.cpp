@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "data/CurrentFile.h"
 #include "learners/gradual/GLALearningCore.h"
@@ -75,6 +77,32 @@ std::string EndingLines(GradualLearner& l, double error, Random& random) {
     Add(text, Exact(random.Next()));
     return text;
 }
+
+// An FNV-1a digest of the bytes of many values, written as 16 hexadecimal digits.
+class Digest {
+  public:
+    template <typename T>
+    void Mix(const T& value) {
+        for (size_t i = 0; i < sizeof value; ++i)
+            value_ = (value_ ^ reinterpret_cast<const unsigned char*>(&value)[i]) * 1099511628211ULL;
+    }
+    // Every candidate's learning tokens and generated proportion, form by form.
+    void MixTokensAndProportions(GradualLearner& l) {
+        for (long f = 1; f <= l.NumberOfForms; ++f)
+            for (long c = 0; c <= l.NumberOfRivals(f); ++c) {
+                Mix(l.LearningTokens(f, c));
+                Mix(l.GeneratedProportion(f, c));
+            }
+    }
+    std::string Text() const {
+        char text[24];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value_));
+        return text;
+    }
+
+  private:
+    std::uint64_t value_ = 14695981039346656037ULL;
+};
 
 // The seeded run: four stages (the token list made first when the data are presented in exact
 // proportions), then the grammar test of `cycles` trials; its error.
@@ -289,27 +317,20 @@ class SeededWideLearningTest : public GradualLearnerTest, public ::testing::With
     std::string Fingerprint(GradualLearner& l, double error) {
         long tokens = 0;
         double proportions = 0;
-        std::uint64_t digest = 14695981039346656037ULL;  // FNV-1a over the tokens' and proportions' bytes
-        auto mix = [&digest](const void* bytes, size_t size) {
-            for (size_t i = 0; i < size; ++i)
-                digest = (digest ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ULL;
-        };
         for (long f = 1; f <= l.NumberOfForms; ++f) {
             for (long c = 0; c <= l.NumberOfRivals(f); ++c) {
                 tokens += l.LearningTokens(f, c);
                 proportions += l.GeneratedProportion(f, c);
-                mix(&l.LearningTokens(f, c), sizeof(long));
-                mix(&l.GeneratedProportion(f, c), sizeof(double));
             }
         }
-        char digestText[24];
-        std::snprintf(digestText, sizeof digestText, "%016llx", static_cast<unsigned long long>(digest));
+        Digest digest;
+        digest.MixTokensAndProportions(l);
         std::string text = ValuesLine(l) + "\ntokens";
         Add(text, std::to_string(tokens));
         Add(text, "proportions");
         Add(text, Exact(proportions));
         Add(text, "digest");
-        Add(text, digestText);
+        Add(text, digest.Text());
         return text + EndingLines(l, error, T.TheRandom);
     }
 };
@@ -397,6 +418,118 @@ const WideCase WideCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Learners, SeededWideLearningTest, ::testing::ValuesIn(WideCases),
                          [](const ::testing::TestParamInfo<WideCase>& info) { return info.param.Name; });
+
+// The same runs with more constraints than a trial ranks in full: 45 and 70 constraints, eight
+// forms of 1 to 6 candidates whose violations are 0 to 2, in each form some constraints equal on
+// every candidate and two candidates alike; noise 2, and noise 0, under which equal ranking values
+// give equal selection points. The values, tokens and proportions are pinned by a digest of
+// their bits.
+struct ManyConstraintsCase {
+    const char* Name;
+    long Constraints;
+    void (*Options)(GradualLearnerControls&);
+    double Noise;
+    const char* Expected;
+};
+
+void PrintTo(const ManyConstraintsCase& c, std::ostream* out) { *out << c.Name; }
+
+class SeededManyConstraintsLearningTest : public GradualLearnerTest,
+                                          public ::testing::WithParamInterface<ManyConstraintsCase> {
+  protected:
+    GradualLearner& Grammar(long constraints) {
+        std::vector<std::string> names;
+        for (long k = 1; k <= constraints; ++k)
+            names.push_back((k % 3 == 0 ? "Ident" : "*C") + std::to_string(k));
+        std::vector<LearnerForm> forms;
+        std::mt19937_64 draw(7);  // its numbers are the same with every library
+        for (long f = 1; f <= 8; ++f) {
+            LearnerForm form = Form("i" + std::to_string(f), {});
+            const long candidates = f == 8 ? 1 : 2 + f % 5;
+            std::vector<long> idle;  // -1, or the violations of every candidate
+            for (long k = 1; k <= constraints; ++k)
+                idle.push_back(draw() % 4 == 0 ? static_cast<long>(draw() % 3) : -1);
+            for (long c = 0; c < candidates; ++c) {
+                std::vector<long> violations;
+                for (long k = 0; k < constraints; ++k) {
+                    const long v = static_cast<long>(draw() % 3);
+                    violations.push_back(idle[static_cast<size_t>(k)] >= 0 ? idle[static_cast<size_t>(k)]
+                                                                           : v);
+                }
+                if (c == candidates - 1 && candidates > 2) violations = form.Candidates[1].Violations;
+                const double frequency = c == 0 ? static_cast<double>(1 + f % 3) : c == 2 ? 1.0 : 0.0;
+                form.Candidates.push_back(Cand(form.Input + "-" + std::to_string(c), frequency, violations));
+            }
+            forms.push_back(form);
+        }
+        GradualLearner& l = Make(LearnerKind::GLA, names, forms);
+        for (long k = 1; k <= l.NumberOfConstraints; ++k)
+            l.Faithfulness(k) = FaithfulnessConstraint(l.ConstraintName(k));
+        InstallWinnerAsRival(l);
+        FrequencyThresholds(l);
+        EXPECT_TRUE(SetStartingValues(State(), l));
+        return l;
+    }
+    std::string Fingerprint(GradualLearner& l, double error) {
+        Digest digest;
+        for (long k = 1; k <= l.NumberOfConstraints; ++k) digest.Mix(l.Values()(k));
+        digest.MixTokensAndProportions(l);
+        return "digest " + digest.Text() + EndingLines(l, error, T.TheRandom);
+    }
+};
+
+TEST_P(SeededManyConstraintsLearningTest, LearnsAndTestsTheSameGrammarForTheSameSeed) {
+    const ManyConstraintsCase& c = GetParam();
+    GradualLearner& l = Grammar(c.Constraints);
+    c.Options(l.Controls);
+    const double error = LearnAndTest(T, l, 23, c.Noise, c.Noise, 150, 27182818, 700);
+    EXPECT_EQ(Fingerprint(l, error), c.Expected);
+}
+
+const ManyConstraintsCase ManyConstraintsCases[] = {
+    {"GLA45", 45, [](GradualLearnerControls&) {}, 2,
+     "digest 9300c91f45e0c290\n"
+     "error 0.86716326530612253\n"
+     "active 101100010010010100000010110000000000000000010\n"
+     "cache 0 -1.011080305189259\n"
+     "next 0.26271910284444511"},
+    {"GLA45Magri", 45, [](GradualLearnerControls& b) { b.mnuMagri = true; }, 2,
+     "digest 7eaa346a0f7b6c3d\n"
+     "error 0.89129115646258517\n"
+     "active 101100110000010100000010110000000010001000010\n"
+     "cache 0 -1.011080305189259\n"
+     "next 0.26271910284444511"},
+    {"GLA45ExactProportions", 45, [](GradualLearnerControls& b) { b.mnuExactProportions = true; }, 2,
+     "digest fea3d7f9f42476f8\n"
+     "error 0.8202081632653061\n"
+     "active 101100010000010100000010100000000010000000010\n"
+     "cache 0 0.081917238487104013\n"
+     "next 0.61734287128535392"},
+    {"GLA45NoNoise", 45, [](GradualLearnerControls&) {}, 0,
+     "digest 5bb80c128844b167\n"
+     "error 1.0529265306122448\n"
+     "active 101100111000010000000010110000000000000000010\n"
+     "cache 0 -1.011080305189259\n"
+     "next 0.26271910284444511"},
+    {"GLA70", 70, [](GradualLearnerControls&) {}, 2,
+     "digest e1d6debcb711f81d\n"
+     "error 0.89131156462585037\n"
+     "active 0000100000000000101000100100001001111000000000000100100000000110000000\n"
+     "cache 0 -1.6597750214047484\n"
+     "next 0.88691017870851119"},
+    {"GLA70NoNoise", 70, [](GradualLearnerControls&) {}, 0,
+     "digest c202cae6f76e0f0a\n"
+     "error 0.96947210884353741\n"
+     "active 1000111000000000101000000100011001111000000001010100000001010110000000\n"
+     "cache 0 -1.6597750214047484\n"
+     "next 0.88691017870851119"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Learners, SeededManyConstraintsLearningTest,
+                         ::testing::ValuesIn(ManyConstraintsCases),
+                         [](const ::testing::TestParamInfo<ManyConstraintsCase>& info) {
+                             return info.param.Name;
+                         });
 
 }  // namespace
 }  // namespace kestov::testing::gradual
