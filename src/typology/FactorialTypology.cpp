@@ -225,8 +225,13 @@ struct RowsOfAPattern {
 
 // Whether the memory left would do for `bytes` more patterns, with some kept free for the system
 // and, for what the report and side files hold of their own, half what the patterns held take.
+// Asking the system costs more than a small typology's whole search (it reads several files of
+// /proc and the control groups), and a table of a few megabytes never decides whether the machine
+// has room, so the system is asked only once the table passes that size.
 bool MemoryWouldRemainFor(const Typology& typology, size_t bytes, size_t held) {
     constexpr double Reserve = 64.0 * 1024 * 1024;
+    constexpr size_t SmallTable = 4 * 1024 * 1024;
+    if (!typology.MemoryLeft && bytes + held <= SmallTable) return true;
     const double left = typology.MemoryLeft ? typology.MemoryLeft() : MemoryLeftForTheProgram();
     return left >= static_cast<double>(bytes) + Reserve + static_cast<double>(held) / 2;
 }
