@@ -9,17 +9,143 @@
 
 namespace kestov {
 
-void PolarFactors(const double* S, double* F, std::size_t points) {
-    for (std::size_t p = 0; p < points; ++p) F[p] = NaturalLogarithm(S[p]);
-    std::size_t p = 0;
+namespace {
+
 #if KESTOV_SSE2
-    const __m128d minusTwo = _mm_set1_pd(-2);
-    for (; p + 1 < points; p += 2) {
-        const __m128d q = _mm_div_pd(_mm_mul_pd(minusTwo, _mm_loadu_pd(F + p)), _mm_loadu_pd(S + p));
-        _mm_storeu_pd(F + p, _mm_sqrt_pd(q));
-    }
+// NaturalLogarithm of two numbers at once: lane by lane the operations of the scalar form, in its
+// order, so the same bits. The wide form is chosen where the top 20 bits of the mantissa lie in
+// WideFrom..WideTo, compared as 32-bit numbers (the high half of each lane is 0 on both sides).
+inline __m128d NaturalLogarithm2(__m128d x) {
+    using namespace logarithm;
+    const __m128i bits = _mm_castpd_si128(x);
+    const __m128i mantissaHigh = _mm_and_si128(_mm_srli_epi64(bits, 32), _mm_set1_epi64x(0x000FFFFF));
+    const __m128i halved =
+        _mm_and_si128(_mm_add_epi64(mantissaHigh, _mm_set1_epi64x(0x95F64)), _mm_set1_epi64x(0x100000));
+    const __m128i k = _mm_add_epi64(_mm_sub_epi64(_mm_srli_epi64(bits, 52), _mm_set1_epi64x(1023)),
+                                    _mm_srli_epi64(halved, 20));
+    const __m128i high = _mm_or_si128(mantissaHigh, _mm_xor_si128(halved, _mm_set1_epi64x(0x3FF00000)));
+    const __m128d m = _mm_castsi128_pd(
+        _mm_or_si128(_mm_slli_epi64(high, 32), _mm_and_si128(bits, _mm_set1_epi64x(0xFFFFFFFFLL))));
+    const __m128d f = _mm_sub_pd(m, _mm_set1_pd(1.0));
+    const __m128d s = _mm_div_pd(f, _mm_add_pd(_mm_set1_pd(2.0), f));
+    const __m128d dk = _mm_cvtepi32_pd(_mm_shuffle_epi32(k, _MM_SHUFFLE(3, 1, 2, 0)));
+    const __m128d z = _mm_mul_pd(s, s), w = _mm_mul_pd(z, z);
+    const auto c = [](double value) { return _mm_set1_pd(value); };
+    const __m128d odd = _mm_mul_pd(
+        z, _mm_add_pd(
+               c(Lg1),
+               _mm_mul_pd(w, _mm_add_pd(c(Lg3), _mm_mul_pd(w, _mm_add_pd(c(Lg5), _mm_mul_pd(w, c(Lg7))))))));
+    const __m128d even =
+        _mm_mul_pd(w, _mm_add_pd(c(Lg2), _mm_mul_pd(w, _mm_add_pd(c(Lg4), _mm_mul_pd(w, c(Lg6))))));
+    const __m128d R = _mm_add_pd(odd, even);
+    const __m128d hfsq = _mm_mul_pd(_mm_mul_pd(c(0.5), f), f);
+    const __m128d kHigh = _mm_mul_pd(dk, c(Ln2High)), kLow = _mm_mul_pd(dk, c(Ln2Low));
+    const __m128d wideForm = _mm_sub_pd(
+        kHigh, _mm_sub_pd(_mm_sub_pd(hfsq, _mm_add_pd(_mm_mul_pd(s, _mm_add_pd(hfsq, R)), kLow)), f));
+    const __m128d narrowForm =
+        _mm_sub_pd(kHigh, _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(s, _mm_sub_pd(f, R)), kLow), f));
+    const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(_mm_set1_epi64x(WideFrom), mantissaHigh),
+                                         _mm_cmpgt_epi32(mantissaHigh, _mm_set1_epi64x(WideTo)));
+    const __m128d narrow = _mm_castsi128_pd(_mm_shuffle_epi32(outside, _MM_SHUFFLE(2, 2, 0, 0)));
+    return _mm_or_pd(_mm_and_pd(narrow, narrowForm), _mm_andnot_pd(narrow, wideForm));
+}
+
+// The factor of PolarFactor for two points at once.
+inline __m128d PolarFactor2(__m128d S) {
+    return _mm_sqrt_pd(_mm_div_pd(_mm_mul_pd(_mm_set1_pd(-2), NaturalLogarithm2(S)), S));
+}
 #endif
-    for (; p < points; ++p) F[p] = std::sqrt(-2 * F[p] / S[p]);
+
+#if KESTOV_AVX2
+// The same four at a time, compiled for processors with AVX2 and taken only on them.
+KESTOV_FOR_AVX2 inline __m256d NaturalLogarithm4(__m256d x) {
+    using namespace logarithm;
+    const __m256i bits = _mm256_castpd_si256(x);
+    const __m256i mantissaHigh =
+        _mm256_and_si256(_mm256_srli_epi64(bits, 32), _mm256_set1_epi64x(0x000FFFFF));
+    const __m256i halved = _mm256_and_si256(_mm256_add_epi64(mantissaHigh, _mm256_set1_epi64x(0x95F64)),
+                                            _mm256_set1_epi64x(0x100000));
+    const __m256i k =
+        _mm256_add_epi64(_mm256_sub_epi64(_mm256_srli_epi64(bits, 52), _mm256_set1_epi64x(1023)),
+                         _mm256_srli_epi64(halved, 20));
+    const __m256i high =
+        _mm256_or_si256(mantissaHigh, _mm256_xor_si256(halved, _mm256_set1_epi64x(0x3FF00000)));
+    const __m256d m = _mm256_castsi256_pd(_mm256_or_si256(
+        _mm256_slli_epi64(high, 32), _mm256_and_si256(bits, _mm256_set1_epi64x(0xFFFFFFFFLL))));
+    const __m256d f = _mm256_sub_pd(m, _mm256_set1_pd(1.0));
+    const __m256d s = _mm256_div_pd(f, _mm256_add_pd(_mm256_set1_pd(2.0), f));
+    const __m256i lowHalves = _mm256_permutevar8x32_epi32(k, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+    const __m256d dk = _mm256_cvtepi32_pd(_mm256_castsi256_si128(lowHalves));
+    const __m256d z = _mm256_mul_pd(s, s), w = _mm256_mul_pd(z, z);
+    const __m256d odd = _mm256_mul_pd(
+        z,
+        _mm256_add_pd(
+            _mm256_set1_pd(Lg1),
+            _mm256_mul_pd(
+                w, _mm256_add_pd(_mm256_set1_pd(Lg3),
+                                 _mm256_mul_pd(w, _mm256_add_pd(_mm256_set1_pd(Lg5),
+                                                                _mm256_mul_pd(w, _mm256_set1_pd(Lg7))))))));
+    const __m256d even = _mm256_mul_pd(
+        w, _mm256_add_pd(
+               _mm256_set1_pd(Lg2),
+               _mm256_mul_pd(w, _mm256_add_pd(_mm256_set1_pd(Lg4), _mm256_mul_pd(w, _mm256_set1_pd(Lg6))))));
+    const __m256d R = _mm256_add_pd(odd, even);
+    const __m256d hfsq = _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(0.5), f), f);
+    const __m256d kHigh = _mm256_mul_pd(dk, _mm256_set1_pd(Ln2High)),
+                  kLow = _mm256_mul_pd(dk, _mm256_set1_pd(Ln2Low));
+    const __m256d wideForm = _mm256_sub_pd(
+        kHigh,
+        _mm256_sub_pd(_mm256_sub_pd(hfsq, _mm256_add_pd(_mm256_mul_pd(s, _mm256_add_pd(hfsq, R)), kLow)), f));
+    const __m256d narrowForm =
+        _mm256_sub_pd(kHigh, _mm256_sub_pd(_mm256_sub_pd(_mm256_mul_pd(s, _mm256_sub_pd(f, R)), kLow), f));
+    const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(WideFrom), mantissaHigh),
+                                            _mm256_cmpgt_epi64(mantissaHigh, _mm256_set1_epi64x(WideTo)));
+    return _mm256_blendv_pd(wideForm, narrowForm, _mm256_castsi256_pd(outside));
+}
+
+KESTOV_FOR_AVX2 std::size_t PolarFactorsFourAtATime(const double* S, double* F, std::size_t points) {
+    std::size_t p = 0;
+    for (; p + 4 <= points; p += 4) {
+        const __m256d s = _mm256_loadu_pd(S + p);
+        const __m256d q = _mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(-2), NaturalLogarithm4(s)), s);
+        _mm256_storeu_pd(F + p, _mm256_sqrt_pd(q));
+    }
+    return p;
+}
+
+KESTOV_FOR_AVX2 std::size_t NaturalLogarithmsFourAtATime(const double* x, double* ln, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) _mm256_storeu_pd(ln + i, NaturalLogarithm4(_mm256_loadu_pd(x + i)));
+    return i;
+}
+
+bool HasAVX2() { return __builtin_cpu_supports("avx2"); }
+#endif
+
+}  // namespace
+
+void PolarFactors(const double* S, double* F, std::size_t points, std::size_t widest) {
+    std::size_t p = 0;
+#if KESTOV_AVX2
+    if (widest >= 4 && HasAVX2()) p = PolarFactorsFourAtATime(S, F, points);
+#endif
+#if KESTOV_SSE2
+    if (widest >= 2)
+        for (; p + 2 <= points; p += 2) _mm_storeu_pd(F + p, PolarFactor2(_mm_loadu_pd(S + p)));
+#endif
+    for (; p < points; ++p) F[p] = PolarFactor(S[p]);
+}
+
+void NaturalLogarithms(const double* x, double* ln, std::size_t n, std::size_t widest) {
+    std::size_t i = 0;
+#if KESTOV_AVX2
+    if (widest >= 4 && HasAVX2()) i = NaturalLogarithmsFourAtATime(x, ln, n);
+#endif
+#if KESTOV_SSE2
+    if (widest >= 2)
+        for (; i + 2 <= n; i += 2) _mm_storeu_pd(ln + i, NaturalLogarithm2(_mm_loadu_pd(x + i)));
+#endif
+    for (; i < n; ++i) ln[i] = NaturalLogarithm(x[i]);
 }
 
 void DealPolarDeviates(const double* xy, const double* F, double spread, bool& cacheFull, double& cacheValue,

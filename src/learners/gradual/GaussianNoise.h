@@ -46,9 +46,13 @@ inline bool PolarTry(Random& random, double& x, double& y, double& S) {
 // The factor that turns a polar point into two deviates of standard deviation 1.
 inline double PolarFactor(double S) { return std::sqrt(-2 * NaturalLogarithm(S) / S); }
 
-// The factors of many points at once, F[p] from S[p]: the logarithms one by one, the quotients and
-// roots two at a time (correctly rounded, as one at a time), so that they overlap in the processor.
-void PolarFactors(const double* S, double* F, std::size_t points);
+// The factors of many points at once, F[p] from S[p], each with PolarFactor's bits: two or four at a
+// time in vector registers, so that the logarithms, quotients and roots of several points overlap.
+// `widest` caps the numbers taken at once (1: the scalar form), for the tests that compare the forms.
+void PolarFactors(const double* S, double* F, std::size_t points, std::size_t widest = 4);
+
+// NaturalLogarithm of x[0..n - 1] into ln[0..n - 1], with its bits, as many at a time as PolarFactors.
+void NaturalLogarithms(const double* x, double* ln, std::size_t n, std::size_t widest = 4);
 
 // The deviates of polar draws p = 0, 1, ... (points xy[2p], xy[2p + 1] with factors F[p]), dealt
 // out as calls of the window's Gaussian would return them: a waiting deviate first (when cacheFull),
