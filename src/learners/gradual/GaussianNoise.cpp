@@ -2,6 +2,7 @@
 #include "learners/gradual/GaussianNoise.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "learners/gradual/NaturalLogarithm.h"
@@ -125,6 +126,7 @@ bool HasAVX2() { return __builtin_cpu_supports("avx2"); }
 }  // namespace
 
 void PolarFactors(const double* S, double* F, std::size_t points, std::size_t widest) {
+    static_cast<void>(widest);  // without the vector paths, every form is the scalar one
     std::size_t p = 0;
 #if KESTOV_AVX2
     if (widest >= 4 && HasAVX2()) p = PolarFactorsFourAtATime(S, F, points);
@@ -137,6 +139,7 @@ void PolarFactors(const double* S, double* F, std::size_t points, std::size_t wi
 }
 
 void NaturalLogarithms(const double* x, double* ln, std::size_t n, std::size_t widest) {
+    static_cast<void>(widest);
     std::size_t i = 0;
 #if KESTOV_AVX2
     if (widest >= 4 && HasAVX2()) i = NaturalLogarithmsFourAtATime(x, ln, n);
@@ -265,6 +268,104 @@ void GaussiansThenUniforms(Random& random, GradualLearner& learner, PolarDrawSpa
                           learner.GaussianCacheValue, deviate + t * count, count);
         points += draws;
     }
+}
+
+void GaussianStream::Fill() {
+    if (filled_) random_.Back(mark_, next_);
+    mark_ = random_.MarkHere();
+    filled_ = true;
+    next_ = 0;
+    for (std::size_t i = 0; i < Words;) {
+        std::size_t ready = 0;
+        const std::uint64_t* bits = random_.Ready(ready);
+        if (ready == 0) {
+            word_[i++] = random_.NextBits();
+            continue;
+        }
+        const std::size_t taken = std::min(ready, Words - i);
+        std::copy(bits, bits + taken, word_ + i);
+        random_.Skip(taken);
+        i += taken;
+    }
+    // Every pair of neighbouring numbers tried as a point (the pair from number i: x from it, y from
+    // the next) and its factor, inside the circle or not; then, from each number back to the first,
+    // the next pair from it or every second number after it whose point is inside.
+    std::size_t i = 0;
+#if KESTOV_SSE2
+    const __m128i exponent = _mm_set1_epi64x(0x4330000000000000LL);
+    const __m128d twoTo52 = _mm_set1_pd(0x1.0p52), scale = _mm_set1_pd(0x1.0p-24), one = _mm_set1_pd(1);
+    for (; i + 2 <= Words; i += 2) {
+        const __m128i top = _mm_srli_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(word_ + i)), 40);
+        const __m128d u =
+            _mm_mul_pd(_mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(top, exponent)), twoTo52), scale);
+        const __m128d v = _mm_sub_pd(_mm_add_pd(u, u), one);
+        _mm_storeu_pd(v_ + i, v);
+        _mm_storeu_pd(square_ + i, _mm_mul_pd(v, v));
+    }
+#endif
+    for (; i < Words; ++i) {
+        v_[i] = 2 * SingleFromBits(word_[i]) - 1;
+        square_[i] = v_[i] * v_[i];
+    }
+    for (i = 0; i + 1 < Words; ++i) S_[i] = square_[i + 1] + square_[i];  // y^2 + x^2
+    S_[Words - 1] = 1;                                                    // no pair: outside
+    PolarFactors(S_, F_, Words - 1);
+    for (std::size_t w = 0; w < Words / 64; ++w) {
+        std::uint64_t bits = 0;
+        for (std::size_t b = 0; b < 64; ++b) {
+            const double S = S_[64 * w + b];
+            bits |= static_cast<std::uint64_t>(static_cast<int>(S > 0) & static_cast<int>(S < 1)) << b;
+        }
+        inside_[w] = bits;
+    }
+}
+
+// The next point inside the circle, as a polar draw tries pairs of numbers until one falls inside:
+// the first pair inside from the next number or every second one after it.
+std::size_t GaussianStream::NextPoint() {
+    constexpr std::uint64_t everySecond[2] = {0x5555555555555555ULL, 0xAAAAAAAAAAAAAAAAULL};
+    for (;;) {
+        if (!filled_ || next_ + 1 >= Words) Fill();
+        const std::uint64_t parity = everySecond[next_ & 1];
+        std::size_t w = next_ / 64;
+        std::uint64_t bits = inside_[w] & parity & (~0ULL << (next_ % 64));
+        while (bits == 0 && ++w < Words / 64) bits = inside_[w] & parity;
+        if (bits != 0) {
+            const std::size_t p = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+            next_ = p + 2;
+            return p;
+        }
+        next_ += 2 * ((Words - next_) / 2);  // every pair of the window tried, all outside
+    }
+}
+
+void GaussianStream::Gaussians(double* deviate, std::size_t count) {
+    const double spread = GaussianSpread(learner_);
+    std::size_t i = 0;
+    if (count > 0 && learner_.GaussianCacheFull) {
+        learner_.GaussianCacheFull = false;
+        deviate[i++] = learner_.GaussianCacheValue;
+    }
+    while (i < count) {
+        const std::size_t p = NextPoint();
+        const double F = F_[p];
+        deviate[i++] = spread * v_[p + 1] * F;
+        learner_.GaussianCacheValue = spread * v_[p] * F;
+        if (i < count)
+            deviate[i++] = learner_.GaussianCacheValue;
+        else
+            learner_.GaussianCacheFull = true;
+    }
+}
+
+double GaussianStream::SingleRandom() {
+    if (!filled_ || next_ >= Words) Fill();
+    return SingleFromBits(word_[next_++]);
+}
+
+void GaussianStream::Release() {
+    if (filled_) random_.Back(mark_, next_);
+    filled_ = false;
 }
 
 }  // namespace kestov

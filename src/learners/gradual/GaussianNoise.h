@@ -86,4 +86,38 @@ struct PolarDrawSpace {
 void GaussiansThenUniforms(Random& random, GradualLearner& learner, PolarDrawSpace& space, std::size_t count,
                            std::size_t trials, double* deviate, double* uniform);
 
+// The window's deviates and single-precision uniform numbers in the order of many calls, as
+// Gaussians and SingleRandom would draw them, from numbers of the generator read ahead: every pair of
+// neighbouring numbers is tried as a polar point and the factors of those inside the circle worked
+// out at once, so that the draws after a uniform number (which moves the pairs on by one) are worked
+// out with the rest. The generator is left after the numbers used by Release, and no one else may
+// draw from it until then.
+class GaussianStream {
+  public:
+    GaussianStream(Random& random, GradualLearner& learner) : random_(random), learner_(learner) {}
+    ~GaussianStream() { Release(); }
+    GaussianStream(const GaussianStream&) = delete;
+    GaussianStream& operator=(const GaussianStream&) = delete;
+    void Gaussians(double* deviate, std::size_t count);
+    double SingleRandom();
+    void Release();
+
+  private:
+    // Reads the next Words numbers from the place after the ones used, and works out their points.
+    void Fill();
+    std::size_t NextPoint();
+    // Fewer than the generator makes at once, so that a window spans at most one renewal of it.
+    static constexpr std::size_t Words = 256;
+    Random& random_;
+    GradualLearner& learner_;
+    bool filled_ = false;
+    Random::Mark mark_{};
+    std::size_t next_ = 0;  // the next number to use, in word_
+    std::uint64_t word_[Words];
+    // By number i: 2u - 1 of its uniform u and its square; of the pair from it, S and the factor;
+    // whether that point is inside the circle, bit i % 64 of inside_[i / 64].
+    double v_[Words], square_[Words], S_[Words], F_[Words];
+    std::uint64_t inside_[Words / 64];
+};
+
 }  // namespace kestov

@@ -174,6 +174,16 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
     // GLA: the test trials up to the next yield draw their noise at once, in their order.
     std::vector<double> deviates;
     long drawn = 0, taken = 0;
+    // Noisy HG: the noise of the evaluations up to the next yield is drawn from numbers of the
+    // generator read ahead, the uniform numbers that break ties among them.
+    std::optional<GaussianStream> stream;
+    if (!gla) stream.emplace(random, l);
+    std::vector<std::size_t> deviatesOfForm(static_cast<size_t>(F) + 1);
+    std::vector<double> noise;
+    if (!gla) {
+        for (long f = 1; f <= F; ++f) deviatesOfForm[static_cast<size_t>(f)] = evaluation->DeviatesOf(l, f);
+        noise.resize(*std::max_element(deviatesOfForm.begin(), deviatesOfForm.end()));
+    }
     for (long t = 1; t <= CyclesToTest; ++t) {
         if (ShouldIPrint && (gla ? t == mark : t > mark)) {
             l.Display().ClearProgressWindow();
@@ -196,16 +206,23 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
             else if (tally->Add(order.data()))
                 evaluateTally();
         } else {
-            for (long f = 1; f <= F; ++f) count(f, evaluation->GenerateAForm(state, l, f)) += 1;
+            for (long f = 1; f <= F; ++f) {
+                stream->Gaussians(noise.data(), deviatesOfForm[static_cast<size_t>(f)]);
+                long c = evaluation->Evaluate(l, f, noise.data());
+                if (evaluation->Tied()) c = evaluation->TiedCandidate(stream->SingleRandom());
+                count(f, c) += 1;
+            }
         }
         if (yieldCounter < YieldAfter) {
             yieldCounter += 1;
         } else {
+            if (stream) stream->Release();
             state.UI().DoEvents();
             yieldCounter = 0;
         }
     }
     if (tally) evaluateTally();
+    if (stream) stream->Release();
     if (gla)
         for (long k = 1; k <= N; ++k)
             if (active[static_cast<size_t>(k)]) l.Active(k) = true;
