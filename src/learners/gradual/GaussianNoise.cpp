@@ -270,31 +270,23 @@ void GaussiansThenUniforms(Random& random, GradualLearner& learner, PolarDrawSpa
     }
 }
 
-void GaussianStream::Fill() {
-    if (filled_) random_.Back(mark_, next_);
-    mark_ = random_.MarkHere();
-    filled_ = true;
-    next_ = 0;
-    for (std::size_t i = 0; i < Words;) {
-        std::size_t ready = 0;
-        const std::uint64_t* bits = random_.Ready(ready);
-        if (ready == 0) {
-            word_[i++] = random_.NextBits();
-            continue;
-        }
-        const std::size_t taken = std::min(ready, Words - i);
-        std::copy(bits, bits + taken, word_ + i);
-        random_.Skip(taken);
-        i += taken;
-    }
-    // Every pair of neighbouring numbers tried as a point (the pair from number i: x from it, y from
-    // the next) and its factor, inside the circle or not; then, from each number back to the first,
-    // the next pair from it or every second number after it whose point is inside.
+namespace {
+// The bits of the even and of the odd numbers' pairs in a word of GaussianStream's inside_.
+constexpr std::uint64_t EverySecond[2] = {0x5555555555555555ULL, 0xAAAAAAAAAAAAAAAAULL};
+}  // namespace
+
+bool GaussianStream::Fill() {
+    word_ = random_.Ready(words_);
+    taken_ = 0;
+    valid_ = words_ >= 2;
+    if (!valid_) return false;
+    // Every pair of neighbouring numbers tried as a point: the pair from number i, x from it and y
+    // from the next.
     std::size_t i = 0;
 #if KESTOV_SSE2
     const __m128i exponent = _mm_set1_epi64x(0x4330000000000000LL);
     const __m128d twoTo52 = _mm_set1_pd(0x1.0p52), scale = _mm_set1_pd(0x1.0p-24), one = _mm_set1_pd(1);
-    for (; i + 2 <= Words; i += 2) {
+    for (; i + 2 <= words_; i += 2) {
         const __m128i top = _mm_srli_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(word_ + i)), 40);
         const __m128d u =
             _mm_mul_pd(_mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(top, exponent)), twoTo52), scale);
@@ -303,39 +295,70 @@ void GaussianStream::Fill() {
         _mm_storeu_pd(square_ + i, _mm_mul_pd(v, v));
     }
 #endif
-    for (; i < Words; ++i) {
+    for (; i < words_; ++i) {
         v_[i] = 2 * SingleFromBits(word_[i]) - 1;
         square_[i] = v_[i] * v_[i];
     }
-    for (i = 0; i + 1 < Words; ++i) S_[i] = square_[i + 1] + square_[i];  // y^2 + x^2
-    S_[Words - 1] = 1;                                                    // no pair: outside
-    PolarFactors(S_, F_, Words - 1);
-    for (std::size_t w = 0; w < Words / 64; ++w) {
+    for (i = 0; i + 1 < words_; ++i) S_[i] = square_[i + 1] + square_[i];  // y^2 + x^2
+    for (; i < Random::StateSize; ++i) S_[i] = 1;                          // no pair: outside
+    factored_ = 0;
+    for (std::size_t w = 0; w < Groups; ++w) {
         std::uint64_t bits = 0;
-        for (std::size_t b = 0; b < 64; ++b) {
+        for (std::size_t b = 0; b < 64 && 64 * w + b < Random::StateSize; ++b) {
             const double S = S_[64 * w + b];
             bits |= static_cast<std::uint64_t>(static_cast<int>(S > 0) & static_cast<int>(S < 1)) << b;
         }
         inside_[w] = bits;
     }
+    return true;
+}
+
+// The factors of the points inside among the pairs from numbers 64 w to 64 w + 63 of one parity: those
+// a run of draws takes until a tie's uniform number moves the pairs on by one; all at once.
+void GaussianStream::Factor(std::size_t w, std::size_t parity) {
+    double S[32], F[32];
+    std::size_t n = 0;
+    for (std::uint64_t bits = inside_[w] & EverySecond[parity]; bits != 0; bits &= bits - 1)
+        S[n++] = S_[64 * w + static_cast<std::size_t>(std::countr_zero(bits))];
+    PolarFactors(S, F, n);
+    n = 0;
+    for (std::uint64_t bits = inside_[w] & EverySecond[parity]; bits != 0; bits &= bits - 1)
+        F_[64 * w + static_cast<std::size_t>(std::countr_zero(bits))] = F[n++];
+    factored_ |= 1U << (2 * w + parity);
 }
 
 // The next point inside the circle, as a polar draw tries pairs of numbers until one falls inside:
-// the first pair inside from the next number or every second one after it.
-std::size_t GaussianStream::NextPoint() {
-    constexpr std::uint64_t everySecond[2] = {0x5555555555555555ULL, 0xAAAAAAAAAAAAAAAAULL};
+// the first pair inside from the next number or every second one after it. A pair across a renewal
+// of the generator's state is tried one number at a time.
+void GaussianStream::NextPoint(double& x, double& y, double& F) {
     for (;;) {
-        if (!filled_ || next_ + 1 >= Words) Fill();
-        const std::uint64_t parity = everySecond[next_ & 1];
-        std::size_t w = next_ / 64;
-        std::uint64_t bits = inside_[w] & parity & (~0ULL << (next_ % 64));
-        while (bits == 0 && ++w < Words / 64) bits = inside_[w] & parity;
+        if (!valid_ && !Fill()) {
+            double S = 0;
+            if (PolarTry(random_, x, y, S)) {
+                F = PolarFactor(S);
+                return;
+            }
+            continue;
+        }
+        const std::uint64_t parity = EverySecond[taken_ & 1];
+        std::size_t w = taken_ / 64;
+        std::uint64_t bits = inside_[w] & parity & (~0ULL << (taken_ % 64));
+        while (bits == 0 && ++w < Groups) bits = inside_[w] & parity;
         if (bits != 0) {
             const std::size_t p = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
-            next_ = p + 2;
-            return p;
+            random_.Skip(p + 2 - taken_);
+            taken_ = p + 2;
+            if (((factored_ >> (2 * w + (p & 1))) & 1) == 0) Factor(w, p & 1);
+            x = v_[p];
+            y = v_[p + 1];
+            F = F_[p];
+            return;
         }
-        next_ += 2 * ((Words - next_) / 2);  // every pair of the window tried, all outside
+        // Every pair of this parity left in the window tried, all outside.
+        const std::size_t tried = 2 * ((words_ - taken_) / 2);
+        random_.Skip(tried);
+        taken_ += tried;
+        valid_ = false;
     }
 }
 
@@ -347,10 +370,10 @@ void GaussianStream::Gaussians(double* deviate, std::size_t count) {
         deviate[i++] = learner_.GaussianCacheValue;
     }
     while (i < count) {
-        const std::size_t p = NextPoint();
-        const double F = F_[p];
-        deviate[i++] = spread * v_[p + 1] * F;
-        learner_.GaussianCacheValue = spread * v_[p] * F;
+        double x = 0, y = 0, F = 0;
+        NextPoint(x, y, F);
+        deviate[i++] = spread * y * F;
+        learner_.GaussianCacheValue = spread * x * F;
         if (i < count)
             deviate[i++] = learner_.GaussianCacheValue;
         else
@@ -359,13 +382,12 @@ void GaussianStream::Gaussians(double* deviate, std::size_t count) {
 }
 
 double GaussianStream::SingleRandom() {
-    if (!filled_ || next_ >= Words) Fill();
-    return SingleFromBits(word_[next_++]);
-}
-
-void GaussianStream::Release() {
-    if (filled_) random_.Back(mark_, next_);
-    filled_ = false;
+    // The generator's next number is the window's next, unless the window is used up.
+    if (valid_ && taken_ < words_)
+        taken_ += 1;
+    else
+        valid_ = false;
+    return kestov::SingleRandom(random_);
 }
 
 }  // namespace kestov

@@ -87,37 +87,35 @@ void GaussiansThenUniforms(Random& random, GradualLearner& learner, PolarDrawSpa
                            std::size_t trials, double* deviate, double* uniform);
 
 // The window's deviates and single-precision uniform numbers in the order of many calls, as
-// Gaussians and SingleRandom would draw them, from numbers of the generator read ahead: every pair of
-// neighbouring numbers is tried as a polar point and the factors of those inside the circle worked
-// out at once, so that the draws after a uniform number (which moves the pairs on by one) are worked
-// out with the rest. The generator is left after the numbers used by Release, and no one else may
-// draw from it until then.
+// Gaussians and SingleRandom would draw them, worked out ahead on the numbers the generator has made:
+// every pair of neighbouring numbers is tried as a polar point, so that the draws after a uniform
+// number (which moves the pairs on by one) are worked out with the rest. The generator is drawn from
+// as those calls would draw; until Release, no one else may draw from it.
 class GaussianStream {
   public:
     GaussianStream(Random& random, GradualLearner& learner) : random_(random), learner_(learner) {}
-    ~GaussianStream() { Release(); }
-    GaussianStream(const GaussianStream&) = delete;
-    GaussianStream& operator=(const GaussianStream&) = delete;
     void Gaussians(double* deviate, std::size_t count);
     double SingleRandom();
-    void Release();
+    void Release() { valid_ = false; }
 
   private:
-    // Reads the next Words numbers from the place after the ones used, and works out their points.
-    void Fill();
-    std::size_t NextPoint();
-    // Fewer than the generator makes at once, so that a window spans at most one renewal of it.
-    static constexpr std::size_t Words = 256;
+    // Works out the points of the numbers the generator has ready; false when fewer than two are.
+    bool Fill();
+    void NextPoint(double& x, double& y, double& F);
+    void Factor(std::size_t w, std::size_t parity);
+    static constexpr std::size_t Groups = (Random::StateSize + 63) / 64;
     Random& random_;
     GradualLearner& learner_;
-    bool filled_ = false;
-    Random::Mark mark_{};
-    std::size_t next_ = 0;  // the next number to use, in word_
-    std::uint64_t word_[Words];
+    // The window: the generator's ready numbers, from word_[0], `words_` of them, `taken_` drawn.
+    bool valid_ = false;
+    const std::uint64_t* word_ = nullptr;
+    std::size_t words_ = 0, taken_ = 0;
     // By number i: 2u - 1 of its uniform u and its square; of the pair from it, S and the factor;
     // whether that point is inside the circle, bit i % 64 of inside_[i / 64].
-    double v_[Words], square_[Words], S_[Words], F_[Words];
-    std::uint64_t inside_[Words / 64];
+    double v_[Random::StateSize], square_[Random::StateSize], S_[Random::StateSize], F_[Random::StateSize];
+    std::uint64_t inside_[Groups];
+    // Bit 2 w + parity: the factors of the points inside from numbers 64 w on of that parity are made.
+    unsigned factored_ = 0;
 };
 
 }  // namespace kestov
