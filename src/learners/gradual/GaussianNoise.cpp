@@ -300,14 +300,22 @@ bool GaussianStream::Fill() {
         square_[i] = v_[i] * v_[i];
     }
     for (i = 0; i + 1 < words_; ++i) S_[i] = square_[i + 1] + square_[i];  // y^2 + x^2
-    for (; i < Random::StateSize; ++i) S_[i] = 1;                          // no pair: outside
+    for (; i < 64 * Groups; ++i) S_[i] = 1;                                // no pair: outside
     factored_ = 0;
     for (std::size_t w = 0; w < Groups; ++w) {
+        const double* S = S_ + 64 * w;
         std::uint64_t bits = 0;
-        for (std::size_t b = 0; b < 64 && 64 * w + b < Random::StateSize; ++b) {
-            const double S = S_[64 * w + b];
-            bits |= static_cast<std::uint64_t>(static_cast<int>(S > 0) & static_cast<int>(S < 1)) << b;
+        std::size_t b = 0;
+#if KESTOV_SSE2
+        const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1);
+        for (; b < 64; b += 2) {
+            const __m128d s = _mm_loadu_pd(S + b);
+            const int in = _mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(s, zero), _mm_cmplt_pd(s, one)));
+            bits |= static_cast<std::uint64_t>(in) << b;
         }
+#endif
+        for (; b < 64; ++b)
+            bits |= static_cast<std::uint64_t>(static_cast<int>(S[b] > 0) & static_cast<int>(S[b] < 1)) << b;
         inside_[w] = bits;
     }
     return true;
@@ -371,7 +379,21 @@ void GaussianStream::Gaussians(double* deviate, std::size_t count) {
     }
     while (i < count) {
         double x = 0, y = 0, F = 0;
-        NextPoint(x, y, F);
+        // Mostly the next point inside is in the same group of the window; else NextPoint finds it.
+        const std::size_t w = taken_ / 64;
+        const std::uint64_t bits =
+            valid_ ? inside_[w] & EverySecond[taken_ & 1] & (~0ULL << (taken_ % 64)) : 0;
+        if (bits != 0) {
+            const std::size_t p = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+            random_.Skip(p + 2 - taken_);
+            taken_ = p + 2;
+            if (((factored_ >> (2 * w + (p & 1))) & 1) == 0) Factor(w, p & 1);
+            x = v_[p];
+            y = v_[p + 1];
+            F = F_[p];
+        } else {
+            NextPoint(x, y, F);
+        }
         deviate[i++] = spread * y * F;
         learner_.GaussianCacheValue = spread * x * F;
         if (i < count)

@@ -112,7 +112,7 @@ class GaussianStream {
     std::size_t words_ = 0, taken_ = 0;
     // By number i: 2u - 1 of its uniform u and its square; of the pair from it, S and the factor;
     // whether that point is inside the circle, bit i % 64 of inside_[i / 64].
-    double v_[Random::StateSize], square_[Random::StateSize], S_[Random::StateSize], F_[Random::StateSize];
+    double v_[Random::StateSize], square_[Random::StateSize], S_[64 * Groups], F_[Random::StateSize];
     std::uint64_t inside_[Groups];
     // Bit 2 w + parity: the factors of the points inside from numbers 64 w on of that parity are made.
     unsigned factored_ = 0;
