@@ -324,7 +324,7 @@ bool GaussianStream::Fill() {
 // The factors of the points inside among the pairs from numbers 64 w to 64 w + 63 of one parity: those
 // a run of draws takes until a tie's uniform number moves the pairs on by one; all at once.
 void GaussianStream::Factor(std::size_t w, std::size_t parity) {
-    double S[32], F[32];
+    double S[32] = {}, F[32];
     std::size_t n = 0;
     for (std::uint64_t bits = inside_[w] & EverySecond[parity]; bits != 0; bits &= bits - 1)
         S[n++] = S_[64 * w + static_cast<std::size_t>(std::countr_zero(bits))];

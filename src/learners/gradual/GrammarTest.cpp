@@ -174,15 +174,19 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
     // GLA: the test trials up to the next yield draw their noise at once, in their order.
     std::vector<double> deviates;
     long drawn = 0, taken = 0;
-    // Noisy HG: the noise of the evaluations up to the next yield is drawn from numbers of the
-    // generator read ahead, the uniform numbers that break ties among them.
+    // Noisy HG: where the evaluations take few deviates each, too few for their logarithms to overlap,
+    // their noise and the uniform numbers that break ties are drawn from a GaussianStream, which
+    // works out the points of many numbers of the generator at once.
     std::optional<GaussianStream> stream;
-    if (!gla) stream.emplace(random, l);
     std::vector<std::size_t> deviatesOfForm(static_cast<size_t>(F) + 1);
     std::vector<double> noise;
     if (!gla) {
-        for (long f = 1; f <= F; ++f) deviatesOfForm[static_cast<size_t>(f)] = evaluation->DeviatesOf(l, f);
+        std::size_t deviatesPerCycle = 0;
+        for (long f = 1; f <= F; ++f)
+            deviatesPerCycle += deviatesOfForm[static_cast<size_t>(f)] = evaluation->DeviatesOf(l, f);
         noise.resize(*std::max_element(deviatesOfForm.begin(), deviatesOfForm.end()));
+        constexpr std::size_t FewDeviates = 16;
+        if (deviatesPerCycle < FewDeviates * static_cast<std::size_t>(F)) stream.emplace(random, l);
     }
     for (long t = 1; t <= CyclesToTest; ++t) {
         if (ShouldIPrint && (gla ? t == mark : t > mark)) {
@@ -205,6 +209,8 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
                 evaluateOrder(order.data(), 1);
             else if (tally->Add(order.data()))
                 evaluateTally();
+        } else if (!stream) {
+            for (long f = 1; f <= F; ++f) count(f, evaluation->GenerateAForm(state, l, f)) += 1;
         } else {
             for (long f = 1; f <= F; ++f) {
                 stream->Gaussians(noise.data(), deviatesOfForm[static_cast<size_t>(f)]);
