@@ -175,9 +175,9 @@ namespace {
 // its S. A try is worked out in registers and stored, and one outside the circle is overwritten by
 // the next, so that the one in five that fall outside cost no mispredicted branch. The numbers the
 // generator has ready are read two at a time into vector lanes; a try across a renewal of its state
-// draws one by one.
-void PolarPoints(Random& random, double* xy, double* S, std::size_t draws) {
-    std::size_t p = 0;
+// draws one by one. Returns the numbers of the generator drawn.
+std::size_t PolarPoints(Random& random, double* xy, double* S, std::size_t draws) {
+    std::size_t p = 0, words = 0;
     while (p < draws) {
         std::size_t ready = 0, used = 0;
         const std::uint64_t* bits = random.Ready(ready);
@@ -208,6 +208,7 @@ void PolarPoints(Random& random, double* xy, double* S, std::size_t draws) {
         }
 #endif
         random.Skip(used);
+        words += used;
         if (p < draws && ready - used < 2) {
             double x = 0, y = 0, s = 0;
             const bool inside = PolarTry(random, x, y, s);
@@ -215,8 +216,10 @@ void PolarPoints(Random& random, double* xy, double* S, std::size_t draws) {
             xy[2 * p + 1] = y;
             S[p] = s;
             p += inside;
+            words += 2;
         }
     }
+    return words;
 }
 
 }  // namespace
@@ -268,6 +271,50 @@ void GaussiansThenUniforms(Random& random, GradualLearner& learner, PolarDrawSpa
                           learner.GaussianCacheValue, deviate + t * count, count);
         points += draws;
     }
+}
+
+void GaussianRunsAhead::Draw(Random& random, GradualLearner& learner, const std::size_t* counts,
+                             std::size_t runs) {
+    mark_ = random.MarkHere();
+    runStart_.assign(runs + 1, 0);
+    pointStart_.assign(runs + 1, 0);
+    bool full = learner.GaussianCacheFull;
+    for (std::size_t r = 0; r < runs; ++r) {
+        runStart_[r + 1] = runStart_[r] + counts[r];
+        pointStart_[r + 1] = pointStart_[r] + PolarDrawsFor(counts[r], full);
+        if (counts[r] > 0) full = (counts[r] - (full ? 1 : 0)) % 2 == 1;
+    }
+    const std::size_t points = pointStart_[runs];
+    if (S_.size() < points) {
+        xy_.resize(2 * points);
+        S_.resize(points);
+        F_.resize(points);
+    }
+    deviates_.resize(runStart_[runs]);
+    cacheFullAfter_.resize(runs);
+    cacheValueAfter_.resize(runs);
+    wordsThrough_.resize(runs);
+    for (std::size_t r = 0; r < runs; ++r) {
+        const std::size_t from = pointStart_[r];
+        wordsThrough_[r] =
+            (r > 0 ? wordsThrough_[r - 1] : 0) +
+            PolarPoints(random, xy_.data() + 2 * from, S_.data() + from, pointStart_[r + 1] - from);
+    }
+    PolarFactors(S_.data(), F_.data(), points);
+    const double spread = GaussianSpread(learner);
+    for (std::size_t r = 0; r < runs; ++r) {
+        DealPolarDeviates(xy_.data() + 2 * pointStart_[r], F_.data() + pointStart_[r], spread,
+                          learner.GaussianCacheFull, learner.GaussianCacheValue,
+                          deviates_.data() + runStart_[r], counts[r]);
+        cacheFullAfter_[r] = learner.GaussianCacheFull;
+        cacheValueAfter_[r] = learner.GaussianCacheValue;
+    }
+}
+
+void GaussianRunsAhead::KeepThrough(Random& random, GradualLearner& learner, std::size_t run) {
+    if (run + 1 < cacheFullAfter_.size()) random.Back(mark_, wordsThrough_[run]);
+    learner.GaussianCacheFull = cacheFullAfter_[run];
+    learner.GaussianCacheValue = cacheValueAfter_[run];
 }
 
 namespace {

@@ -86,6 +86,27 @@ struct PolarDrawSpace {
 void GaussiansThenUniforms(Random& random, GradualLearner& learner, PolarDrawSpace& space, std::size_t count,
                            std::size_t trials, double* deviate, double* uniform);
 
+// Runs of deviates drawn ahead of the calls that take them, as the calls of Gaussians would draw them
+// one run after the other, with the logarithms of all the runs in one pass; and taken back after any
+// run, for when a draw of another kind must come between that run and the next.
+class GaussianRunsAhead {
+  public:
+    // Draws runs of counts[0], counts[1], ... counts[runs - 1] deviates.
+    void Draw(Random& random, GradualLearner& learner, const std::size_t* counts, std::size_t runs);
+    const double* Run(std::size_t run) const { return deviates_.data() + runStart_[run]; }
+    // Leaves the generator and the learner's cache as the draws of runs 0 to `run` alone leave them.
+    void KeepThrough(Random& random, GradualLearner& learner, std::size_t run);
+
+  private:
+    Random::Mark mark_{};
+    std::vector<double> xy_, S_, F_, deviates_;
+    // By run: where its deviates and its points start (one more entry: the ends), the numbers of the
+    // generator drawn up to its end, the cache after it.
+    std::vector<std::size_t> runStart_, pointStart_, wordsThrough_;
+    std::vector<char> cacheFullAfter_;
+    std::vector<double> cacheValueAfter_;
+};
+
 // The window's deviates and single-precision uniform numbers in the order of many calls, as
 // Gaussians and SingleRandom would draw them, worked out ahead on the numbers the generator has made:
 // every pair of neighbouring numbers is tried as a polar point, so that the draws after a uniform
