@@ -104,51 +104,50 @@ KESTOV_FOR_AVX2 inline __m256d NaturalLogarithm4(__m256d x) {
     return _mm256_blendv_pd(wideForm, narrowForm, _mm256_castsi256_pd(outside));
 }
 
-KESTOV_FOR_AVX2 std::size_t PolarFactorsFourAtATime(const double* S, double* F, std::size_t points) {
-    std::size_t p = 0;
-    for (; p + 4 <= points; p += 4) {
-        const __m256d s = _mm256_loadu_pd(S + p);
-        const __m256d q = _mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(-2), NaturalLogarithm4(s)), s);
-        _mm256_storeu_pd(F + p, _mm256_sqrt_pd(q));
-    }
-    return p;
-}
-
-KESTOV_FOR_AVX2 std::size_t NaturalLogarithmsFourAtATime(const double* x, double* ln, std::size_t n) {
+// The logarithms of x[0..n - 1] four at a time, or the polar factors of them (Factor); returns the
+// numbers done, a multiple of 4.
+template <bool Factor>
+KESTOV_FOR_AVX2 std::size_t FourAtATime(const double* x, double* out, std::size_t n) {
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) _mm256_storeu_pd(ln + i, NaturalLogarithm4(_mm256_loadu_pd(x + i)));
+    for (; i + 4 <= n; i += 4) {
+        const __m256d v = _mm256_loadu_pd(x + i);
+        __m256d r = NaturalLogarithm4(v);
+        if constexpr (Factor) r = _mm256_sqrt_pd(_mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(-2), r), v));
+        _mm256_storeu_pd(out + i, r);
+    }
     return i;
 }
 
 bool HasAVX2() { return __builtin_cpu_supports("avx2"); }
 #endif
 
+// The logarithms of x[0..n - 1], or their polar factors (Factor), as many at a time as `widest` and
+// the processor allow.
+template <bool Factor>
+void LogarithmsOrFactors(const double* x, double* out, std::size_t n, std::size_t widest) {
+    static_cast<void>(widest);  // without the vector paths, every form is the scalar one
+    std::size_t i = 0;
+#if KESTOV_AVX2
+    if (widest >= 4 && HasAVX2()) i = FourAtATime<Factor>(x, out, n);
+#endif
+#if KESTOV_SSE2
+    if (widest >= 2)
+        for (; i + 2 <= n; i += 2) {
+            const __m128d v = _mm_loadu_pd(x + i);
+            _mm_storeu_pd(out + i, Factor ? PolarFactor2(v) : NaturalLogarithm2(v));
+        }
+#endif
+    for (; i < n; ++i) out[i] = Factor ? PolarFactor(x[i]) : NaturalLogarithm(x[i]);
+}
+
 }  // namespace
 
 void PolarFactors(const double* S, double* F, std::size_t points, std::size_t widest) {
-    static_cast<void>(widest);  // without the vector paths, every form is the scalar one
-    std::size_t p = 0;
-#if KESTOV_AVX2
-    if (widest >= 4 && HasAVX2()) p = PolarFactorsFourAtATime(S, F, points);
-#endif
-#if KESTOV_SSE2
-    if (widest >= 2)
-        for (; p + 2 <= points; p += 2) _mm_storeu_pd(F + p, PolarFactor2(_mm_loadu_pd(S + p)));
-#endif
-    for (; p < points; ++p) F[p] = PolarFactor(S[p]);
+    LogarithmsOrFactors<true>(S, F, points, widest);
 }
 
 void NaturalLogarithms(const double* x, double* ln, std::size_t n, std::size_t widest) {
-    static_cast<void>(widest);
-    std::size_t i = 0;
-#if KESTOV_AVX2
-    if (widest >= 4 && HasAVX2()) i = NaturalLogarithmsFourAtATime(x, ln, n);
-#endif
-#if KESTOV_SSE2
-    if (widest >= 2)
-        for (; i + 2 <= n; i += 2) _mm_storeu_pd(ln + i, NaturalLogarithm2(_mm_loadu_pd(x + i)));
-#endif
-    for (; i < n; ++i) ln[i] = NaturalLogarithm(x[i]);
+    LogarithmsOrFactors<false>(x, ln, n, widest);
 }
 
 void DealPolarDeviates(const double* xy, const double* F, double spread, bool& cacheFull, double& cacheValue,
@@ -382,6 +381,17 @@ void GaussianStream::Factor(std::size_t w, std::size_t parity) {
     factored_ |= 1U << (2 * w + parity);
 }
 
+// The point of the first pair in `bits`, of group w: the numbers up to its end drawn.
+inline void GaussianStream::TakePoint(std::size_t w, std::uint64_t bits, double& x, double& y, double& F) {
+    const std::size_t p = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+    random_.Skip(p + 2 - taken_);
+    taken_ = p + 2;
+    if (((factored_ >> (2 * w + (p & 1))) & 1) == 0) Factor(w, p & 1);
+    x = v_[p];
+    y = v_[p + 1];
+    F = F_[p];
+}
+
 // The next point inside the circle, as a polar draw tries pairs of numbers until one falls inside:
 // the first pair inside from the next number or every second one after it. A pair across a renewal
 // of the generator's state is tried one number at a time.
@@ -400,13 +410,7 @@ void GaussianStream::NextPoint(double& x, double& y, double& F) {
         std::uint64_t bits = inside_[w] & parity & (~0ULL << (taken_ % 64));
         while (bits == 0 && ++w < Groups) bits = inside_[w] & parity;
         if (bits != 0) {
-            const std::size_t p = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
-            random_.Skip(p + 2 - taken_);
-            taken_ = p + 2;
-            if (((factored_ >> (2 * w + (p & 1))) & 1) == 0) Factor(w, p & 1);
-            x = v_[p];
-            y = v_[p + 1];
-            F = F_[p];
+            TakePoint(w, bits, x, y, F);
             return;
         }
         // Every pair of this parity left in the window tried, all outside.
@@ -430,17 +434,10 @@ void GaussianStream::Gaussians(double* deviate, std::size_t count) {
         const std::size_t w = taken_ / 64;
         const std::uint64_t bits =
             valid_ ? inside_[w] & EverySecond[taken_ & 1] & (~0ULL << (taken_ % 64)) : 0;
-        if (bits != 0) {
-            const std::size_t p = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
-            random_.Skip(p + 2 - taken_);
-            taken_ = p + 2;
-            if (((factored_ >> (2 * w + (p & 1))) & 1) == 0) Factor(w, p & 1);
-            x = v_[p];
-            y = v_[p + 1];
-            F = F_[p];
-        } else {
+        if (bits != 0)
+            TakePoint(w, bits, x, y, F);
+        else
             NextPoint(x, y, F);
-        }
         deviate[i++] = spread * y * F;
         learner_.GaussianCacheValue = spread * x * F;
         if (i < count)
