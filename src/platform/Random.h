@@ -28,6 +28,23 @@ class Random {
         return tempered_ + next_;
     }
     void Skip(std::size_t n) { next_ += n; }
+    // Draws the next n numbers, unread.
+    void Discard(std::size_t n);
+
+    // A place in the numbers, to come back to with Back: the numbers drawn after a mark can be taken
+    // back, however many; the generator keeps its state as it was before its first renewal after the
+    // latest mark (one copy of it, made only if it renews).
+    struct Mark {
+        std::uint64_t Renewals;
+        std::size_t Next;
+    };
+    Mark MarkHere() {
+        keepAtRenewal_ = true;
+        return {renewals_, next_};
+    }
+    // Leaves the generator `drawn` numbers after the mark, as if those alone had been drawn since it;
+    // `drawn` is at most the numbers drawn since. Only the latest mark can be come back to.
+    void Back(const Mark& mark, std::size_t drawn);
 
     static constexpr std::size_t StateSize = 312;
 
@@ -36,6 +53,10 @@ class Random {
     std::uint64_t state_[StateSize];
     std::uint64_t tempered_[StateSize];
     std::size_t next_ = StateSize;
+    std::uint64_t renewals_ = 0;
+    // The state and numbers before the first renewal after a mark, and that renewal's count.
+    bool keepAtRenewal_ = false;
+    std::uint64_t kept_[StateSize], keptTempered_[StateSize], keptRenewals_ = 0;
 };
 
 }  // namespace kestov

@@ -2,6 +2,7 @@
 #include "learners/gradual/GaussianNoise.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "learners/gradual/NaturalLogarithm.h"
@@ -9,17 +10,144 @@
 
 namespace kestov {
 
-void PolarFactors(const double* S, double* F, std::size_t points) {
-    for (std::size_t p = 0; p < points; ++p) F[p] = NaturalLogarithm(S[p]);
-    std::size_t p = 0;
+namespace {
+
 #if KESTOV_SSE2
-    const __m128d minusTwo = _mm_set1_pd(-2);
-    for (; p + 1 < points; p += 2) {
-        const __m128d q = _mm_div_pd(_mm_mul_pd(minusTwo, _mm_loadu_pd(F + p)), _mm_loadu_pd(S + p));
-        _mm_storeu_pd(F + p, _mm_sqrt_pd(q));
-    }
+// NaturalLogarithm of two numbers at once: lane by lane the operations of the scalar form, in its
+// order, so the same bits. The wide form is chosen where the top 20 bits of the mantissa lie in
+// WideFrom..WideTo, compared as 32-bit numbers (the high half of each lane is 0 on both sides).
+inline __m128d NaturalLogarithm2(__m128d x) {
+    using namespace logarithm;
+    const __m128i bits = _mm_castpd_si128(x);
+    const __m128i mantissaHigh = _mm_and_si128(_mm_srli_epi64(bits, 32), _mm_set1_epi64x(0x000FFFFF));
+    const __m128i halved =
+        _mm_and_si128(_mm_add_epi64(mantissaHigh, _mm_set1_epi64x(0x95F64)), _mm_set1_epi64x(0x100000));
+    const __m128i k = _mm_add_epi64(_mm_sub_epi64(_mm_srli_epi64(bits, 52), _mm_set1_epi64x(1023)),
+                                    _mm_srli_epi64(halved, 20));
+    const __m128i high = _mm_or_si128(mantissaHigh, _mm_xor_si128(halved, _mm_set1_epi64x(0x3FF00000)));
+    const __m128d m = _mm_castsi128_pd(
+        _mm_or_si128(_mm_slli_epi64(high, 32), _mm_and_si128(bits, _mm_set1_epi64x(0xFFFFFFFFLL))));
+    const __m128d f = _mm_sub_pd(m, _mm_set1_pd(1.0));
+    const __m128d s = _mm_div_pd(f, _mm_add_pd(_mm_set1_pd(2.0), f));
+    const __m128d dk = _mm_cvtepi32_pd(_mm_shuffle_epi32(k, _MM_SHUFFLE(3, 1, 2, 0)));
+    const __m128d z = _mm_mul_pd(s, s), w = _mm_mul_pd(z, z);
+    const auto c = [](double value) { return _mm_set1_pd(value); };
+    const __m128d odd = _mm_mul_pd(
+        z, _mm_add_pd(
+               c(Lg1),
+               _mm_mul_pd(w, _mm_add_pd(c(Lg3), _mm_mul_pd(w, _mm_add_pd(c(Lg5), _mm_mul_pd(w, c(Lg7))))))));
+    const __m128d even =
+        _mm_mul_pd(w, _mm_add_pd(c(Lg2), _mm_mul_pd(w, _mm_add_pd(c(Lg4), _mm_mul_pd(w, c(Lg6))))));
+    const __m128d R = _mm_add_pd(odd, even);
+    const __m128d hfsq = _mm_mul_pd(_mm_mul_pd(c(0.5), f), f);
+    const __m128d kHigh = _mm_mul_pd(dk, c(Ln2High)), kLow = _mm_mul_pd(dk, c(Ln2Low));
+    const __m128d wideForm = _mm_sub_pd(
+        kHigh, _mm_sub_pd(_mm_sub_pd(hfsq, _mm_add_pd(_mm_mul_pd(s, _mm_add_pd(hfsq, R)), kLow)), f));
+    const __m128d narrowForm =
+        _mm_sub_pd(kHigh, _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(s, _mm_sub_pd(f, R)), kLow), f));
+    const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(_mm_set1_epi64x(WideFrom), mantissaHigh),
+                                         _mm_cmpgt_epi32(mantissaHigh, _mm_set1_epi64x(WideTo)));
+    const __m128d narrow = _mm_castsi128_pd(_mm_shuffle_epi32(outside, _MM_SHUFFLE(2, 2, 0, 0)));
+    return _mm_or_pd(_mm_and_pd(narrow, narrowForm), _mm_andnot_pd(narrow, wideForm));
+}
+
+// The factor of PolarFactor for two points at once.
+inline __m128d PolarFactor2(__m128d S) {
+    return _mm_sqrt_pd(_mm_div_pd(_mm_mul_pd(_mm_set1_pd(-2), NaturalLogarithm2(S)), S));
+}
 #endif
-    for (; p < points; ++p) F[p] = std::sqrt(-2 * F[p] / S[p]);
+
+#if KESTOV_AVX2
+// The same four at a time, compiled for processors with AVX2 and taken only on them.
+KESTOV_FOR_AVX2 inline __m256d NaturalLogarithm4(__m256d x) {
+    using namespace logarithm;
+    const __m256i bits = _mm256_castpd_si256(x);
+    const __m256i mantissaHigh =
+        _mm256_and_si256(_mm256_srli_epi64(bits, 32), _mm256_set1_epi64x(0x000FFFFF));
+    const __m256i halved = _mm256_and_si256(_mm256_add_epi64(mantissaHigh, _mm256_set1_epi64x(0x95F64)),
+                                            _mm256_set1_epi64x(0x100000));
+    const __m256i k =
+        _mm256_add_epi64(_mm256_sub_epi64(_mm256_srli_epi64(bits, 52), _mm256_set1_epi64x(1023)),
+                         _mm256_srli_epi64(halved, 20));
+    const __m256i high =
+        _mm256_or_si256(mantissaHigh, _mm256_xor_si256(halved, _mm256_set1_epi64x(0x3FF00000)));
+    const __m256d m = _mm256_castsi256_pd(_mm256_or_si256(
+        _mm256_slli_epi64(high, 32), _mm256_and_si256(bits, _mm256_set1_epi64x(0xFFFFFFFFLL))));
+    const __m256d f = _mm256_sub_pd(m, _mm256_set1_pd(1.0));
+    const __m256d s = _mm256_div_pd(f, _mm256_add_pd(_mm256_set1_pd(2.0), f));
+    const __m256i lowHalves = _mm256_permutevar8x32_epi32(k, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+    const __m256d dk = _mm256_cvtepi32_pd(_mm256_castsi256_si128(lowHalves));
+    const __m256d z = _mm256_mul_pd(s, s), w = _mm256_mul_pd(z, z);
+    const __m256d odd = _mm256_mul_pd(
+        z,
+        _mm256_add_pd(
+            _mm256_set1_pd(Lg1),
+            _mm256_mul_pd(
+                w, _mm256_add_pd(_mm256_set1_pd(Lg3),
+                                 _mm256_mul_pd(w, _mm256_add_pd(_mm256_set1_pd(Lg5),
+                                                                _mm256_mul_pd(w, _mm256_set1_pd(Lg7))))))));
+    const __m256d even = _mm256_mul_pd(
+        w, _mm256_add_pd(
+               _mm256_set1_pd(Lg2),
+               _mm256_mul_pd(w, _mm256_add_pd(_mm256_set1_pd(Lg4), _mm256_mul_pd(w, _mm256_set1_pd(Lg6))))));
+    const __m256d R = _mm256_add_pd(odd, even);
+    const __m256d hfsq = _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(0.5), f), f);
+    const __m256d kHigh = _mm256_mul_pd(dk, _mm256_set1_pd(Ln2High)),
+                  kLow = _mm256_mul_pd(dk, _mm256_set1_pd(Ln2Low));
+    const __m256d wideForm = _mm256_sub_pd(
+        kHigh,
+        _mm256_sub_pd(_mm256_sub_pd(hfsq, _mm256_add_pd(_mm256_mul_pd(s, _mm256_add_pd(hfsq, R)), kLow)), f));
+    const __m256d narrowForm =
+        _mm256_sub_pd(kHigh, _mm256_sub_pd(_mm256_sub_pd(_mm256_mul_pd(s, _mm256_sub_pd(f, R)), kLow), f));
+    const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(WideFrom), mantissaHigh),
+                                            _mm256_cmpgt_epi64(mantissaHigh, _mm256_set1_epi64x(WideTo)));
+    return _mm256_blendv_pd(wideForm, narrowForm, _mm256_castsi256_pd(outside));
+}
+
+// The logarithms of x[0..n - 1] four at a time, or the polar factors of them (Factor); returns the
+// numbers done, a multiple of 4.
+template <bool Factor>
+KESTOV_FOR_AVX2 std::size_t FourAtATime(const double* x, double* out, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d v = _mm256_loadu_pd(x + i);
+        __m256d r = NaturalLogarithm4(v);
+        if constexpr (Factor) r = _mm256_sqrt_pd(_mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(-2), r), v));
+        _mm256_storeu_pd(out + i, r);
+    }
+    return i;
+}
+
+bool HasAVX2() { return __builtin_cpu_supports("avx2"); }
+#endif
+
+// The logarithms of x[0..n - 1], or their polar factors (Factor), as many at a time as `widest` and
+// the processor allow.
+template <bool Factor>
+void LogarithmsOrFactors(const double* x, double* out, std::size_t n, std::size_t widest) {
+    static_cast<void>(widest);  // without the vector paths, every form is the scalar one
+    std::size_t i = 0;
+#if KESTOV_AVX2
+    if (widest >= 4 && HasAVX2()) i = FourAtATime<Factor>(x, out, n);
+#endif
+#if KESTOV_SSE2
+    if (widest >= 2)
+        for (; i + 2 <= n; i += 2) {
+            const __m128d v = _mm_loadu_pd(x + i);
+            _mm_storeu_pd(out + i, Factor ? PolarFactor2(v) : NaturalLogarithm2(v));
+        }
+#endif
+    for (; i < n; ++i) out[i] = Factor ? PolarFactor(x[i]) : NaturalLogarithm(x[i]);
+}
+
+}  // namespace
+
+void PolarFactors(const double* S, double* F, std::size_t points, std::size_t widest) {
+    LogarithmsOrFactors<true>(S, F, points, widest);
+}
+
+void NaturalLogarithms(const double* x, double* ln, std::size_t n, std::size_t widest) {
+    LogarithmsOrFactors<false>(x, ln, n, widest);
 }
 
 void DealPolarDeviates(const double* xy, const double* F, double spread, bool& cacheFull, double& cacheValue,
@@ -46,9 +174,9 @@ namespace {
 // its S. A try is worked out in registers and stored, and one outside the circle is overwritten by
 // the next, so that the one in five that fall outside cost no mispredicted branch. The numbers the
 // generator has ready are read two at a time into vector lanes; a try across a renewal of its state
-// draws one by one.
-void PolarPoints(Random& random, double* xy, double* S, std::size_t draws) {
-    std::size_t p = 0;
+// draws one by one. Returns the numbers of the generator drawn.
+std::size_t PolarPoints(Random& random, double* xy, double* S, std::size_t draws) {
+    std::size_t p = 0, words = 0;
     while (p < draws) {
         std::size_t ready = 0, used = 0;
         const std::uint64_t* bits = random.Ready(ready);
@@ -79,6 +207,7 @@ void PolarPoints(Random& random, double* xy, double* S, std::size_t draws) {
         }
 #endif
         random.Skip(used);
+        words += used;
         if (p < draws && ready - used < 2) {
             double x = 0, y = 0, s = 0;
             const bool inside = PolarTry(random, x, y, s);
@@ -86,8 +215,10 @@ void PolarPoints(Random& random, double* xy, double* S, std::size_t draws) {
             xy[2 * p + 1] = y;
             S[p] = s;
             p += inside;
+            words += 2;
         }
     }
+    return words;
 }
 
 }  // namespace
@@ -139,6 +270,190 @@ void GaussiansThenUniforms(Random& random, GradualLearner& learner, PolarDrawSpa
                           learner.GaussianCacheValue, deviate + t * count, count);
         points += draws;
     }
+}
+
+void GaussianRunsAhead::Draw(Random& random, GradualLearner& learner, const std::size_t* counts,
+                             std::size_t runs) {
+    mark_ = random.MarkHere();
+    runStart_.assign(runs + 1, 0);
+    pointStart_.assign(runs + 1, 0);
+    bool full = learner.GaussianCacheFull;
+    for (std::size_t r = 0; r < runs; ++r) {
+        runStart_[r + 1] = runStart_[r] + counts[r];
+        pointStart_[r + 1] = pointStart_[r] + PolarDrawsFor(counts[r], full);
+        if (counts[r] > 0) full = (counts[r] - (full ? 1 : 0)) % 2 == 1;
+    }
+    const std::size_t points = pointStart_[runs];
+    if (S_.size() < points) {
+        xy_.resize(2 * points);
+        S_.resize(points);
+        F_.resize(points);
+    }
+    deviates_.resize(runStart_[runs]);
+    cacheFullAfter_.resize(runs);
+    cacheValueAfter_.resize(runs);
+    wordsThrough_.resize(runs);
+    for (std::size_t r = 0; r < runs; ++r) {
+        const std::size_t from = pointStart_[r];
+        wordsThrough_[r] =
+            (r > 0 ? wordsThrough_[r - 1] : 0) +
+            PolarPoints(random, xy_.data() + 2 * from, S_.data() + from, pointStart_[r + 1] - from);
+    }
+    PolarFactors(S_.data(), F_.data(), points);
+    const double spread = GaussianSpread(learner);
+    for (std::size_t r = 0; r < runs; ++r) {
+        DealPolarDeviates(xy_.data() + 2 * pointStart_[r], F_.data() + pointStart_[r], spread,
+                          learner.GaussianCacheFull, learner.GaussianCacheValue,
+                          deviates_.data() + runStart_[r], counts[r]);
+        cacheFullAfter_[r] = learner.GaussianCacheFull;
+        cacheValueAfter_[r] = learner.GaussianCacheValue;
+    }
+}
+
+void GaussianRunsAhead::KeepThrough(Random& random, GradualLearner& learner, std::size_t run) {
+    if (run + 1 < cacheFullAfter_.size()) random.Back(mark_, wordsThrough_[run]);
+    learner.GaussianCacheFull = cacheFullAfter_[run];
+    learner.GaussianCacheValue = cacheValueAfter_[run];
+}
+
+namespace {
+// The bits of the even and of the odd numbers' pairs in a word of GaussianStream's inside_.
+constexpr std::uint64_t EverySecond[2] = {0x5555555555555555ULL, 0xAAAAAAAAAAAAAAAAULL};
+}  // namespace
+
+bool GaussianStream::Fill() {
+    word_ = random_.Ready(words_);
+    taken_ = 0;
+    valid_ = words_ >= 2;
+    if (!valid_) return false;
+    // Every pair of neighbouring numbers tried as a point: the pair from number i, x from it and y
+    // from the next.
+    std::size_t i = 0;
+#if KESTOV_SSE2
+    const __m128i exponent = _mm_set1_epi64x(0x4330000000000000LL);
+    const __m128d twoTo52 = _mm_set1_pd(0x1.0p52), scale = _mm_set1_pd(0x1.0p-24), one = _mm_set1_pd(1);
+    for (; i + 2 <= words_; i += 2) {
+        const __m128i top = _mm_srli_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(word_ + i)), 40);
+        const __m128d u =
+            _mm_mul_pd(_mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(top, exponent)), twoTo52), scale);
+        const __m128d v = _mm_sub_pd(_mm_add_pd(u, u), one);
+        _mm_storeu_pd(v_ + i, v);
+        _mm_storeu_pd(square_ + i, _mm_mul_pd(v, v));
+    }
+#endif
+    for (; i < words_; ++i) {
+        v_[i] = 2 * SingleFromBits(word_[i]) - 1;
+        square_[i] = v_[i] * v_[i];
+    }
+    for (i = 0; i + 1 < words_; ++i) S_[i] = square_[i + 1] + square_[i];  // y^2 + x^2
+    for (; i < 64 * Groups; ++i) S_[i] = 1;                                // no pair: outside
+    factored_ = 0;
+    for (std::size_t w = 0; w < Groups; ++w) {
+        const double* S = S_ + 64 * w;
+        std::uint64_t bits = 0;
+        std::size_t b = 0;
+#if KESTOV_SSE2
+        const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1);
+        for (; b < 64; b += 2) {
+            const __m128d s = _mm_loadu_pd(S + b);
+            const int in = _mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(s, zero), _mm_cmplt_pd(s, one)));
+            bits |= static_cast<std::uint64_t>(in) << b;
+        }
+#endif
+        for (; b < 64; ++b)
+            bits |= static_cast<std::uint64_t>(static_cast<int>(S[b] > 0) & static_cast<int>(S[b] < 1)) << b;
+        inside_[w] = bits;
+    }
+    return true;
+}
+
+// The factors of the points inside among the pairs from numbers 64 w to 64 w + 63 of one parity: those
+// a run of draws takes until a tie's uniform number moves the pairs on by one; all at once.
+void GaussianStream::Factor(std::size_t w, std::size_t parity) {
+    double S[32] = {}, F[32];
+    std::size_t n = 0;
+    for (std::uint64_t bits = inside_[w] & EverySecond[parity]; bits != 0; bits &= bits - 1)
+        S[n++] = S_[64 * w + static_cast<std::size_t>(std::countr_zero(bits))];
+    PolarFactors(S, F, n);
+    n = 0;
+    for (std::uint64_t bits = inside_[w] & EverySecond[parity]; bits != 0; bits &= bits - 1)
+        F_[64 * w + static_cast<std::size_t>(std::countr_zero(bits))] = F[n++];
+    factored_ |= 1U << (2 * w + parity);
+}
+
+// The point of the first pair in `bits`, of group w: the numbers up to its end drawn.
+inline void GaussianStream::TakePoint(std::size_t w, std::uint64_t bits, double& x, double& y, double& F) {
+    const std::size_t p = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+    random_.Skip(p + 2 - taken_);
+    taken_ = p + 2;
+    if (((factored_ >> (2 * w + (p & 1))) & 1) == 0) Factor(w, p & 1);
+    x = v_[p];
+    y = v_[p + 1];
+    F = F_[p];
+}
+
+// The next point inside the circle, as a polar draw tries pairs of numbers until one falls inside:
+// the first pair inside from the next number or every second one after it. A pair across a renewal
+// of the generator's state is tried one number at a time.
+void GaussianStream::NextPoint(double& x, double& y, double& F) {
+    for (;;) {
+        if (!valid_ && !Fill()) {
+            double S = 0;
+            if (PolarTry(random_, x, y, S)) {
+                F = PolarFactor(S);
+                return;
+            }
+            continue;
+        }
+        const std::uint64_t parity = EverySecond[taken_ & 1];
+        std::size_t w = taken_ / 64;
+        std::uint64_t bits = inside_[w] & parity & (~0ULL << (taken_ % 64));
+        while (bits == 0 && ++w < Groups) bits = inside_[w] & parity;
+        if (bits != 0) {
+            TakePoint(w, bits, x, y, F);
+            return;
+        }
+        // Every pair of this parity left in the window tried, all outside.
+        const std::size_t tried = 2 * ((words_ - taken_) / 2);
+        random_.Skip(tried);
+        taken_ += tried;
+        valid_ = false;
+    }
+}
+
+void GaussianStream::Gaussians(double* deviate, std::size_t count) {
+    const double spread = GaussianSpread(learner_);
+    std::size_t i = 0;
+    if (count > 0 && learner_.GaussianCacheFull) {
+        learner_.GaussianCacheFull = false;
+        deviate[i++] = learner_.GaussianCacheValue;
+    }
+    while (i < count) {
+        double x = 0, y = 0, F = 0;
+        // Mostly the next point inside is in the same group of the window; else NextPoint finds it.
+        const std::size_t w = taken_ / 64;
+        const std::uint64_t bits =
+            valid_ ? inside_[w] & EverySecond[taken_ & 1] & (~0ULL << (taken_ % 64)) : 0;
+        if (bits != 0)
+            TakePoint(w, bits, x, y, F);
+        else
+            NextPoint(x, y, F);
+        deviate[i++] = spread * y * F;
+        learner_.GaussianCacheValue = spread * x * F;
+        if (i < count)
+            deviate[i++] = learner_.GaussianCacheValue;
+        else
+            learner_.GaussianCacheFull = true;
+    }
+}
+
+double GaussianStream::SingleRandom() {
+    // The generator's next number is the window's next, unless the window is used up.
+    if (valid_ && taken_ < words_)
+        taken_ += 1;
+    else
+        valid_ = false;
+    return kestov::SingleRandom(random_);
 }
 
 }  // namespace kestov

@@ -46,9 +46,13 @@ inline bool PolarTry(Random& random, double& x, double& y, double& S) {
 // The factor that turns a polar point into two deviates of standard deviation 1.
 inline double PolarFactor(double S) { return std::sqrt(-2 * NaturalLogarithm(S) / S); }
 
-// The factors of many points at once, F[p] from S[p]: the logarithms one by one, the quotients and
-// roots two at a time (correctly rounded, as one at a time), so that they overlap in the processor.
-void PolarFactors(const double* S, double* F, std::size_t points);
+// The factors of many points at once, F[p] from S[p], each with PolarFactor's bits: two or four at a
+// time in vector registers, so that the logarithms, quotients and roots of several points overlap.
+// `widest` caps the numbers taken at once (1: the scalar form), for the tests that compare the forms.
+void PolarFactors(const double* S, double* F, std::size_t points, std::size_t widest = 4);
+
+// NaturalLogarithm of x[0..n - 1] into ln[0..n - 1], with its bits, as many at a time as PolarFactors.
+void NaturalLogarithms(const double* x, double* ln, std::size_t n, std::size_t widest = 4);
 
 // The deviates of polar draws p = 0, 1, ... (points xy[2p], xy[2p + 1] with factors F[p]), dealt
 // out as calls of the window's Gaussian would return them: a waiting deviate first (when cacheFull),
@@ -81,5 +85,59 @@ struct PolarDrawSpace {
 // one pass of factors, so that the logarithms of many trials overlap.
 void GaussiansThenUniforms(Random& random, GradualLearner& learner, PolarDrawSpace& space, std::size_t count,
                            std::size_t trials, double* deviate, double* uniform);
+
+// Runs of deviates drawn ahead of the calls that take them, as the calls of Gaussians would draw them
+// one run after the other, with the logarithms of all the runs in one pass; and taken back after any
+// run, for when a draw of another kind must come between that run and the next.
+class GaussianRunsAhead {
+  public:
+    // Draws runs of counts[0], counts[1], ... counts[runs - 1] deviates.
+    void Draw(Random& random, GradualLearner& learner, const std::size_t* counts, std::size_t runs);
+    const double* Run(std::size_t run) const { return deviates_.data() + runStart_[run]; }
+    // Leaves the generator and the learner's cache as the draws of runs 0 to `run` alone leave them.
+    void KeepThrough(Random& random, GradualLearner& learner, std::size_t run);
+
+  private:
+    Random::Mark mark_{};
+    std::vector<double> xy_, S_, F_, deviates_;
+    // By run: where its deviates and its points start (one more entry: the ends), the numbers of the
+    // generator drawn up to its end, the cache after it.
+    std::vector<std::size_t> runStart_, pointStart_, wordsThrough_;
+    std::vector<char> cacheFullAfter_;
+    std::vector<double> cacheValueAfter_;
+};
+
+// The window's deviates and single-precision uniform numbers in the order of many calls, as
+// Gaussians and SingleRandom would draw them, worked out ahead on the numbers the generator has made:
+// every pair of neighbouring numbers is tried as a polar point, so that the draws after a uniform
+// number (which moves the pairs on by one) are worked out with the rest. The generator is drawn from
+// as those calls would draw; until Release, no one else may draw from it.
+class GaussianStream {
+  public:
+    GaussianStream(Random& random, GradualLearner& learner) : random_(random), learner_(learner) {}
+    void Gaussians(double* deviate, std::size_t count);
+    double SingleRandom();
+    void Release() { valid_ = false; }
+
+  private:
+    // Works out the points of the numbers the generator has ready; false when fewer than two are.
+    bool Fill();
+    void NextPoint(double& x, double& y, double& F);
+    void TakePoint(std::size_t w, std::uint64_t bits, double& x, double& y, double& F);
+    void Factor(std::size_t w, std::size_t parity);
+    static constexpr std::size_t Groups = (Random::StateSize + 63) / 64;
+    Random& random_;
+    GradualLearner& learner_;
+    // The window: the generator's ready numbers, from word_[0], `words_` of them, `taken_` drawn.
+    bool valid_ = false;
+    const std::uint64_t* word_ = nullptr;
+    std::size_t words_ = 0, taken_ = 0;
+    // By number i: 2u - 1 of its uniform u and its square; of the pair from it, S and the factor;
+    // whether that point is inside the circle, bit i % 64 of inside_[i / 64].
+    double v_[Random::StateSize], square_[Random::StateSize], S_[64 * Groups], F_[Random::StateSize];
+    std::uint64_t inside_[Groups];
+    // Bit 2 w + parity: the factors of the points inside from numbers 64 w on of that parity are made.
+    unsigned factored_ = 0;
+};
 
 }  // namespace kestov

@@ -174,6 +174,29 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
     // GLA: the test trials up to the next yield draw their noise at once, in their order.
     std::vector<double> deviates;
     long drawn = 0, taken = 0;
+    // Noisy HG: where the evaluations take few deviates each, too few for their logarithms to overlap,
+    // their noise and the uniform numbers that break ties are drawn from a GaussianStream, which
+    // works out the points of many numbers of the generator at once. Else the evaluations from the
+    // current one up to the next yield (at most about MostDeviatesAhead deviates) draw their noise at
+    // once as runs one after the other; where an evaluation ends in a tie, the draws after its run are
+    // taken back, so that the uniform number that breaks the tie comes next, and the evaluations after
+    // it draw anew. A form that has had a tie may have more (candidates that differ only where the
+    // noisy weights are set back to 0), so the draws ahead end with its evaluation.
+    constexpr std::size_t MostDeviatesAhead = 4096;
+    GaussianRunsAhead ahead;
+    std::vector<std::size_t> runs;
+    std::size_t run = 0, deviatesPerCycle = 0;
+    std::vector<char> hasTied(static_cast<size_t>(F) + 1, 0);
+    std::optional<GaussianStream> stream;
+    std::vector<std::size_t> deviatesOfForm(static_cast<size_t>(F) + 1);
+    std::vector<double> noise;
+    if (!gla) {
+        for (long f = 1; f <= F; ++f)
+            deviatesPerCycle += deviatesOfForm[static_cast<size_t>(f)] = evaluation->DeviatesOf(l, f);
+        noise.resize(*std::max_element(deviatesOfForm.begin(), deviatesOfForm.end()));
+        constexpr std::size_t FewDeviates = 16;
+        if (deviatesPerCycle < FewDeviates * static_cast<std::size_t>(F)) stream.emplace(random, l);
+    }
     for (long t = 1; t <= CyclesToTest; ++t) {
         if (ShouldIPrint && (gla ? t == mark : t > mark)) {
             l.Display().ClearProgressWindow();
@@ -195,17 +218,53 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
                 evaluateOrder(order.data(), 1);
             else if (tally->Add(order.data()))
                 evaluateTally();
+        } else if (!stream) {
+            for (long f = 1; f <= F; ++f) {
+                if (run == runs.size()) {
+                    // This cycle's evaluations from form f on, then whole cycles up to the next yield.
+                    const long cycles = std::min(YieldAfter + 1 - yieldCounter, CyclesToTest - t + 1);
+                    const long more =
+                        std::min<long>(cycles - 1, static_cast<long>(MostDeviatesAhead / deviatesPerCycle));
+                    runs.clear();
+                    bool last = false;
+                    for (long c = 0; c <= more && !last; ++c)
+                        for (long g = c == 0 ? f : 1; g <= F && !last; ++g) {
+                            runs.push_back(deviatesOfForm[static_cast<size_t>(g)]);
+                            last = hasTied[static_cast<size_t>(g)];
+                        }
+                    ahead.Draw(random, l, runs.data(), runs.size());
+                    run = 0;
+                }
+                long c = evaluation->Evaluate(l, f, ahead.Run(run));
+                if (evaluation->Tied()) {
+                    hasTied[static_cast<size_t>(f)] = 1;
+                    ahead.KeepThrough(random, l, run);
+                    c = evaluation->TiedCandidate(SingleRandom(random));
+                    runs.clear();
+                    run = 0;
+                } else {
+                    run += 1;
+                }
+                count(f, c) += 1;
+            }
         } else {
-            for (long f = 1; f <= F; ++f) count(f, evaluation->GenerateAForm(state, l, f)) += 1;
+            for (long f = 1; f <= F; ++f) {
+                stream->Gaussians(noise.data(), deviatesOfForm[static_cast<size_t>(f)]);
+                long c = evaluation->Evaluate(l, f, noise.data());
+                if (evaluation->Tied()) c = evaluation->TiedCandidate(stream->SingleRandom());
+                count(f, c) += 1;
+            }
         }
         if (yieldCounter < YieldAfter) {
             yieldCounter += 1;
         } else {
+            if (stream) stream->Release();
             state.UI().DoEvents();
             yieldCounter = 0;
         }
     }
     if (tally) evaluateTally();
+    if (stream) stream->Release();
     if (gla)
         for (long k = 1; k <= N; ++k)
             if (active[static_cast<size_t>(k)]) l.Active(k) = true;

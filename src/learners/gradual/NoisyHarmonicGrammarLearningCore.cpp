@@ -92,13 +92,53 @@ bool ModestWeights(const float* w, long N) {
     return modest;
 }
 
+// The winner when one candidate's harmony is below every other's by more than twice the tie window,
+// and below 10^8: then the comparison in candidate order makes it the best and finds none tied with
+// it (a difference of singles over 2 window, rounded, stays over the window). Else -1, and the
+// comparison is made. A NaN harmony never leaves a clear winner.
+long ClearWinner(const float* H, long nc, float window) {
+    float least = H[0];
+    for (long c = 1; c < nc; ++c) least = H[c] < least ? H[c] : least;
+    long close = 0, winner = 0;
+    for (long c = 0; c < nc; ++c) {
+        close += static_cast<long>(!(H[c] - least > 2 * window));
+        winner = H[c] == least ? c : winner;
+    }
+    return close == 1 && least < 1.0e8f ? winner : -1;
+}
+
 }  // namespace
 
-// Every candidate's harmony first, constraint by constraint over all candidates where no draw comes
-// between two cells, then the comparison in candidate order. The deviates of an evaluation are drawn
-// at once, in the order of the cells that take them.
 long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long MyFormIndex) {
     Random& random = state.Outside.TheRandom;
+    Gaussians(random, l, deviate_.data(), DeviatesOf(l, MyFormIndex));
+    const long best = Evaluate(l, MyFormIndex, deviate_.data());
+    return Tied() ? TiedCandidate(SingleRandom(random)) : best;
+}
+
+std::size_t NoisyEvaluation::DeviatesOf(const GradualLearner& l, long f) const {
+    const GradualLearnerControls& box = l.Controls;
+    const auto N = static_cast<std::size_t>(l.NumberOfConstraints);
+    const auto nc = static_cast<std::size_t>(tables_.Candidates(f));
+    const bool byCell = box.chkNoiseAppliesToTableauCells, after = box.chkNoiseIsAddedAfterMultiplication;
+    std::size_t draws = byCell ? 0 : N;
+    if (box.chkLateNoise)
+        draws += nc;
+    else if (after && byCell)
+        draws += box.chkNoiseForZeroCells ? nc * N : static_cast<std::size_t>(tables_.PositiveCells(f));
+    else if (byCell)
+        draws += nc * N;
+    return draws;
+}
+
+long NoisyEvaluation::TiedCandidate(double uniform) const {
+    return tied_[static_cast<size_t>(uniform * static_cast<double>(tiedCount_))];
+}
+
+// Every candidate's harmony first, constraint by constraint over all candidates where no draw comes
+// between two cells, then the comparison in candidate order. The deviates of an evaluation are taken
+// in the order of the cells that take them: per constraint first, then late noise or the cells'.
+long NoisyEvaluation::Evaluate(GradualLearner& l, long MyFormIndex, const double* deviate) {
     const GradualLearnerControls& box = l.Controls;
     const long f = MyFormIndex;
     const long N = l.NumberOfConstraints;
@@ -106,7 +146,6 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
     const bool byCell = box.chkNoiseAppliesToTableauCells, after = box.chkNoiseIsAddedAfterMultiplication;
     const bool zeroCells = box.chkNoiseForZeroCells, negativeOK = box.chkNegativeWeightsOK;
     float* H = harmony_.data();
-    const double* deviate = deviate_.data();
     long chances = 0, negatives = 0;
     // A value checked for sign: counted, and set to 0 when negative unless negative values are
     // allowed; by selection, as noisy values near 0 fall on either side at random.
@@ -119,17 +158,24 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
 
     // Noise per constraint (not per cell): one deviate for each constraint, added to its weight
     // now, or kept to be added after the multiplication by the violations.
-    if (!byCell) {
-        Gaussians(random, l, deviate_.data(), static_cast<size_t>(N));
+    if (!byCell && after) {
+        for (long k = 1; k <= N; ++k) constraintNoise_[k] = static_cast<float>(deviate[k - 1]);
+    } else if (!byCell) {
+        // Each constraint's noisy weight, checked for sign; in a loop of its own, which the compiler
+        // can take several constraints at a time.
+        const double* weight = &l.Weight(0);
+        float* noisy = noisyWeight_.data();
+        long falls = 0;
         for (long k = 1; k <= N; ++k) {
-            if (after) {
-                constraintNoise_[k] = static_cast<float>(deviate[k - 1]);
-            } else {
-                noisyWeight_[k] = static_cast<float>(deviate[k - 1] + l.Weight(k));
-                checkSign(noisyWeight_[k]);
-            }
+            const float value = static_cast<float>(deviate[k - 1] + weight[k]);
+            const bool negative = value < 0;
+            falls += negative;
+            noisy[k] = Select(negative && !negativeOK, 0.0f, value);
         }
+        chances += N;
+        negatives += falls;
     }
+    if (!byCell) deviate += N;
 
     for (long c = 0; c < nc; ++c) H[c] = 0;
     if (box.chkLateNoise) {
@@ -138,11 +184,8 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
             const double* v = tables_.Violations(f, k);
             for (long c = 0; c < nc; ++c) H[c] = static_cast<float>(H[c] + v[c] * w);
         }
-        Gaussians(random, l, deviate_.data(), static_cast<size_t>(nc));
         for (long c = 0; c < nc; ++c) H[c] = static_cast<float>(H[c] + deviate[c]);
     } else if (after && byCell) {
-        const long draws = zeroCells ? nc * N : tables_.PositiveCells(f);
-        Gaussians(random, l, deviate_.data(), static_cast<size_t>(draws));
         for (long c = 0; c < nc; ++c) {
             for (long k = 1; k <= N; ++k) {
                 const double v = tables_.Violations(f, k)[c];
@@ -170,7 +213,6 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
         // The deviate of cell (c, k) is number c * N + k - 1. The cells of one candidate are added in
         // constraint order; a few candidates are taken one after the other, many constraint by
         // constraint, whose cells are independent of each other.
-        Gaussians(random, l, deviate_.data(), static_cast<size_t>(nc * N));
         const double* weight = &l.Weight(0);
         auto cell = [&](long c, long k, double v) {
             float noisyWeight = static_cast<float>(
@@ -227,7 +269,11 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
     const float window = static_cast<float>(l.TieWindow);
     float B = 1000000000.0f;
     long best = 0, T = 0, E = 0;
-    if (nc <= 16) {
+    const long clear = nc <= 16 ? ClearWinner(H, nc, window) : -1;
+    if (clear >= 0) {
+        best = clear;
+        T = 1;
+    } else if (nc <= 16) {
         // By selection, not branches: among a few candidates which one is best comes out at random.
         // A candidate that is neither better nor tied is written past the tied ones, where nothing
         // reads it.
@@ -262,7 +308,7 @@ long NoisyEvaluation::GenerateAForm(KestovState& state, GradualLearner& l, long 
         }
     }
     l.NumberOfTies += E;
-    if (T > 1) return tied_[static_cast<size_t>(SingleRandom(random) * T)];
+    tiedCount_ = T;
     return best;
 }
 

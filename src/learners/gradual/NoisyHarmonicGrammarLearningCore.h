@@ -6,6 +6,7 @@
 // evaluation that the grammar test shares.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace kestov {
@@ -27,12 +28,21 @@ class NoisyEvaluation {
     // the current weights and check boxes. Raises the counters and sets TieWindow.
     long GenerateAForm(KestovState& state, GradualLearner& learner, long MyFormIndex);
 
+    // The deviates one evaluation of the form takes under the check boxes, in one run.
+    std::size_t DeviatesOf(const GradualLearner& learner, long MyFormIndex) const;
+    // GenerateAForm with the run of deviates given: the best candidate, unless Tied(), when the
+    // output is the TiedCandidate that the next single-precision uniform number chooses.
+    long Evaluate(GradualLearner& learner, long MyFormIndex, const double* deviate);
+    bool Tied() const { return tiedCount_ > 1; }
+    long TiedCandidate(double uniform) const;
+
   private:
     const EvaluationTables& tables_;
     std::vector<float> harmony_;                        // by candidate
     std::vector<float> noisyWeight_, constraintNoise_;  // by constraint, from 1
     std::vector<double> deviate_;                       // the deviates of one evaluation
     std::vector<long> tied_;                            // the candidates tied with the best, in order
+    long tiedCount_ = 0;
 };
 
 }  // namespace kestov

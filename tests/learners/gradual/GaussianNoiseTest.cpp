@@ -129,5 +129,40 @@ TEST(GaussianNoiseTest, TrialsDrawnAtOnceAreTheDrawsOneByOne) {
     }
 }
 
+// Deviates and uniform numbers from numbers read ahead are the calls one by one: runs of every length
+// (none, one, odd, even, longer than a window), uniform numbers between them (one or several in a
+// row), and the generator, once released, where the calls leave it, also for draws of its own.
+TEST(GaussianNoiseTest, AStreamReadAheadIsTheCallsOneByOne) {
+    for (LearnerKind kind : {LearnerKind::GLA, LearnerKind::NoisyHarmonicGrammar}) {
+        Random mine, reference, pattern;
+        mine.Seed(1234);
+        reference.Seed(1234);
+        pattern.Seed(5);
+        GradualLearner a(kind), b(kind);
+        std::vector<double> run(700);
+        for (int round = 0; round < 40; ++round) {
+            {
+                GaussianStream stream(mine, a);
+                for (int call = 0; call < 200; ++call) {
+                    const std::uint64_t choice = pattern.NextBits();
+                    if (choice % 3 == 0) {
+                        for (std::uint64_t u = 0; u <= choice / 3 % 3; ++u)
+                            ASSERT_EQ(stream.SingleRandom(), SingleRandom(reference))
+                                << round << ", " << call;
+                        continue;
+                    }
+                    const std::size_t count = choice % 50 == 1 ? 300 + choice / 50 % 400 : choice / 3 % 12;
+                    stream.Gaussians(run.data(), count);
+                    for (std::size_t i = 0; i < count; ++i)
+                        ASSERT_EQ(run[i], Gaussian(reference, b)) << round << ", " << call << ", " << i;
+                    ASSERT_EQ(a.GaussianCacheFull, b.GaussianCacheFull);
+                    ASSERT_EQ(a.GaussianCacheValue, b.GaussianCacheValue);
+                }
+            }
+            ASSERT_EQ(mine.NextBits(), reference.NextBits()) << round;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestov::testing::gradual

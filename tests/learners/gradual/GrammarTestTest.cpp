@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "learners/gradual/EvaluationTables.h"
 #include "learners/gradual/GaussianNoise.h"
 #include "learners/gradual/GradualLearnerTestSupport.h"
 #include "learners/gradual/GrammarTest.h"
 #include "learners/gradual/LearnerPreparation.h"
+#include "learners/gradual/NoisyHarmonicGrammarLearningCore.h"
 #include "learners/gradual/OneAtATimeGaussian.h"
 
 namespace kestov::testing::gradual {
@@ -112,6 +115,86 @@ TEST_F(GrammarTestTest, GLAManyDifferentOrdersCountAsEachTrialsOwn) {
             orderedWinners += count[f - 1][c] > 0;
         }
     EXPECT_EQ(orderedWinners, 15);  // every candidate wins under some order
+}
+
+// The Noisy HG test draws the noise of many evaluations ahead; what it counts, the counters, the
+// learner's cached deviate and the generator must be those of the evaluations one by one, under every
+// setting of the noise check boxes. In the narrow grammar (3 constraints, few deviates to an
+// evaluation) form 2 has two identical candidates and form 3 two as its last (ties in the middle and
+// at the end of a cycle under noise by constraint); the wide one (17 constraints, many deviates to an
+// evaluation) has identical candidates in its second form. Weights near 0 make noisy values fall
+// below 0. 700 cycles pass a yield and several draws ahead.
+TEST_F(GrammarTestTest, NoisyHGDrawnAheadIsTheEvaluationsOneByOne) {
+    std::vector<std::string> wideNames;
+    for (long k = 1; k <= 17; ++k) wideNames.push_back("C" + std::to_string(k));
+    std::vector<LearnerForm> wideForms;
+    for (long f = 0; f < 3; ++f) {
+        std::vector<LearnerCandidate> candidates;
+        for (long c = 0; c < 3 + f; ++c) {
+            std::vector<long> v(17);
+            const long like = f == 1 && c == 1 ? 0 : c;  // form 2: candidate 1 is candidate 0
+            for (long k = 0; k < 17; ++k) v[k] = (like * 5 + k * 3 + f) % 4 == 0 ? 1 + (k + like) % 2 : 0;
+            candidates.push_back(Cand("c" + std::to_string(c), 1, v));
+        }
+        wideForms.push_back(Form("w" + std::to_string(f), candidates));
+    }
+    for (bool wide : {false, true}) {
+        GradualLearner& l = wide ? Make(LearnerKind::NoisyHarmonicGrammar, wideNames, wideForms)
+                                 : Make(LearnerKind::NoisyHarmonicGrammar, {"A", "B", "C"},
+                                        {Form("p", {Cand("p0", 3, {0, 1, 2}), Cand("p1", 1, {1, 0, 1}),
+                                                    Cand("p2", 1, {2, 1, 0}), Cand("p3", 0, {1, 1, 1})}),
+                                         Form("q", {Cand("q0", 1, {0, 1, 0}), Cand("q1", 1, {0, 1, 0}),
+                                                    Cand("q2", 1, {1, 0, 1})}),
+                                         Form("r", {Cand("r0", 2, {0, 0, 1}), Cand("r1", 1, {0, 2, 0}),
+                                                    Cand("r2", 0, {1, 0, 2}), Cand("r3", 1, {2, 0, 0}),
+                                                    Cand("r4", 1, {1, 1, 0}), Cand("r5", 1, {1, 1, 0})})});
+        InstallWinnerAsRival(l);
+        for (long k = 1; k <= l.NumberOfConstraints; ++k) l.Weight(k) = k % 3 == 2 ? 0.4 : 1.1 + 0.1 * k;
+        l.LearningInProgress = true;
+        const long cycles = 700, F = l.NumberOfForms;
+        for (int boxes = 0; boxes < 32; ++boxes) {
+            GradualLearnerControls& box = l.Controls;
+            box.chkNoiseAppliesToTableauCells = boxes & 1;
+            box.chkNoiseIsAddedAfterMultiplication = boxes & 2;
+            box.chkNoiseForZeroCells = boxes & 4;
+            box.chkLateNoise = boxes & 8;
+            box.chkNegativeWeightsOK = boxes & 16;
+            auto counters = [&]() {
+                return std::vector<long>{l.NumberOfTies, l.NumberOfComparisons, l.NegativeWeightCount,
+                                         l.NegativeWeightChances};
+            };
+            auto start = [&]() {
+                T.TheRandom.Seed(static_cast<std::uint64_t>(500 + boxes));
+                l.GaussianCacheFull = boxes % 3 == 0;
+                l.GaussianCacheValue = 0.5;
+                l.NumberOfTies = l.NumberOfComparisons = l.NegativeWeightCount = l.NegativeWeightChances = 0;
+            };
+            start();
+            Test(l, false, cycles);
+            const std::vector<long> tested = counters();
+            const bool cacheFull = l.GaussianCacheFull;
+            const double cacheValue = l.GaussianCacheValue;
+            const std::uint64_t next = T.TheRandom.NextBits();
+
+            start();
+            EvaluationTables tables(l);
+            NoisyEvaluation evaluation(l, tables);
+            std::vector<std::vector<long>> count(F + 1, std::vector<long>(6, 0));
+            for (long t = 0; t < cycles; ++t)
+                for (long f = 1; f <= F; ++f) count[f][evaluation.GenerateAForm(State(), l, f)] += 1;
+            for (long f = 1; f <= F; ++f)
+                for (long c = 0; c <= l.NumberOfRivals(f); ++c)
+                    ASSERT_EQ(l.GeneratedProportion(f, c), static_cast<double>(count[f][c]) / cycles)
+                        << "wide " << wide << ", boxes " << boxes << ", form " << f << ", candidate " << c;
+            EXPECT_EQ(tested, counters()) << wide << ", " << boxes;
+            EXPECT_EQ(cacheFull, l.GaussianCacheFull) << wide << ", " << boxes;
+            EXPECT_EQ(cacheValue, l.GaussianCacheValue) << wide << ", " << boxes;
+            EXPECT_EQ(next, T.TheRandom.NextBits()) << wide << ", " << boxes;
+            if (boxes == 0) {
+                EXPECT_GT(tested[0], cycles / 2) << wide;  // the identical candidates tie
+            }
+        }
+    }
 }
 
 TEST_F(GrammarTestTest, FormWithAllFrequenciesZeroStillCountsItsGeneratedProportions) {

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <vector>
 
+#include "learners/gradual/GaussianNoise.h"
 #include "learners/gradual/NaturalLogarithm.h"
 
 namespace kestov::testing::gradual {
@@ -68,6 +70,49 @@ TEST(NaturalLogarithmTest, IsExactWhereTheValueIs) {
     for (int e = -1022; e <= 1023; ++e) {
         // k ln 2 with ln 2 in two parts: the C library's correctly rounded value.
         ASSERT_EQ(NaturalLogarithm(std::ldexp(1.0, e)), std::log(std::ldexp(1.0, e))) << e;
+    }
+}
+
+// The vector forms (two and four at a time where the processor has them) give the scalar form's bits,
+// for the logarithm and for the polar factor: on millions of S of polar points and on the numbers
+// around each place where the scalar form switches (the mantissa split at sqrt(2), the bounds of the
+// wide form, the powers of 2), in runs of every length, so that each form and each tail takes them.
+TEST(NaturalLogarithmTest, VectorFormsGiveTheScalarBits) {
+    std::vector<double> x;
+    std::mt19937_64 random(5);
+    while (x.size() < 3000000) {
+        const double u = 2 * static_cast<double>(random() >> 40) * 0x1.0p-24 - 1;
+        const double v = 2 * static_cast<double>(random() >> 40) * 0x1.0p-24 - 1;
+        const double S = v * v + u * u;
+        if (S > 0 && S < 1) x.push_back(S);
+    }
+    for (int e = -46; e <= 0; ++e)
+        for (double m : {1.0, std::sqrt(2.0), 0x1.6147Ap0, 0x1.6B851p0, 0x1.6B852p0, 0x1.6147Bp0, 0x1.6A09Cp0,
+                         0x1.6A09Dp0}) {
+            double below = std::ldexp(m, e), above = below;
+            for (int i = 0; i < 300; ++i) {
+                x.push_back(below = std::nextafter(below, 0.0));
+                x.push_back(above = std::nextafter(above, 2.0));
+            }
+        }
+    x.push_back(0x1p-46);
+    std::vector<double> ln(x.size()), factor(x.size());
+    for (std::size_t widest : {1, 2, 4}) {
+        for (std::size_t n : {x.size(), std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5},
+                              std::size_t{6}, std::size_t{7}}) {
+            const std::size_t from = x.size() - n;
+            NaturalLogarithms(x.data() + from, ln.data(), n, widest);
+            PolarFactors(x.data() + from, factor.data(), n, widest);
+            for (std::size_t i = 0; i < n; ++i) {
+                const double S = x[from + i];
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(ln[i]),
+                          std::bit_cast<std::uint64_t>(NaturalLogarithm(S)))
+                    << std::hexfloat << S << " taken " << widest << " at a time";
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(factor[i]),
+                          std::bit_cast<std::uint64_t>(PolarFactor(S)))
+                    << std::hexfloat << S << " taken " << widest << " at a time";
+            }
+        }
     }
 }
 
