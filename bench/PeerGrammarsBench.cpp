@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,6 +152,10 @@ double ProgramRun(LearnerKind kind, const std::string& path, const std::string& 
 void RunAsAUser(benchmark::State& state, LearnerKind kind, const std::string& source) {
     // The file and its result files in a folder of their own.
     ScratchFolder scratch;
+    if (scratch.Path().empty()) {
+        state.SkipWithError("no temporary folder could be made");
+        return;
+    }
     const std::string path = scratch.Path() + "/" + std::filesystem::path(source).filename().string();
     const std::string safePlace = scratch.Path() + "/safe";
     std::filesystem::copy_file(source, path);
