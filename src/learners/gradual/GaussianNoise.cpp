@@ -367,17 +367,16 @@ bool GaussianStream::Fill() {
     return true;
 }
 
-// The factors of the points inside among the pairs from numbers 64 w to 64 w + 63 of one parity: those
-// a run of draws takes until a tie's uniform number moves the pairs on by one; all at once.
+// The factors of the pairs from numbers 64 w to 64 w + 63 of one parity: those a run of draws takes
+// until a tie's uniform number moves the pairs on by one; all at once, those outside the circle too
+// (their factors are never read), so that they need not be sorted out first.
 void GaussianStream::Factor(std::size_t w, std::size_t parity) {
-    double S[32] = {}, F[32];
-    std::size_t n = 0;
-    for (std::uint64_t bits = inside_[w] & EverySecond[parity]; bits != 0; bits &= bits - 1)
-        S[n++] = S_[64 * w + static_cast<std::size_t>(std::countr_zero(bits))];
-    PolarFactors(S, F, n);
-    n = 0;
-    for (std::uint64_t bits = inside_[w] & EverySecond[parity]; bits != 0; bits &= bits - 1)
-        F_[64 * w + static_cast<std::size_t>(std::countr_zero(bits))] = F[n++];
+    double S[32];
+    const double* from = S_ + 64 * w + parity;
+    // A point outside takes S = 0.5 in place of its own, whose factor would be no number (and
+    // slow on some processors).
+    for (std::size_t j = 0; j < 32; ++j) S[j] = from[2 * j] < 1 && from[2 * j] > 0 ? from[2 * j] : 0.5;
+    PolarFactors(S, F_[parity] + 32 * w, 32);
     factored_ |= 1U << (2 * w + parity);
 }
 
@@ -389,7 +388,7 @@ inline void GaussianStream::TakePoint(std::size_t w, std::uint64_t bits, double&
     if (((factored_ >> (2 * w + (p & 1))) & 1) == 0) Factor(w, p & 1);
     x = v_[p];
     y = v_[p + 1];
-    F = F_[p];
+    F = F_[p & 1][p / 2];
 }
 
 // The next point inside the circle, as a polar draw tries pairs of numbers until one falls inside:
