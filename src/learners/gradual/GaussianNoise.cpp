@@ -327,41 +327,52 @@ bool GaussianStream::Fill() {
     valid_ = words_ >= 2;
     if (!valid_) return false;
     // Every pair of neighbouring numbers tried as a point: the pair from number i, x from it and y
-    // from the next.
+    // from the next. The squares are kept in registers: each step makes the S of the pair before its
+    // numbers and of the pair from its first.
+    double* S = S_ + 1;
+    double previous = 0;  // the square of number i - 1
     std::size_t i = 0;
 #if KESTOV_SSE2
     const __m128i exponent = _mm_set1_epi64x(0x4330000000000000LL);
     const __m128d twoTo52 = _mm_set1_pd(0x1.0p52), scale = _mm_set1_pd(0x1.0p-24), one = _mm_set1_pd(1);
+    __m128d before = _mm_setzero_pd();  // the squares of numbers i - 2 and i - 1
     for (; i + 2 <= words_; i += 2) {
         const __m128i top = _mm_srli_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(word_ + i)), 40);
         const __m128d u =
             _mm_mul_pd(_mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(top, exponent)), twoTo52), scale);
         const __m128d v = _mm_sub_pd(_mm_add_pd(u, u), one);
         _mm_storeu_pd(v_ + i, v);
-        _mm_storeu_pd(square_ + i, _mm_mul_pd(v, v));
+        const __m128d square = _mm_mul_pd(v, v);
+        // The pairs from numbers i - 1 and i: x^2 + y^2 (the same sum as y^2 + x^2).
+        _mm_storeu_pd(S + i - 1, _mm_add_pd(_mm_shuffle_pd(before, square, 1), square));
+        before = square;
     }
+    previous = _mm_cvtsd_f64(_mm_unpackhi_pd(before, before));
 #endif
     for (; i < words_; ++i) {
         v_[i] = 2 * SingleFromBits(word_[i]) - 1;
-        square_[i] = v_[i] * v_[i];
+        const double square = v_[i] * v_[i];
+        if (i > 0) S[i - 1] = square + previous;  // y^2 + x^2
+        previous = square;
     }
-    for (i = 0; i + 1 < words_; ++i) S_[i] = square_[i + 1] + square_[i];  // y^2 + x^2
-    for (; i < 64 * Groups; ++i) S_[i] = 1;                                // no pair: outside
+    for (i = words_ - 1; i < 64 * Groups; ++i) S[i] = 1;  // no pair: outside
     factored_ = 0;
     for (std::size_t w = 0; w < Groups; ++w) {
-        const double* S = S_ + 64 * w;
+        const double* group = S + 64 * w;
         std::uint64_t bits = 0;
         std::size_t b = 0;
 #if KESTOV_SSE2
         const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1);
         for (; b < 64; b += 2) {
-            const __m128d s = _mm_loadu_pd(S + b);
+            const __m128d s = _mm_loadu_pd(group + b);
             const int in = _mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(s, zero), _mm_cmplt_pd(s, one)));
             bits |= static_cast<std::uint64_t>(in) << b;
         }
 #endif
         for (; b < 64; ++b)
-            bits |= static_cast<std::uint64_t>(static_cast<int>(S[b] > 0) & static_cast<int>(S[b] < 1)) << b;
+            bits |=
+                static_cast<std::uint64_t>(static_cast<int>(group[b] > 0) & static_cast<int>(group[b] < 1))
+                << b;
         inside_[w] = bits;
     }
     return true;
@@ -372,7 +383,7 @@ bool GaussianStream::Fill() {
 // (their factors are never read), so that they need not be sorted out first.
 void GaussianStream::Factor(std::size_t w, std::size_t parity) {
     double S[32];
-    const double* from = S_ + 64 * w + parity;
+    const double* from = S_ + 1 + 64 * w + parity;
     // A point outside takes S = 0.5 in place of its own, whose factor would be no number (and
     // slow on some processors).
     for (std::size_t j = 0; j < 32; ++j) S[j] = from[2 * j] < 1 && from[2 * j] > 0 ? from[2 * j] : 0.5;
