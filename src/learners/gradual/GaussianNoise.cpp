@@ -391,15 +391,16 @@ void GaussianStream::Factor(std::size_t w, std::size_t parity) {
     factored_ |= 1U << (2 * w + parity);
 }
 
-// The point of the first pair in `bits`, of group w: the numbers up to its end drawn.
-inline void GaussianStream::TakePoint(std::size_t w, std::uint64_t bits, double& x, double& y, double& F) {
+// The point of the first pair in `bits`, of group w; returns the number it starts from. The numbers
+// up to its end are not yet drawn.
+inline std::size_t GaussianStream::PointAt(std::size_t w, std::uint64_t bits, double& x, double& y,
+                                           double& F) {
     const std::size_t p = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
-    random_.Skip(p + 2 - taken_);
-    taken_ = p + 2;
     if (((factored_ >> (2 * w + (p & 1))) & 1) == 0) Factor(w, p & 1);
     x = v_[p];
     y = v_[p + 1];
     F = F_[p & 1][p / 2];
+    return p;
 }
 
 // The next point inside the circle, as a polar draw tries pairs of numbers until one falls inside:
@@ -420,7 +421,9 @@ void GaussianStream::NextPoint(double& x, double& y, double& F) {
         std::uint64_t bits = inside_[w] & parity & (~0ULL << (taken_ % 64));
         while (bits == 0 && ++w < Groups) bits = inside_[w] & parity;
         if (bits != 0) {
-            TakePoint(w, bits, x, y, F);
+            const std::size_t p = PointAt(w, bits, x, y, F);
+            random_.Skip(p + 2 - taken_);
+            taken_ = p + 2;
             return;
         }
         // Every pair of this parity left in the window tried, all outside.
@@ -438,23 +441,34 @@ void GaussianStream::Gaussians(double* deviate, std::size_t count) {
         learner_.GaussianCacheFull = false;
         deviate[i++] = learner_.GaussianCacheValue;
     }
+    if (i == count) return;
+    // The numbers taken and the second deviate of the last draw are kept in registers; the generator
+    // draws the numbers and the cache takes the deviate at the end, or before NextPoint.
+    std::size_t taken = taken_;
+    double second = 0;
     while (i < count) {
         double x = 0, y = 0, F = 0;
         // Mostly the next point inside is in the same group of the window; else NextPoint finds it.
-        const std::size_t w = taken_ / 64;
-        const std::uint64_t bits =
-            valid_ ? inside_[w] & EverySecond[taken_ & 1] & (~0ULL << (taken_ % 64)) : 0;
-        if (bits != 0)
-            TakePoint(w, bits, x, y, F);
-        else
+        const std::size_t w = taken / 64;
+        const std::uint64_t bits = valid_ ? inside_[w] & EverySecond[taken & 1] & (~0ULL << (taken % 64)) : 0;
+        if (bits != 0) {
+            taken = PointAt(w, bits, x, y, F) + 2;
+        } else {
+            random_.Skip(taken - taken_);
+            taken_ = taken;
             NextPoint(x, y, F);
+            taken = taken_;
+        }
         deviate[i++] = spread * y * F;
-        learner_.GaussianCacheValue = spread * x * F;
+        second = spread * x * F;
         if (i < count)
-            deviate[i++] = learner_.GaussianCacheValue;
+            deviate[i++] = second;
         else
             learner_.GaussianCacheFull = true;
     }
+    random_.Skip(taken - taken_);
+    taken_ = taken;
+    learner_.GaussianCacheValue = second;
 }
 
 double GaussianStream::SingleRandom() {

@@ -123,7 +123,7 @@ class GaussianStream {
     // Works out the points of the numbers the generator has ready; false when fewer than two are.
     bool Fill();
     void NextPoint(double& x, double& y, double& F);
-    void TakePoint(std::size_t w, std::uint64_t bits, double& x, double& y, double& F);
+    std::size_t PointAt(std::size_t w, std::uint64_t bits, double& x, double& y, double& F);
     void Factor(std::size_t w, std::size_t parity);
     static constexpr std::size_t Groups = (Random::StateSize + 63) / 64;
     Random& random_;
