@@ -327,69 +327,80 @@ bool GaussianStream::Fill() {
     valid_ = words_ >= 2;
     if (!valid_) return false;
     // Every pair of neighbouring numbers tried as a point: the pair from number i, x from it and y
-    // from the next.
+    // from the next. The squares are kept in registers: each step makes the S of the pair before its
+    // numbers and of the pair from its first.
+    double* S = S_ + 1;
+    double previous = 0;  // the square of number i - 1
     std::size_t i = 0;
 #if KESTOV_SSE2
     const __m128i exponent = _mm_set1_epi64x(0x4330000000000000LL);
     const __m128d twoTo52 = _mm_set1_pd(0x1.0p52), scale = _mm_set1_pd(0x1.0p-24), one = _mm_set1_pd(1);
+    __m128d before = _mm_setzero_pd();  // the squares of numbers i - 2 and i - 1
     for (; i + 2 <= words_; i += 2) {
         const __m128i top = _mm_srli_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(word_ + i)), 40);
         const __m128d u =
             _mm_mul_pd(_mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(top, exponent)), twoTo52), scale);
         const __m128d v = _mm_sub_pd(_mm_add_pd(u, u), one);
         _mm_storeu_pd(v_ + i, v);
-        _mm_storeu_pd(square_ + i, _mm_mul_pd(v, v));
+        const __m128d square = _mm_mul_pd(v, v);
+        // The pairs from numbers i - 1 and i: x^2 + y^2 (the same sum as y^2 + x^2).
+        _mm_storeu_pd(S + i - 1, _mm_add_pd(_mm_shuffle_pd(before, square, 1), square));
+        before = square;
     }
+    previous = _mm_cvtsd_f64(_mm_unpackhi_pd(before, before));
 #endif
     for (; i < words_; ++i) {
         v_[i] = 2 * SingleFromBits(word_[i]) - 1;
-        square_[i] = v_[i] * v_[i];
+        const double square = v_[i] * v_[i];
+        if (i > 0) S[i - 1] = square + previous;  // y^2 + x^2
+        previous = square;
     }
-    for (i = 0; i + 1 < words_; ++i) S_[i] = square_[i + 1] + square_[i];  // y^2 + x^2
-    for (; i < 64 * Groups; ++i) S_[i] = 1;                                // no pair: outside
+    for (i = words_ - 1; i < 64 * Groups; ++i) S[i] = 1;  // no pair: outside
     factored_ = 0;
     for (std::size_t w = 0; w < Groups; ++w) {
-        const double* S = S_ + 64 * w;
+        const double* group = S + 64 * w;
         std::uint64_t bits = 0;
         std::size_t b = 0;
 #if KESTOV_SSE2
         const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1);
         for (; b < 64; b += 2) {
-            const __m128d s = _mm_loadu_pd(S + b);
+            const __m128d s = _mm_loadu_pd(group + b);
             const int in = _mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(s, zero), _mm_cmplt_pd(s, one)));
             bits |= static_cast<std::uint64_t>(in) << b;
         }
 #endif
         for (; b < 64; ++b)
-            bits |= static_cast<std::uint64_t>(static_cast<int>(S[b] > 0) & static_cast<int>(S[b] < 1)) << b;
+            bits |=
+                static_cast<std::uint64_t>(static_cast<int>(group[b] > 0) & static_cast<int>(group[b] < 1))
+                << b;
         inside_[w] = bits;
     }
     return true;
 }
 
-// The factors of the points inside among the pairs from numbers 64 w to 64 w + 63 of one parity: those
-// a run of draws takes until a tie's uniform number moves the pairs on by one; all at once.
+// The factors of the pairs from numbers 64 w to 64 w + 63 of one parity: those a run of draws takes
+// until a tie's uniform number moves the pairs on by one; all at once, those outside the circle too
+// (their factors are never read), so that they need not be sorted out first.
 void GaussianStream::Factor(std::size_t w, std::size_t parity) {
-    double S[32] = {}, F[32];
-    std::size_t n = 0;
-    for (std::uint64_t bits = inside_[w] & EverySecond[parity]; bits != 0; bits &= bits - 1)
-        S[n++] = S_[64 * w + static_cast<std::size_t>(std::countr_zero(bits))];
-    PolarFactors(S, F, n);
-    n = 0;
-    for (std::uint64_t bits = inside_[w] & EverySecond[parity]; bits != 0; bits &= bits - 1)
-        F_[64 * w + static_cast<std::size_t>(std::countr_zero(bits))] = F[n++];
+    double S[32];
+    const double* from = S_ + 1 + 64 * w + parity;
+    // A point outside takes S = 0.5 in place of its own, whose factor would be no number (and
+    // slow on some processors).
+    for (std::size_t j = 0; j < 32; ++j) S[j] = from[2 * j] < 1 && from[2 * j] > 0 ? from[2 * j] : 0.5;
+    PolarFactors(S, F_[parity] + 32 * w, 32);
     factored_ |= 1U << (2 * w + parity);
 }
 
-// The point of the first pair in `bits`, of group w: the numbers up to its end drawn.
-inline void GaussianStream::TakePoint(std::size_t w, std::uint64_t bits, double& x, double& y, double& F) {
+// The point of the first pair in `bits`, of group w; returns the number it starts from. The numbers
+// up to its end are not yet drawn.
+inline std::size_t GaussianStream::PointAt(std::size_t w, std::uint64_t bits, double& x, double& y,
+                                           double& F) {
     const std::size_t p = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
-    random_.Skip(p + 2 - taken_);
-    taken_ = p + 2;
     if (((factored_ >> (2 * w + (p & 1))) & 1) == 0) Factor(w, p & 1);
     x = v_[p];
     y = v_[p + 1];
-    F = F_[p];
+    F = F_[p & 1][p / 2];
+    return p;
 }
 
 // The next point inside the circle, as a polar draw tries pairs of numbers until one falls inside:
@@ -410,7 +421,9 @@ void GaussianStream::NextPoint(double& x, double& y, double& F) {
         std::uint64_t bits = inside_[w] & parity & (~0ULL << (taken_ % 64));
         while (bits == 0 && ++w < Groups) bits = inside_[w] & parity;
         if (bits != 0) {
-            TakePoint(w, bits, x, y, F);
+            const std::size_t p = PointAt(w, bits, x, y, F);
+            random_.Skip(p + 2 - taken_);
+            taken_ = p + 2;
             return;
         }
         // Every pair of this parity left in the window tried, all outside.
@@ -428,23 +441,34 @@ void GaussianStream::Gaussians(double* deviate, std::size_t count) {
         learner_.GaussianCacheFull = false;
         deviate[i++] = learner_.GaussianCacheValue;
     }
+    if (i == count) return;
+    // The numbers taken and the second deviate of the last draw are kept in registers; the generator
+    // draws the numbers and the cache takes the deviate at the end, or before NextPoint.
+    std::size_t taken = taken_;
+    double second = 0;
     while (i < count) {
         double x = 0, y = 0, F = 0;
         // Mostly the next point inside is in the same group of the window; else NextPoint finds it.
-        const std::size_t w = taken_ / 64;
-        const std::uint64_t bits =
-            valid_ ? inside_[w] & EverySecond[taken_ & 1] & (~0ULL << (taken_ % 64)) : 0;
-        if (bits != 0)
-            TakePoint(w, bits, x, y, F);
-        else
+        const std::size_t w = taken / 64;
+        const std::uint64_t bits = valid_ ? inside_[w] & EverySecond[taken & 1] & (~0ULL << (taken % 64)) : 0;
+        if (bits != 0) {
+            taken = PointAt(w, bits, x, y, F) + 2;
+        } else {
+            random_.Skip(taken - taken_);
+            taken_ = taken;
             NextPoint(x, y, F);
+            taken = taken_;
+        }
         deviate[i++] = spread * y * F;
-        learner_.GaussianCacheValue = spread * x * F;
+        second = spread * x * F;
         if (i < count)
-            deviate[i++] = learner_.GaussianCacheValue;
+            deviate[i++] = second;
         else
             learner_.GaussianCacheFull = true;
     }
+    random_.Skip(taken - taken_);
+    taken_ = taken;
+    learner_.GaussianCacheValue = second;
 }
 
 double GaussianStream::SingleRandom() {

@@ -123,7 +123,7 @@ class GaussianStream {
     // Works out the points of the numbers the generator has ready; false when fewer than two are.
     bool Fill();
     void NextPoint(double& x, double& y, double& F);
-    void TakePoint(std::size_t w, std::uint64_t bits, double& x, double& y, double& F);
+    std::size_t PointAt(std::size_t w, std::uint64_t bits, double& x, double& y, double& F);
     void Factor(std::size_t w, std::size_t parity);
     static constexpr std::size_t Groups = (Random::StateSize + 63) / 64;
     Random& random_;
@@ -132,9 +132,11 @@ class GaussianStream {
     bool valid_ = false;
     const std::uint64_t* word_ = nullptr;
     std::size_t words_ = 0, taken_ = 0;
-    // By number i: 2u - 1 of its uniform u and its square; of the pair from it, S and the factor;
-    // whether that point is inside the circle, bit i % 64 of inside_[i / 64].
-    double v_[Random::StateSize], square_[Random::StateSize], S_[64 * Groups], F_[Random::StateSize];
+    // By number i: 2u - 1 of its uniform u; of the pair from it, S in S_[i + 1] (S_[0] takes what
+    // Fill writes before the first pair), and the factor in F_[i % 2][i / 2] (the pairs of one parity
+    // side by side, as they are factored together); whether that point is inside the circle, bit
+    // i % 64 of inside_[i / 64].
+    double v_[Random::StateSize], S_[64 * Groups + 1], F_[2][32 * Groups];
     std::uint64_t inside_[Groups];
     // Bit 2 w + parity: the factors of the points inside from numbers 64 w on of that parity are made.
     unsigned factored_ = 0;

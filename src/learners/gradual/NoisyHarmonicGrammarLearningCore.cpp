@@ -92,6 +92,54 @@ bool ModestWeights(const float* w, long N) {
     return modest;
 }
 
+// The noisy weights noisy[1..N] of a form of up to four candidates (SingleWidth 4) with SingleSums,
+// from the deviates and the weights, each set to 0 when below 0 unless negative weights are allowed,
+// and the falls below 0 added to `negatives`; and the candidates' harmonies under them as
+// SingleHarmonies sums them, into H[0..3], when every noisy weight is modest (the return value).
+bool FourHarmonies(const EvaluationTables& tables, long f, long N, const double* deviate,
+                   const double* weight, bool negativeOK, float* noisy, float* H, long& negatives) {
+    const float* v = tables.SingleViolations(f, 1);
+#if KESTOV_SSE2
+    // All in vector registers, the checks by masks: the counts of falls in the lanes of `falls`
+    // (each fall subtracts a mask of all ones), the weights that are not modest in `large`.
+    __m128 h = _mm_setzero_ps(), large = _mm_setzero_ps();
+    __m128i falls = _mm_setzero_si128();
+    const __m128 zero = _mm_setzero_ps(), limit = _mm_set_ss(0x1p100f);
+    const __m128 setBack = negativeOK ? zero : _mm_castsi128_ps(_mm_set1_epi32(-1));
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    for (long k = 1; k <= N; ++k, v += 4) {
+        const __m128 value =
+            _mm_cvtsd_ss(zero, _mm_add_sd(_mm_load_sd(deviate + k - 1), _mm_load_sd(weight + k)));
+        const __m128 negative = _mm_cmplt_ss(value, zero);
+        falls = _mm_sub_epi32(falls, _mm_castps_si128(negative));
+        const __m128 w = _mm_andnot_ps(_mm_and_ps(negative, setBack), value);
+        _mm_store_ss(noisy + k, w);
+        large = _mm_or_ps(large, _mm_cmpnle_ss(_mm_and_ps(w, magnitude), limit));
+        h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0), _mm_loadu_ps(v)));
+    }
+    negatives += _mm_cvtsi128_si32(falls);
+    if ((_mm_movemask_ps(large) & 1) != 0) return false;
+    _mm_storeu_ps(H, h);
+#else
+    bool modest = true;
+    long falls = 0;
+    float h[4] = {};
+    for (long k = 1; k <= N; ++k, v += 4) {
+        const float value = static_cast<float>(deviate[k - 1] + weight[k]);
+        const bool negative = value < 0;
+        falls += negative;
+        const float w = Select(negative && !negativeOK, 0.0f, value);
+        noisy[k] = w;
+        modest = modest & (std::fabs(w) <= 0x1p100f);
+        for (int c = 0; c < 4; ++c) h[c] = h[c] + w * v[c];
+    }
+    negatives += falls;
+    if (!modest) return false;
+    for (int c = 0; c < 4; ++c) H[c] = h[c];
+#endif
+    return true;
+}
+
 // The winner when one candidate's harmony is below every other's by more than twice the tie window,
 // and below 10^8: then the comparison in candidate order makes it the best and finds none tied with
 // it (a difference of singles over 2 window, rounded, stays over the window). Else -1, and the
@@ -147,6 +195,7 @@ long NoisyEvaluation::Evaluate(GradualLearner& l, long MyFormIndex, const double
     const bool zeroCells = box.chkNoiseForZeroCells, negativeOK = box.chkNegativeWeightsOK;
     float* H = harmony_.data();
     long chances = 0, negatives = 0;
+    bool harmoniesMade = false;
     // A value checked for sign: counted, and set to 0 when negative unless negative values are
     // allowed; by selection, as noisy values near 0 fall on either side at random.
     auto checkSign = [&](float& value) {
@@ -160,6 +209,13 @@ long NoisyEvaluation::Evaluate(GradualLearner& l, long MyFormIndex, const double
     // now, or kept to be added after the multiplication by the violations.
     if (!byCell && after) {
         for (long k = 1; k <= N; ++k) constraintNoise_[k] = static_cast<float>(deviate[k - 1]);
+    } else if (!byCell && !box.chkLateNoise && tables_.SingleSums(f) && tables_.SingleWidth(f) == 4) {
+        // Up to four candidates in one vector register: each noisy weight, checked for sign, goes
+        // straight into the harmonies of SingleHarmonies, without a trip through memory. Should a
+        // weight be too large for single-precision sums, the harmonies are made anew below.
+        harmoniesMade = FourHarmonies(tables_, f, N, deviate, &l.Weight(0), negativeOK, noisyWeight_.data(),
+                                      H, negatives);
+        chances += N;
     } else if (!byCell) {
         // Each constraint's noisy weight, checked for sign; in a loop of its own, which the compiler
         // can take several constraints at a time.
@@ -177,8 +233,10 @@ long NoisyEvaluation::Evaluate(GradualLearner& l, long MyFormIndex, const double
     }
     if (!byCell) deviate += N;
 
-    for (long c = 0; c < nc; ++c) H[c] = 0;
-    if (box.chkLateNoise) {
+    for (long c = 0; c < nc && !harmoniesMade; ++c) H[c] = 0;
+    if (harmoniesMade) {
+        // Made with the noisy weights above.
+    } else if (box.chkLateNoise) {
         for (long k = 1; k <= N; ++k) {
             const double w = l.Weight(k);
             const double* v = tables_.Violations(f, k);

@@ -78,6 +78,21 @@ TEST_F(NoisyHGTest, AfterMultiplicationByCellWithoutZeroCellsACleanCandidateHasH
     EXPECT_EQ(l.NumberOfTies, l.NegativeWeightCount);
 }
 
+// Noisy weights beyond 2^100, where single-precision products may overflow: the harmonies are the
+// double-precision sums rounded after every addition. w: -(the largest single) + 2^128 = 2^104, less
+// 2^104: 0, where single precision would make 2^108 * 2^20 infinite; r: about 100.
+TEST_F(NoisyHGTest, WeightsTooLargeForSingleSumsAreSummedInDoublePrecision) {
+    GradualLearner& l =
+        Learner({Cand("w", 1, {1, 1L << 20, 1, 0}), Cand("r", 1, {0, 0, 0, 1})}, {"A", "B", "C", "D"});
+    l.Controls.chkNegativeWeightsOK = true;
+    l.Weight(1) = -0x1.fffffep127;
+    l.Weight(2) = 0x1p108;
+    l.Weight(3) = -0x1p104;
+    l.Weight(4) = 100;
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(GenerateAForm(State(), l, 1), 0) << i;
+    EXPECT_EQ(l.NegativeWeightCount, 200);
+}
+
 TEST_F(NoisyHGTest, IdenticalCandidatesTieAndShareTheOutputs) {
     for (bool afterMultiplication : {false, true}) {
         GradualLearner& l = Learner({Cand("w", 1, {1, 0}), Cand("r", 1, {1, 0}), Cand("s", 1, {3, 3})});
