@@ -5,7 +5,7 @@
 #include <bit>
 #include <vector>
 
-#include "learners/gradual/NaturalLogarithm.h"
+#include "platform/NaturalLogarithm.h"
 #include "platform/Simd.h"
 
 namespace kestov {

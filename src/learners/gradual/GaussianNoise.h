@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "learners/gradual/GradualLearnerData.h"
-#include "learners/gradual/NaturalLogarithm.h"
+#include "platform/NaturalLogarithm.h"
 #include "platform/Random.h"
 
 namespace kestov {

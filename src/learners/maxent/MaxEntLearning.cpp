@@ -8,9 +8,9 @@
 #include "data/KestovState.h"
 #include "learners/CandidateZero.h"
 #include "learners/LearnerRefusals.h"
-#include "learners/maxent/Logarithm.h"
 #include "learners/maxent/MaxEntResults.h"
 #include "platform/Exponential.h"
+#include "platform/Logarithm.h"
 
 namespace kestov {
 

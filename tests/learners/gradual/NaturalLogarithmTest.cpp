@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "learners/gradual/GaussianNoise.h"
-#include "learners/gradual/NaturalLogarithm.h"
+#include "platform/NaturalLogarithm.h"
 
 namespace kestov::testing::gradual {
 namespace {

@@ -1,12 +1,12 @@
-// The natural logarithm of every double, from the learners' own logarithm of positive normal
-// numbers, so that the maximum entropy learner's logarithms have the same bits on every processor.
+// The natural logarithm of every double, from Kestov's own logarithm of positive normal numbers,
+// so that the maximum entropy learner's logarithms have the same bits on every processor.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <limits>
 
-#include "learners/gradual/NaturalLogarithm.h"
+#include "platform/NaturalLogarithm.h"
 
 namespace kestov {
 

@@ -9,7 +9,7 @@
 #include <limits>
 #include <random>
 
-#include "learners/maxent/Logarithm.h"
+#include "platform/Logarithm.h"
 #include "support/ExactValueTestSupport.h"
 
 namespace kestov::testing::maxent {

@@ -1,4 +1,5 @@
-// The natural logarithm of the learners' Gaussian draws, computed by Kestov itself from additions,
+// The natural logarithm of positive normal numbers (the learners' Gaussian draws take it, and
+// Logarithm.h extends it to every double), computed by Kestov itself from additions,
 // multiplications and one division, each rounded as the floating-point standard prescribes, so that
 // a seed gives the same deviates on every processor and with every C library (whose logarithms pick
 // an implementation by processor and differ in their last bits).
