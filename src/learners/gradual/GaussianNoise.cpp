@@ -379,15 +379,25 @@ bool GaussianStream::Fill() {
 }
 
 // The factors of the pairs from numbers 64 w to 64 w + 63 of one parity: those a run of draws takes
-// until a tie's uniform number moves the pairs on by one; all at once, those outside the circle too
-// (their factors are never read), so that they need not be sorted out first.
+// until a tie's uniform number moves the pairs on by one; all at once. Only the pairs inside the
+// circle are factored, side by side in the order of their numbers (the one in five outside would
+// cost a logarithm, a quotient and a root for nothing), and each pair keeps the place of its factor.
 void GaussianStream::Factor(std::size_t w, std::size_t parity) {
     double S[32];
     const double* from = S_ + 1 + 64 * w + parity;
-    // A point outside takes S = 0.5 in place of its own, whose factor would be no number (and
-    // slow on some processors).
-    for (std::size_t j = 0; j < 32; ++j) S[j] = from[2 * j] < 1 && from[2 * j] > 0 ? from[2 * j] : 0.5;
-    PolarFactors(S, F_[parity] + 32 * w, 32);
+    unsigned char* place = place_[parity] + 32 * w;
+    const std::uint64_t inside = inside_[w] >> parity;  // bit 2 j: pair j of this parity
+    // Every pair's S is written at the next place and kept there only when the pair is inside.
+    std::size_t n = 0;
+    for (std::size_t j = 0; j < 32; ++j) {
+        S[n] = from[2 * j];
+        place[j] = static_cast<unsigned char>(n);
+        n += static_cast<std::size_t>((inside >> (2 * j)) & 1);
+    }
+    // Up to a whole vector: S = 0.5, whose factor is a number (never read).
+    const std::size_t points = (n + 3) / 4 * 4;
+    for (std::size_t j = n; j < points; ++j) S[j] = 0.5;
+    PolarFactors(S, F_[parity] + 32 * w, points);
     factored_ |= 1U << (2 * w + parity);
 }
 
@@ -399,7 +409,7 @@ inline std::size_t GaussianStream::PointAt(std::size_t w, std::uint64_t bits, do
     if (((factored_ >> (2 * w + (p & 1))) & 1) == 0) Factor(w, p & 1);
     x = v_[p];
     y = v_[p + 1];
-    F = F_[p & 1][p / 2];
+    F = F_[p & 1][32 * w + place_[p & 1][p / 2]];
     return p;
 }
 

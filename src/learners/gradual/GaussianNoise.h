@@ -133,10 +133,11 @@ class GaussianStream {
     const std::uint64_t* word_ = nullptr;
     std::size_t words_ = 0, taken_ = 0;
     // By number i: 2u - 1 of its uniform u; of the pair from it, S in S_[i + 1] (S_[0] takes what
-    // Fill writes before the first pair), and the factor in F_[i % 2][i / 2] (the pairs of one parity
-    // side by side, as they are factored together); whether that point is inside the circle, bit
-    // i % 64 of inside_[i / 64].
+    // Fill writes before the first pair); whether that point is inside the circle, bit i % 64 of
+    // inside_[i / 64]; its factor in F_[i % 2][32 (i / 64) + place_[i % 2][i / 2]] (the factors of
+    // the pairs inside of one parity and group side by side, as they are made together).
     double v_[Random::StateSize], S_[64 * Groups + 1], F_[2][32 * Groups];
+    unsigned char place_[2][32 * Groups];
     std::uint64_t inside_[Groups];
     // Bit 2 w + parity: the factors of the points inside from numbers 64 w on of that parity are made.
     unsigned factored_ = 0;
