@@ -119,6 +119,47 @@ KESTOV_FOR_AVX2 std::size_t FourAtATime(const double* x, double* out, std::size_
 }
 
 bool HasAVX2() { return __builtin_cpu_supports("avx2"); }
+
+// Fill's points four numbers at a time: 2u - 1 of number i into v[i], and the S of the pairs from
+// numbers i - 1 to i + 2 (x^2 + y^2, as Fill's two at a time) into S[i - 1 ..]; `previous` holds the
+// square of number i - 1 and takes that of the last number done. Returns the numbers done, a
+// multiple of 4.
+KESTOV_FOR_AVX2 std::size_t FourPoints(const std::uint64_t* word, std::size_t words, double* v, double* S,
+                                       double& previous) {
+    const __m256i exponent = _mm256_set1_epi64x(0x4330000000000000LL);
+    const __m256d twoTo52 = _mm256_set1_pd(0x1.0p52), scale = _mm256_set1_pd(0x1.0p-24),
+                  one = _mm256_set1_pd(1);
+    __m256d before = _mm256_set1_pd(previous);  // the squares of numbers i - 4 to i - 1
+    std::size_t i = 0;
+    for (; i + 4 <= words; i += 4) {
+        const __m256i top =
+            _mm256_srli_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(word + i)), 40);
+        const __m256d u =
+            _mm256_mul_pd(_mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(top, exponent)), twoTo52), scale);
+        const __m256d point = _mm256_sub_pd(_mm256_add_pd(u, u), one);
+        _mm256_storeu_pd(v + i, point);
+        const __m256d square = _mm256_mul_pd(point, point);
+        // The squares of numbers i - 1 to i + 2.
+        const __m256d earlier = _mm256_shuffle_pd(_mm256_permute2f128_pd(before, square, 0x21), square, 5);
+        _mm256_storeu_pd(S + i - 1, _mm256_add_pd(earlier, square));
+        before = square;
+    }
+    previous = _mm256_cvtsd_f64(_mm256_permute4x64_pd(before, 3));
+    return i;
+}
+
+// Whether the points of S[0..63] are inside the circle, bit by bit, four at a time.
+KESTOV_FOR_AVX2 std::uint64_t InsideBits(const double* S) {
+    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1);
+    std::uint64_t bits = 0;
+    for (std::size_t b = 0; b < 64; b += 4) {
+        const __m256d s = _mm256_loadu_pd(S + b);
+        const int in = _mm256_movemask_pd(
+            _mm256_and_pd(_mm256_cmp_pd(s, zero, _CMP_GT_OQ), _mm256_cmp_pd(s, one, _CMP_LT_OQ)));
+        bits |= static_cast<std::uint64_t>(in) << b;
+    }
+    return bits;
+}
 #endif
 
 // The logarithms of x[0..n - 1], or their polar factors (Factor), as many at a time as `widest` and
@@ -328,14 +369,19 @@ bool GaussianStream::Fill() {
     if (!valid_) return false;
     // Every pair of neighbouring numbers tried as a point: the pair from number i, x from it and y
     // from the next. The squares are kept in registers: each step makes the S of the pair before its
-    // numbers and of the pair from its first.
+    // numbers and of the pair from its first; four numbers a step where the processor allows, then
+    // two, then one.
     double* S = S_ + 1;
     double previous = 0;  // the square of number i - 1
     std::size_t i = 0;
+#if KESTOV_AVX2
+    const bool avx2 = HasAVX2();
+    if (avx2) i = FourPoints(word_, words_, v_, S, previous);
+#endif
 #if KESTOV_SSE2
     const __m128i exponent = _mm_set1_epi64x(0x4330000000000000LL);
     const __m128d twoTo52 = _mm_set1_pd(0x1.0p52), scale = _mm_set1_pd(0x1.0p-24), one = _mm_set1_pd(1);
-    __m128d before = _mm_setzero_pd();  // the squares of numbers i - 2 and i - 1
+    __m128d before = _mm_set1_pd(previous);  // the squares of numbers i - 2 and i - 1
     for (; i + 2 <= words_; i += 2) {
         const __m128i top = _mm_srli_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(word_ + i)), 40);
         const __m128d u =
@@ -361,6 +407,12 @@ bool GaussianStream::Fill() {
         const double* group = S + 64 * w;
         std::uint64_t bits = 0;
         std::size_t b = 0;
+#if KESTOV_AVX2
+        if (avx2) {
+            bits = InsideBits(group);
+            b = 64;
+        }
+#endif
 #if KESTOV_SSE2
         const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1);
         for (; b < 64; b += 2) {
