@@ -104,10 +104,36 @@ bool FourHarmonies(const EvaluationTables& tables, long f, long N, const double*
     // (each fall subtracts a mask of all ones), the weights that are not modest in `large`.
     __m128 h = _mm_setzero_ps(), large = _mm_setzero_ps();
     __m128i falls = _mm_setzero_si128();
-    const __m128 zero = _mm_setzero_ps(), limit = _mm_set_ss(0x1p100f);
+    const __m128 zero = _mm_setzero_ps(), limit = _mm_set1_ps(0x1p100f);
     const __m128 setBack = negativeOK ? zero : _mm_castsi128_ps(_mm_set1_epi32(-1));
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    for (long k = 1; k <= N; ++k, v += 4) {
+    long k = 1;
+    // Four constraints a step: their noisy weights side by side in one register, each then taken
+    // into the harmonies in constraint order.
+    {
+        __m128i falls4 = _mm_setzero_si128();
+        const __m128 limit4 = _mm_set1_ps(0x1p100f);
+        for (; k + 3 <= N; k += 4, v += 16) {
+            const __m128 low =
+                _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(deviate + k - 1), _mm_loadu_pd(weight + k)));
+            const __m128 high =
+                _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(deviate + k + 1), _mm_loadu_pd(weight + k + 2)));
+            const __m128 value = _mm_movelh_ps(low, high);
+            const __m128 negative = _mm_cmplt_ps(value, zero);
+            falls4 = _mm_sub_epi32(falls4, _mm_castps_si128(negative));
+            const __m128 w = _mm_andnot_ps(_mm_and_ps(negative, setBack), value);
+            _mm_storeu_ps(noisy + k, w);
+            large = _mm_or_ps(large, _mm_cmpnle_ps(_mm_and_ps(w, magnitude), limit4));
+            h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0x00), _mm_loadu_ps(v)));
+            h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0x55), _mm_loadu_ps(v + 4)));
+            h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0xAA), _mm_loadu_ps(v + 8)));
+            h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0xFF), _mm_loadu_ps(v + 12)));
+        }
+        falls4 = _mm_add_epi32(falls4, _mm_shuffle_epi32(falls4, _MM_SHUFFLE(1, 0, 3, 2)));
+        falls4 = _mm_add_epi32(falls4, _mm_shuffle_epi32(falls4, _MM_SHUFFLE(2, 3, 0, 1)));
+        negatives += _mm_cvtsi128_si32(falls4);
+    }
+    for (; k <= N; ++k, v += 4) {
         const __m128 value =
             _mm_cvtsd_ss(zero, _mm_add_sd(_mm_load_sd(deviate + k - 1), _mm_load_sd(weight + k)));
         const __m128 negative = _mm_cmplt_ss(value, zero);
@@ -118,7 +144,7 @@ bool FourHarmonies(const EvaluationTables& tables, long f, long N, const double*
         h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0), _mm_loadu_ps(v)));
     }
     negatives += _mm_cvtsi128_si32(falls);
-    if ((_mm_movemask_ps(large) & 1) != 0) return false;
+    if (_mm_movemask_ps(large) != 0) return false;
     _mm_storeu_ps(H, h);
 #else
     bool modest = true;

@@ -93,6 +93,27 @@ TEST_F(NoisyHGTest, WeightsTooLargeForSingleSumsAreSummedInDoublePrecision) {
     EXPECT_EQ(l.NegativeWeightCount, 200);
 }
 
+// The same weights among nine constraints, wherever they stand: each of them, not only the first of
+// a few taken together, sends the harmonies to double precision.
+TEST_F(NoisyHGTest, WeightsTooLargeForSingleSumsAreFoundAtEveryConstraint) {
+    const std::vector<std::string> names = {"A", "B", "C", "D", "E", "F", "G", "H", "I"};
+    for (long from = 1; from <= 6; ++from) {
+        std::vector<long> w(9, 0), r(9, 0);
+        w[static_cast<size_t>(from - 1)] = 1;
+        w[static_cast<size_t>(from)] = 1L << 20;
+        w[static_cast<size_t>(from + 1)] = 1;
+        r[static_cast<size_t>(from + 2)] = 1;
+        GradualLearner& l = Learner({Cand("w", 1, w), Cand("r", 1, r)}, names);
+        l.Controls.chkNegativeWeightsOK = true;
+        for (long k = 1; k <= 9; ++k) l.Weight(k) = 100;
+        l.Weight(from) = -0x1.fffffep127;
+        l.Weight(from + 1) = 0x1p108;
+        l.Weight(from + 2) = -0x1p104;
+        for (int i = 0; i < 20; ++i) ASSERT_EQ(GenerateAForm(State(), l, 1), 0) << from << ", " << i;
+        EXPECT_EQ(l.NegativeWeightCount, 40) << from;
+    }
+}
+
 TEST_F(NoisyHGTest, IdenticalCandidatesTieAndShareTheOutputs) {
     for (bool afterMultiplication : {false, true}) {
         GradualLearner& l = Learner({Cand("w", 1, {1, 0}), Cand("r", 1, {1, 0}), Cand("s", 1, {3, 3})});
