@@ -107,42 +107,37 @@ bool FourHarmonies(const EvaluationTables& tables, long f, long N, const double*
     const __m128 zero = _mm_setzero_ps(), limit = _mm_set1_ps(0x1p100f);
     const __m128 setBack = negativeOK ? zero : _mm_castsi128_ps(_mm_set1_epi32(-1));
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    long k = 1;
-    // Four constraints a step: their noisy weights side by side in one register, each then taken
-    // into the harmonies in constraint order.
-    {
-        __m128i falls4 = _mm_setzero_si128();
-        const __m128 limit4 = _mm_set1_ps(0x1p100f);
-        for (; k + 3 <= N; k += 4, v += 16) {
-            const __m128 low =
-                _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(deviate + k - 1), _mm_loadu_pd(weight + k)));
-            const __m128 high =
-                _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(deviate + k + 1), _mm_loadu_pd(weight + k + 2)));
-            const __m128 value = _mm_movelh_ps(low, high);
-            const __m128 negative = _mm_cmplt_ps(value, zero);
-            falls4 = _mm_sub_epi32(falls4, _mm_castps_si128(negative));
-            const __m128 w = _mm_andnot_ps(_mm_and_ps(negative, setBack), value);
-            _mm_storeu_ps(noisy + k, w);
-            large = _mm_or_ps(large, _mm_cmpnle_ps(_mm_and_ps(w, magnitude), limit4));
-            h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0x00), _mm_loadu_ps(v)));
-            h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0x55), _mm_loadu_ps(v + 4)));
-            h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0xAA), _mm_loadu_ps(v + 8)));
-            h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0xFF), _mm_loadu_ps(v + 12)));
-        }
-        falls4 = _mm_add_epi32(falls4, _mm_shuffle_epi32(falls4, _MM_SHUFFLE(1, 0, 3, 2)));
-        falls4 = _mm_add_epi32(falls4, _mm_shuffle_epi32(falls4, _MM_SHUFFLE(2, 3, 0, 1)));
-        negatives += _mm_cvtsi128_si32(falls4);
-    }
-    for (; k <= N; ++k, v += 4) {
-        const __m128 value =
-            _mm_cvtsd_ss(zero, _mm_add_sd(_mm_load_sd(deviate + k - 1), _mm_load_sd(weight + k)));
-        const __m128 negative = _mm_cmplt_ss(value, zero);
+    // The noisy weights in the lanes of `value` checked for sign and size (lanes without a
+    // constraint hold 0, which neither falls nor is large).
+    auto check = [&](__m128 value) {
+        const __m128 negative = _mm_cmplt_ps(value, zero);
         falls = _mm_sub_epi32(falls, _mm_castps_si128(negative));
         const __m128 w = _mm_andnot_ps(_mm_and_ps(negative, setBack), value);
+        large = _mm_or_ps(large, _mm_cmpnle_ps(_mm_and_ps(w, magnitude), limit));
+        return w;
+    };
+    // Four constraints a step: their noisy weights side by side in one register, each then taken
+    // into the harmonies in constraint order; the rest one by one.
+    long k = 1;
+    for (; k + 3 <= N; k += 4, v += 16) {
+        const __m128 low = _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(deviate + k - 1), _mm_loadu_pd(weight + k)));
+        const __m128 high =
+            _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(deviate + k + 1), _mm_loadu_pd(weight + k + 2)));
+        const __m128 w = check(_mm_movelh_ps(low, high));
+        _mm_storeu_ps(noisy + k, w);
+        h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0x00), _mm_loadu_ps(v)));
+        h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0x55), _mm_loadu_ps(v + 4)));
+        h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0xAA), _mm_loadu_ps(v + 8)));
+        h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0xFF), _mm_loadu_ps(v + 12)));
+    }
+    for (; k <= N; ++k, v += 4) {
+        const __m128 w =
+            check(_mm_cvtsd_ss(zero, _mm_add_sd(_mm_load_sd(deviate + k - 1), _mm_load_sd(weight + k))));
         _mm_store_ss(noisy + k, w);
-        large = _mm_or_ps(large, _mm_cmpnle_ss(_mm_and_ps(w, magnitude), limit));
         h = _mm_add_ps(h, _mm_mul_ps(_mm_shuffle_ps(w, w, 0), _mm_loadu_ps(v)));
     }
+    falls = _mm_add_epi32(falls, _mm_shuffle_epi32(falls, _MM_SHUFFLE(1, 0, 3, 2)));
+    falls = _mm_add_epi32(falls, _mm_shuffle_epi32(falls, _MM_SHUFFLE(2, 3, 0, 1)));
     negatives += _mm_cvtsi128_si32(falls);
     if (_mm_movemask_ps(large) != 0) return false;
     _mm_storeu_ps(H, h);
