@@ -59,7 +59,8 @@ class OutputPatternTable {
         return static_cast<size_t>(pattern) < Stored() ? At(form, pattern) : 0;
     }
 
-    // The candidates of one pattern, form by form, read without finding the pattern's block again.
+    // The candidates of one pattern, form by form, read without finding the pattern's block again;
+    // it stays good while the table is not reset, since a block never moves.
     class Column {
       public:
         long operator()(long form) const {

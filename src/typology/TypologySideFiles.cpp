@@ -202,7 +202,8 @@ TOrderResult FindTOrder(const Typology& typology, TypologyYields* yields) {
                 if (b == a || result.OutputCount[static_cast<size_t>(b)] < 2) continue;
                 if (yields) yields->Step();
                 const long y = these.front()(b);
-                if (!std::all_of(these.begin(), these.end(), [&](const Column& p) { return p(b) == y; }))
+                if (!std::all_of(these.begin(), these.end(),
+                                 [&](const Column& column) { return column(b) == y; }))
                     continue;
                 result.Implications.push_back({a, x, b, y});
                 result.Implicates[static_cast<size_t>(a)][static_cast<size_t>(x)] = true;
