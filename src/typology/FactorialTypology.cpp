@@ -175,6 +175,9 @@ struct ConstraintsThatDiffer {
     ComparisonRow<Mask> Compare(long f, const CandidateViolations& chosen, const CandidateViolations& rival,
                                 long NumberOfConstraints) const {
         const std::vector<long>& listed = Listed[static_cast<size_t>(f)];
+        // Where every constraint can differ, the straight run over them is the quicker.
+        if (static_cast<long>(listed.size()) == NumberOfConstraints)
+            return CompareCandidates<Mask>(chosen, rival, NumberOfConstraints);
         return CompareCandidatesOn<Mask>(chosen, rival, listed.data(), listed.data() + listed.size(),
                                          NumberOfConstraints);
     }
