@@ -175,6 +175,9 @@ struct ConstraintsThatDiffer {
     ComparisonRow<Mask> Compare(long f, const CandidateViolations& chosen, const CandidateViolations& rival,
                                 long NumberOfConstraints) const {
         const std::vector<long>& listed = Listed[static_cast<size_t>(f)];
+        // Where every constraint can differ, the straight run over them is the quicker.
+        if (static_cast<long>(listed.size()) == NumberOfConstraints)
+            return CompareCandidates<Mask>(chosen, rival, NumberOfConstraints);
         return CompareCandidatesOn<Mask>(chosen, rival, listed.data(), listed.data() + listed.size(),
                                          NumberOfConstraints);
     }
@@ -822,11 +825,14 @@ std::vector<std::vector<bool>> CandidatesChosen(const Typology& typology) {
     const DataSet& d = typology.Data;
     const OutputPatternTable& patterns = typology.Patterns;
     std::vector<std::vector<bool>> chosen(static_cast<size_t>(d.NumberOfForms + 1));
+    // Marked a byte each, which is quicker than setting bits one pattern at a time.
+    std::vector<char> marks;
     for (long f = 1; f <= d.NumberOfForms; ++f) {
-        std::vector<bool>& own = chosen[static_cast<size_t>(f)];
-        own.assign(static_cast<size_t>(d.NumberOfRivals(f) + 1), false);
-        for (long p = 1; p <= patterns.NumberOfOutputPatterns; ++p)
-            own[static_cast<size_t>(patterns(f, p))] = true;
+        marks.assign(static_cast<size_t>(d.NumberOfRivals(f) + 1), 0);
+        patterns.ForEachPatternOf(
+            f, 1, patterns.NumberOfOutputPatterns,
+            [&](long, long candidate, const auto&) { marks[static_cast<size_t>(candidate)] = 1; });
+        chosen[static_cast<size_t>(f)].assign(marks.begin(), marks.end());
     }
     return chosen;
 }

@@ -6,6 +6,7 @@
 // t-order are in TypologyReport.h and TypologySideFiles.h.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -56,6 +57,56 @@ class OutputPatternTable {
     long operator()(long form, long pattern) const {
         Check(form, pattern);
         return static_cast<size_t>(pattern) < Stored() ? At(form, pattern) : 0;
+    }
+
+    // The candidates of one pattern, form by form, read without finding the pattern's block again;
+    // it stays good while the table is not reset, since a block never moves.
+    class Column {
+      public:
+        long operator()(long form) const {
+#ifdef KESTOV_CHECKED_ARRAYS
+            if (form < 0 || form > forms_) detail::SubscriptOutOfRange();
+#endif
+            return at_[static_cast<size_t>(form) * stride_];
+        }
+
+      private:
+        friend class OutputPatternTable;
+        Column(const long* at, size_t stride, [[maybe_unused]] long forms) : at_(at), stride_(stride) {
+#ifdef KESTOV_CHECKED_ARRAYS
+            forms_ = forms;
+#endif
+        }
+        const long* at_;
+        size_t stride_;
+#ifdef KESTOV_CHECKED_ARRAYS
+        long forms_ = 0;
+#endif
+    };
+
+    // Calls fn(pattern, candidate, column) for the patterns first..last of one form in order,
+    // reading each block's run of the form's patterns straight through; column is the pattern's.
+    template <class Fn>
+    void ForEachPatternOf(long form, long first, long last, Fn&& fn) const {
+        if (first > last) return;
+        Check(form, first);
+        Check(form, last);
+        long p = first;
+        const long stored = std::min(last, static_cast<long>(Stored()) - 1);
+        const size_t stride = size_t{1} << shift_;
+        while (p <= stored) {
+            const size_t block = static_cast<size_t>(p) >> shift_;
+            const long* start = blocks_[block].data();
+            const long* run = start + (static_cast<size_t>(form) << shift_);
+            const long end = std::min(stored, static_cast<long>(((block + 1) << shift_) - 1));
+            for (; p <= end; ++p) {
+                const size_t at = static_cast<size_t>(p) & mask_;
+                fn(p, run[at], Column(start + at, stride, forms_));
+            }
+        }
+        // A pattern beyond those stored reads as 0 for every form.
+        static constexpr long NotStored = 0;
+        for (; p <= last; ++p) fn(p, 0L, Column(&NotStored, 0, forms_));
     }
 
     long NumberOfOutputPatterns = 0;

@@ -184,21 +184,26 @@ TOrderResult FindTOrder(const Typology& typology, TypologyYields* yields) {
         result.OutputCount[static_cast<size_t>(f)] = std::count(chosen.begin(), chosen.end(), true);
     }
     // Per candidate of one input, the patterns that choose it, in pattern order.
-    std::vector<std::vector<long>> choosing;
+    using Column = OutputPatternTable::Column;
+    std::vector<std::vector<Column>> choosing;
     for (long a = 1; a <= F; ++a) {
-        choosing.assign(static_cast<size_t>(d.NumberOfRivals(a) + 1), {});
-        for (long p = 1; p <= patterns.NumberOfOutputPatterns; ++p) {
-            choosing[static_cast<size_t>(patterns(a, p))].push_back(p);
-            if (yields) yields->Step();
-        }
+        // The lists keep their room from one input to the next.
+        for (std::vector<Column>& these : choosing) these.clear();
+        choosing.resize(std::max(choosing.size(), static_cast<size_t>(d.NumberOfRivals(a) + 1)));
+        patterns.ForEachPatternOf(a, 1, patterns.NumberOfOutputPatterns,
+                                  [&](long, long candidate, const Column& column) {
+                                      choosing[static_cast<size_t>(candidate)].push_back(column);
+                                      if (yields) yields->Step();
+                                  });
         for (long x = 1; x <= d.NumberOfRivals(a); ++x) {
-            const std::vector<long>& these = choosing[static_cast<size_t>(x)];
+            const std::vector<Column>& these = choosing[static_cast<size_t>(x)];
             if (these.empty()) continue;
             for (long b = 1; b <= F; ++b) {
                 if (b == a || result.OutputCount[static_cast<size_t>(b)] < 2) continue;
                 if (yields) yields->Step();
-                const long y = patterns(b, these.front());
-                if (!std::all_of(these.begin(), these.end(), [&](long p) { return patterns(b, p) == y; }))
+                const long y = these.front()(b);
+                if (!std::all_of(these.begin(), these.end(),
+                                 [&](const Column& column) { return column(b) == y; }))
                     continue;
                 result.Implications.push_back({a, x, b, y});
                 result.Implicates[static_cast<size_t>(a)][static_cast<size_t>(x)] = true;

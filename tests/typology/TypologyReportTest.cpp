@@ -257,5 +257,84 @@ TEST_F(TypologyReportTest, ImplicationsFollowTheFirstPatternThatChoosesTheOutput
     EXPECT_TRUE(order.Implicates[2][2]);
 }
 
+// A table of `forms` inputs of three candidates each and `count` patterns in blocks of `perBlock`.
+// Inputs 2 to 6 choose what input 1 chooses except at one pattern each, at the block edges (the
+// last of the first block, the first and last of the second, the first of the third) and at the
+// last pattern, so that each of their implications with input 1 fails there alone.
+Typology TableOfPatterns(long forms, long perBlock, long count) {
+    TestDataSet data{{"A"}, {}, {}};
+    for (long f = 1; f <= forms; ++f) {
+        const std::string name = "i" + std::to_string(f);
+        data.Forms.push_back({name, {name + "a", {0}}, {{name + "b", {1}}, {name + "c", {2}}}});
+    }
+    DataSet read;
+    FillDataSet(read, data);
+    Typology typology = CopyDataSetForTypology(read, 0, 0, 0);
+    InsertWinnersAmongCandidates(typology);
+    OutputPatternTable& table = typology.Patterns;
+    table.Reset(forms);
+    const long odd[] = {0, 0, perBlock - 1, perBlock, 2 * perBlock - 1, 2 * perBlock, count};
+    for (long p = 1; p <= count; ++p) {
+        table.AddPattern();
+        const long first = 1 + p % 3;
+        table(1, p) = first;
+        for (long f = 2; f <= std::min(forms, 6L); ++f) table(f, p) = p == odd[f] ? first % 3 + 1 : first;
+        for (long f = 7; f <= forms; ++f) table(f, p) = 1 + p * f / 5 % 3;
+    }
+    return typology;
+}
+
+// The implications read pattern by pattern through the table's accessor.
+std::vector<Implication> ImplicationsOneByOne(const Typology& typology) {
+    const OutputPatternTable& table = typology.Patterns;
+    const long F = typology.Data.NumberOfForms, P = table.NumberOfOutputPatterns;
+    std::vector<long> outputs(static_cast<size_t>(F + 1));
+    for (long f = 1; f <= F; ++f)
+        for (long c = 1; c <= typology.Data.NumberOfRivals(f); ++c)
+            for (long p = 1; p <= P; ++p)
+                if (table(f, p) == c) {
+                    ++outputs[static_cast<size_t>(f)];
+                    break;
+                }
+    std::vector<Implication> found;
+    for (long a = 1; a <= F; ++a)
+        for (long x = 1; x <= typology.Data.NumberOfRivals(a); ++x)
+            for (long b = 1; b <= F; ++b) {
+                if (b == a || outputs[static_cast<size_t>(b)] < 2) continue;
+                long y = 0;
+                bool holds = true;
+                for (long p = 1; p <= P && holds; ++p) {
+                    if (table(a, p) != x) continue;
+                    if (y == 0) y = table(b, p);
+                    holds = table(b, p) == y;
+                }
+                if (holds && y != 0) found.push_back({a, x, b, y});
+            }
+    return found;
+}
+
+TEST_F(TypologyReportTest, ImplicationsAcrossTheBlocksOfTheTable) {
+    const struct { long Forms, PerBlock, Patterns; } cases[] = {{6, 8192, 3 * 8192 - 100}, {40, 1024, 3000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Forms) + " forms, " + std::to_string(c.Patterns) + " patterns");
+        const Typology typology = TableOfPatterns(c.Forms, c.PerBlock, c.Patterns);
+        // The patterns fill three blocks.
+        ASSERT_EQ(typology.Patterns.BytesHeld(),
+                  static_cast<size_t>(3 * c.PerBlock * (c.Forms + 1)) * sizeof(long));
+        const TOrderResult order = FindTOrder(typology);
+        const std::vector<Implication> expected = ImplicationsOneByOne(typology);
+        ASSERT_FALSE(expected.empty());
+        ASSERT_EQ(order.Implications.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(order.Implications[i].A, expected[i].A);
+            EXPECT_EQ(order.Implications[i].X, expected[i].X);
+            EXPECT_EQ(order.Implications[i].B, expected[i].B);
+            EXPECT_EQ(order.Implications[i].Y, expected[i].Y);
+        }
+        for (long f = 1; f <= 6; ++f) EXPECT_EQ(order.OutputCount[static_cast<size_t>(f)], 3);
+    }
+}
+
 }  // namespace
 }  // namespace kestov::testing
