@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
+#include <type_traits>
 #include <unordered_map>
 
 #include "data/CurrentFile.h"
@@ -21,6 +21,7 @@
 #include "typology/ComparisonRows.h"
 #include "typology/TypologyReport.h"
 #include "typology/TypologySideFiles.h"
+#include "typology/ViolationRanks.h"
 
 namespace kestov {
 
@@ -144,8 +145,8 @@ class RowsOfCandidates {
 // Under a total order of the constraints (first highest), or of those of them on which the
 // candidates compared can differ: below 0 when candidate a does better than b, above 0 when worse,
 // 0 when their violations are the same.
-long CompareUnderOrder(const std::vector<long>& order, const CandidateViolations& a,
-                       const CandidateViolations& b) {
+template <class Violations>
+long CompareUnderOrder(const std::vector<long>& order, const Violations& a, const Violations& b) {
     for (const long k : order)
         if (a(k) != b(k)) return a(k) - b(k);
     return 0;
@@ -172,7 +173,8 @@ struct ConstraintsThatDiffer {
                     }
     }
     // The row of two candidates of form f, as CompareCandidates makes it.
-    ComparisonRow<Mask> Compare(long f, const CandidateViolations& chosen, const CandidateViolations& rival,
+    template <class Violations>
+    ComparisonRow<Mask> Compare(long f, const Violations& chosen, const Violations& rival,
                                 long NumberOfConstraints) const {
         const std::vector<long>& listed = Listed[static_cast<size_t>(f)];
         // Where every constraint can differ, the straight run over them is the quicker.
@@ -182,6 +184,21 @@ struct ConstraintsThatDiffer {
                                          NumberOfConstraints);
     }
 };
+
+// The row of candidates a and b of form f: from the ranks where they can be used (up to 64
+// constraints, sixteen at a step; beyond that over the constraints that differ in the form), else
+// from the counts.
+template <class Mask>
+ComparisonRow<Mask> CompareInForm(const ConstraintsThatDiffer<Mask>& differ, const ViolationRanks& ranks,
+                                  const Array3<long>& V, long f, long a, long b, long NumberOfConstraints) {
+    if (!ranks.Usable())
+        return differ.Compare(f, CandidateViolations(V, f, a), CandidateViolations(V, f, b),
+                              NumberOfConstraints);
+    if constexpr (std::is_same_v<Mask, NarrowMask>)
+        return ranks.NarrowRow(f, a, b);
+    else
+        return differ.Compare(f, ranks(f, a), ranks(f, b), NumberOfConstraints);
+}
 
 // The candidates of one form grouped by their violations: for each candidate, the first one with
 // the same violations, and for that first one all of them in order.
@@ -272,7 +289,9 @@ class PatternBuilder {
           levels_(static_cast<size_t>(F_ + 1)),
           chosen_(static_cast<size_t>(F_ + 1)),
           found_(static_cast<size_t>(F_ + 1)),
+          shown_(static_cast<size_t>(F_ + 1), 0),
           differ_(typology.Data),
+          ranks_(typology.Data),
           apriori_(APrioriRows<Mask>(typology)) {
         for (long f = 2; f <= F_; ++f) forms_[static_cast<size_t>(f)] = CandidatesOfOneForm(d_, f);
     }
@@ -324,9 +343,9 @@ class PatternBuilder {
     void Considered() { yields_.Step(); }
 
     void ExtendBy(long t, Rows& kept, const std::vector<Mask>& keptStrata) {
-        if (!shown_.count(t)) {
+        if (!shown_[static_cast<size_t>(t)]) {
             // The label names each form once, when the search first reaches it.
-            shown_.insert(t);
+            shown_[static_cast<size_t>(t)] = 1;
             state_.UI().ShowProgress("Doing form #" + std::to_string(t) + " out of " + std::to_string(F_));
             YieldDuringTypology(state_);
         }
@@ -344,8 +363,12 @@ class PatternBuilder {
             ForEachConstraint(differing, [this](long k) { order_.push_back(k); });
         }
         long best = 1;
-        for (long k = 2; k <= form.Count; ++k)
-            if (CompareUnderOrder(order_, Violations(t, k), Violations(t, best)) < 0) best = k;
+        if (ranks_.Usable()) {
+            best = ranks_.BestUnderOrder(t, form.Count, order_);
+        } else {
+            for (long k = 2; k <= form.Count; ++k)
+                if (CompareUnderOrder(order_, Violations(t, k), Violations(t, best)) < 0) best = k;
+        }
         const std::vector<long>& winners = form.SameAs(best);
         const std::vector<Row>& winnersRows = rowsOf_(t, best);
 
@@ -366,7 +389,6 @@ class PatternBuilder {
 
         const bool lastForm = t == F_;
         Level& level = levels_[static_cast<size_t>(t)];
-        const CandidateViolations winner = Violations(t, best);
         bool winnersMade = false;
         for (long k = 1; k <= form.Count; ++k) {
             Considered();
@@ -379,7 +401,7 @@ class PatternBuilder {
                 Join(t, k, level.Winners, keptStrata);
                 continue;
             }
-            if (EntailedByKept(differ_.Compare(t, winner, Violations(t, k), N_))) continue;
+            if (EntailedByKept(CompareInForm(differ_, ranks_, d_.RivalViolations, t, best, k, N_))) continue;
             const std::vector<Row>& added = rowsOf_(t, k);
             trial_.assign(keptFirst_, keptLast_);
             trial_.insert(trial_.end(), added.begin(), added.end());
@@ -422,12 +444,13 @@ class PatternBuilder {
     std::vector<Level> levels_;
     std::vector<long> chosen_;  // the candidates of the pattern on the way, by form
     std::vector<long> found_;   // by form f, the patterns of forms 1..f found so far
-    std::set<long> shown_;
+    std::vector<char> shown_;   // by form: its label was shown
     TypologyYields yields_{state_, CandidatesBetweenYields};
     const Row* keptFirst_ = nullptr;
     const Row* keptLast_ = nullptr;
     std::vector<Row> rows_, trial_;
     const ConstraintsThatDiffer<Mask> differ_;
+    const ViolationRanks ranks_;
     std::vector<Mask> strataFound_;
     std::vector<long> order_;
     const std::vector<Row> apriori_;
@@ -707,6 +730,7 @@ void SetAsideOverRows(Typology& typology) {
     const long N = d.NumberOfConstraints;
     const std::vector<ComparisonRow<Mask>> apriori = APrioriRows<Mask>(typology);
     const ConstraintsThatDiffer<Mask> differ(d);
+    const ViolationRanks ranks(d);
     std::vector<ComparisonRow<Mask>> rows;
     std::vector<char> setAside;
     for (long f = 1; f <= d.NumberOfForms; ++f) {
@@ -718,8 +742,7 @@ void SetAsideOverRows(Typology& typology) {
             bool canWin = true;
             for (long r = 1; r <= count && canWin; ++r) {
                 if (r == j || setAside[static_cast<size_t>(r)]) continue;
-                ComparisonRow<Mask> row =
-                    differ.Compare(f, own, CandidateViolations(d.RivalViolations, f, r), N);
+                ComparisonRow<Mask> row = CompareInForm(differ, ranks, d.RivalViolations, f, j, r, N);
                 if (IsEmpty(row.L)) continue;
                 // A rival as good everywhere and better somewhere beats the candidate under every ranking.
                 if (IsEmpty(row.W)) canWin = false;

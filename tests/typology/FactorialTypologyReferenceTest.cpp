@@ -170,6 +170,49 @@ TEST(TypologyReferenceTest, FastSearchBeyondOneMachineWordOfConstraints) {
     }
 }
 
+TEST(TypologyReferenceTest, FastSearchOnLargeFormsAndWideCounts) {
+    TestState t;
+    std::mt19937 random(250);
+    // Up to 70 candidates an input, counts up to a million (ranks of many vectors' width).
+    for (int trial = 0; trial < 12; ++trial) {
+        const long constraints = Pick(random, 3, 12);
+        const TestDataSet data =
+            MidSizeData(random, constraints, 4, 70, trial % 2 ? 1000000 : 4, trial % 3 == 0);
+        ExpectTheSameSearch(t.State, data, RandomAPriori(random, constraints),
+                            "trial " + std::to_string(trial));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// An input with more distinct counts on one constraint than a byte of ranks holds: the search then
+// compares the counts themselves, in setting candidates aside and in building the patterns.
+TEST(TypologyReferenceTest, FastSearchWhereTheCountsOfAnInputAreTooManyForRanks) {
+    TestState t;
+    std::mt19937 random(257);
+    // 301 candidates of two constraints that trade off; all but the two ends are set aside.
+    TestDataSet data = MidSizeData(random, 5, 3, 6, 3, false);
+    TestForm wide;
+    wide.Input = "wide";
+    wide.Winner = {"many0", {0, 301, 1, 0, 0}};
+    for (long c = 1; c <= 300; ++c)
+        wide.Rivals.push_back(
+            {"many" + std::to_string(c), {c, 301 - c, Pick(random, 0, 2), 0, Pick(random, 0, 1)}});
+    data.Forms.push_back(wide);
+    ExpectTheSameSearch(t.State, data, {}, "set aside");
+    if (HasFatalFailure()) return;
+    // The patterns built over every candidate, none set aside, so that the building meets the wide
+    // input's counts too. The first input has one candidate, which wins in every pattern (the
+    // building takes each candidate of the first input as one that can win).
+    data.Forms.insert(data.Forms.begin(), TestForm{"only", {"o", {0, 0, 0, 0, 0}}, {}});
+    DataSet d;
+    FillDataSet(d, data);
+    Typology fast = Prepared(d, false, {});
+    BuildOutputPatterns(t.State, fast);
+    Typology reference = Prepared(d, false, {});
+    ReferenceBuildPatterns(reference);
+    ExpectTheSameTypology(t.State, fast, reference, "none set aside");
+}
+
 TEST(TypologyReferenceTest, RankabilityTestAgreesWithTheStraightforwardDemotion) {
     std::mt19937 random(2017);
     for (int trial = 0; trial < 500; ++trial) {
