@@ -185,6 +185,20 @@ struct ConstraintsThatDiffer {
     }
 };
 
+// Whether the run compares ranks: its data set, the candidates set aside included, has the
+// counts for them to pay (ViolationRanks::WorthMaking).
+bool RanksWorthMaking(const Typology& typology) {
+    const DataSet& d = typology.Data;
+    std::size_t candidates = 0;
+    for (long f = 1; f <= d.NumberOfForms; ++f)
+        candidates += static_cast<std::size_t>(std::max(0L, d.NumberOfRivals(f))) +
+                      (static_cast<std::size_t>(f) < typology.SetAside.size()
+                           ? typology.SetAside[static_cast<std::size_t>(f)].size()
+                           : 0);
+    return candidates * static_cast<std::size_t>(std::max(0L, d.NumberOfConstraints)) >=
+           ViolationRanks::WorthMaking;
+}
+
 // The row of candidates a and b of form f: from the ranks where they can be used (up to 64
 // constraints, sixteen at a step; beyond that over the constraints that differ in the form), else
 // from the counts.
@@ -291,7 +305,7 @@ class PatternBuilder {
           found_(static_cast<size_t>(F_ + 1)),
           shown_(static_cast<size_t>(F_ + 1), 0),
           differ_(typology.Data),
-          ranks_(typology.Data),
+          ranks_(typology.Data, RanksWorthMaking(typology)),
           apriori_(APrioriRows<Mask>(typology)) {
         for (long f = 2; f <= F_; ++f) forms_[static_cast<size_t>(f)] = CandidatesOfOneForm(d_, f);
     }
@@ -730,7 +744,7 @@ void SetAsideOverRows(Typology& typology) {
     const long N = d.NumberOfConstraints;
     const std::vector<ComparisonRow<Mask>> apriori = APrioriRows<Mask>(typology);
     const ConstraintsThatDiffer<Mask> differ(d);
-    const ViolationRanks ranks(d);
+    const ViolationRanks ranks(d, RanksWorthMaking(typology));
     std::vector<ComparisonRow<Mask>> rows;
     std::vector<char> setAside;
     for (long f = 1; f <= d.NumberOfForms; ++f) {

@@ -18,12 +18,14 @@ std::size_t WholeVectors(long bytes) {
 
 }  // namespace
 
-ViolationRanks::ViolationRanks(const DataSet& d)
+ViolationRanks::ViolationRanks(const DataSet& d, bool make)
     : constraints_(std::max(0L, d.NumberOfConstraints)),
-      rowBytes_(WholeVectors(constraints_)),
-      columnBytes_(static_cast<std::size_t>(std::max(0L, d.NumberOfForms) + 1), 0),
-      byCandidate_(columnBytes_.size()),
-      byConstraint_(columnBytes_.size()) {
+      usable_(make),
+      rowBytes_(WholeVectors(constraints_)) {
+    if (!usable_) return;
+    columnBytes_.assign(static_cast<std::size_t>(std::max(0L, d.NumberOfForms) + 1), 0);
+    byCandidate_.resize(columnBytes_.size());
+    byConstraint_.resize(columnBytes_.size());
     std::vector<long> counts;
     std::size_t widest = 0;
     for (long f = 1; f <= d.NumberOfForms && usable_; ++f) {

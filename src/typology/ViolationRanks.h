@@ -22,11 +22,16 @@ struct RankedViolations {
 
 class ViolationRanks {
   public:
-    // The ranks of candidates 1..NumberOfRivals(f) of every form f as the data set lists them now.
-    explicit ViolationRanks(const DataSet& d);
+    // The ranks of candidates 1..NumberOfRivals(f) of every form f as the data set lists them now,
+    // when `make`.
+    explicit ViolationRanks(const DataSet& d, bool make = true);
 
-    // False when some form has more than 256 distinct counts on one constraint; then nothing else
-    // may be asked.
+    // Below this many counts (candidates times constraints), a data set's counts lie in the nearest
+    // cache anyway, and a search would spend more on making the ranks than they save.
+    static constexpr std::size_t WorthMaking = 1024;
+
+    // False when the ranks were not made, or some form has more than 256 distinct counts on one
+    // constraint; then nothing else may be asked.
     bool Usable() const { return usable_; }
 
     RankedViolations operator()(long f, long c) const {

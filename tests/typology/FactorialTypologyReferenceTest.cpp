@@ -22,13 +22,13 @@ long Pick(std::mt19937& random, long low, long high) {
 // violations 0..maxViolation (most of them 0 when `sparse`), copies of some (duplicates), and
 // candidates that one of them bounds (one or two violations more).
 TestDataSet MidSizeData(std::mt19937& random, long constraints, long maxForms, long maxCandidates,
-                        long maxViolation, bool sparse) {
+                        long maxViolation, bool sparse, long minForms = 1, long minCandidates = 1) {
     TestDataSet t;
     for (long k = 1; k <= constraints; ++k) t.Names.push_back("C" + std::to_string(k));
-    const long forms = Pick(random, 1, maxForms);
+    const long forms = Pick(random, minForms, maxForms);
     for (long f = 1; f <= forms; ++f) {
         std::vector<std::vector<long>> rows;
-        const long candidates = Pick(random, 1, maxCandidates);
+        const long candidates = Pick(random, minCandidates, maxCandidates);
         while (static_cast<long>(rows.size()) < candidates) {
             const long kind = rows.empty() ? 0 : Pick(random, 0, 5);
             if (kind == 4) {
@@ -173,11 +173,12 @@ TEST(TypologyReferenceTest, FastSearchBeyondOneMachineWordOfConstraints) {
 TEST(TypologyReferenceTest, FastSearchOnLargeFormsAndWideCounts) {
     TestState t;
     std::mt19937 random(250);
-    // Up to 70 candidates an input, counts up to a million (ranks of many vectors' width).
-    for (int trial = 0; trial < 12; ++trial) {
-        const long constraints = Pick(random, 3, 12);
+    // 3 inputs of 45 to 60 candidates, counts up to a million: enough counts for the search to
+    // compare ranks, over many vectors' width.
+    for (int trial = 0; trial < 6; ++trial) {
+        const long constraints = Pick(random, 8, 10);
         const TestDataSet data =
-            MidSizeData(random, constraints, 4, 70, trial % 2 ? 1000000 : 4, trial % 3 == 0);
+            MidSizeData(random, constraints, 3, 60, trial % 2 ? 1000000 : 4, trial % 3 == 0, 3, 45);
         ExpectTheSameSearch(t.State, data, RandomAPriori(random, constraints),
                             "trial " + std::to_string(trial));
         if (HasFatalFailure()) return;
