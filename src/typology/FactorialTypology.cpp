@@ -464,7 +464,7 @@ class PatternBuilder {
     const Row* keptLast_ = nullptr;
     std::vector<Row> rows_, trial_;
     const ConstraintsThatDiffer<Mask> differ_;
-    const ViolationRanks ranks_;
+    ViolationRanks ranks_;
     std::vector<Mask> strataFound_;
     std::vector<long> order_;
     const std::vector<Row> apriori_;

@@ -80,7 +80,7 @@ ComparisonRow<NarrowMask> ViolationRanks::NarrowRow(long f, long chosen, long ri
 #endif
 }
 
-long ViolationRanks::BestUnderOrder(long f, long count, const std::vector<long>& order) const {
+long ViolationRanks::BestUnderOrder(long f, long count, const std::vector<long>& order) {
 #if KESTOV_SSE2
     // The candidates still among the best are narrowed constraint by constraint in order: those
     // with the fewest violations of the constraint among them stay, until one is left; the first

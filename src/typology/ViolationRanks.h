@@ -46,7 +46,7 @@ class ViolationRanks {
     // The first of candidates 1..count of form f that does best under `order` (constraints from the
     // highest; they must include every constraint on which two of the form's candidates differ):
     // fewest violations of the highest constraint that tells two candidates apart, and so on.
-    long BestUnderOrder(long f, long count, const std::vector<long>& order) const;
+    long BestUnderOrder(long f, long count, const std::vector<long>& order);
 
   private:
     long constraints_ = 0;
@@ -57,9 +57,8 @@ class ViolationRanks {
     std::size_t rowBytes_ = 0;
     std::vector<std::size_t> columnBytes_;
     std::vector<std::vector<unsigned char>> byCandidate_, byConstraint_;
-    // BestUnderOrder's working space (one search uses a table at a time): by candidate from 1,
-    // all ones while it is among the best so far.
-    mutable std::vector<unsigned char> alive_;
+    // BestUnderOrder's working space: by candidate from 1, all ones while it is among the best.
+    std::vector<unsigned char> alive_;
 };
 
 }  // namespace kestov

@@ -76,7 +76,7 @@ TEST(ViolationRanksTest, RanksCompareAsTheCountsDoAndFindTheSameBestCandidate) {
     for (const Shape& s : shapes) {
         const std::string shape = std::to_string(s.Constraints) + "x" + std::to_string(s.Candidates);
         const DataSet d = RandomCounts(random, s.Constraints, 3, s.Candidates, s.Levels, s.Step);
-        const ViolationRanks ranks(d);
+        ViolationRanks ranks(d);
         ASSERT_TRUE(ranks.Usable()) << shape;
         for (long f = 1; f <= d.NumberOfForms; ++f) {
             for (long a = 1; a <= s.Candidates; ++a)

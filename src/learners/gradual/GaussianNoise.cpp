@@ -402,7 +402,10 @@ bool GaussianStream::Fill() {
         previous = square;
     }
     for (i = words_ - 1; i < 64 * Groups; ++i) S[i] = 1;  // no pair: outside
-    factored_ = 0;
+    dealt_[0] = dealt_[1] = pairs_[0] = pairs_[1] = 0;
+    parity_ = next_ = 0;
+    placed_ = true;
+    cacheInList_ = false;
     for (std::size_t w = 0; w < Groups; ++w) {
         const double* group = S + 64 * w;
         std::uint64_t bits = 0;
@@ -430,63 +433,97 @@ bool GaussianStream::Fill() {
     return true;
 }
 
-// The factors of the pairs from numbers 64 w to 64 w + 63 of one parity: those a run of draws takes
-// until a tie's uniform number moves the pairs on by one; all at once. Only the pairs inside the
-// circle are factored, side by side in the order of their numbers (the one in five outside would
-// cost a logarithm, a quotient and a root for nothing), and each pair keeps the place of its factor.
-void GaussianStream::Factor(std::size_t w, std::size_t parity) {
-    double S[32];
-    const double* from = S_ + 1 + 64 * w + parity;
-    unsigned char* place = place_[parity] + 32 * w;
-    const std::uint64_t inside = inside_[w] >> parity;  // bit 2 j: pair j of this parity
-    // Every pair's S is written at the next place and kept there only when the pair is inside.
+// Only the pairs inside the circle are factored, side by side in the order of their numbers (the one
+// in five outside would cost a logarithm, a quotient and a root for nothing); the deviates of a
+// parity's pairs then lie in the order the draws take them.
+void GaussianStream::Deal(std::size_t parity, std::size_t w) {
+    double S[32], F[32];
+    unsigned short from[32];
     std::size_t n = 0;
-    for (std::size_t j = 0; j < 32; ++j) {
-        S[n] = from[2 * j];
-        place[j] = static_cast<unsigned char>(n);
-        n += static_cast<std::size_t>((inside >> (2 * j)) & 1);
+    for (std::uint64_t bits = inside_[w] & EverySecond[parity]; bits != 0; bits &= bits - 1) {
+        const std::size_t p = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+        from[n] = static_cast<unsigned short>(p);
+        S[n++] = S_[p + 1];
     }
+    dealt_[parity] = w + 1;
+    if (n == 0) return;
     // Up to a whole vector: S = 0.5, whose factor is a number (never read).
     const std::size_t points = (n + 3) / 4 * 4;
     for (std::size_t j = n; j < points; ++j) S[j] = 0.5;
-    PolarFactors(S, F_[parity] + 32 * w, points);
-    factored_ |= 1U << (2 * w + parity);
+    PolarFactors(S, F, points);
+    const double spread = GaussianSpread(learner_);
+    std::size_t m = pairs_[parity];
+#if KESTOV_SSE2
+    // x and y side by side, each times the spread and then the factor, stored y's first.
+    const __m128d spreads = _mm_set1_pd(spread);
+    for (std::size_t j = 0; j < n; ++j, ++m) {
+        start_[parity][m] = from[j];
+        const __m128d d = _mm_mul_pd(_mm_mul_pd(spreads, _mm_loadu_pd(v_ + from[j])), _mm_set1_pd(F[j]));
+        _mm_storeu_pd(deviate_[parity] + 2 * m, _mm_shuffle_pd(d, d, 1));
+    }
+#else
+    for (std::size_t j = 0; j < n; ++j, ++m) {
+        const std::size_t p = from[j];
+        start_[parity][m] = from[j];
+        deviate_[parity][2 * m] = spread * v_[p + 1] * F[j];
+        deviate_[parity][2 * m + 1] = spread * v_[p] * F[j];
+    }
+#endif
+    pairs_[parity] = m;
 }
 
-// The point of the first pair in `bits`, of group w; returns the number it starts from. The numbers
-// up to its end are not yet drawn.
-inline std::size_t GaussianStream::PointAt(std::size_t w, std::uint64_t bits, double& x, double& y,
-                                           double& F) {
-    const std::size_t p = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
-    if (((factored_ >> (2 * w + (p & 1))) & 1) == 0) Factor(w, p & 1);
-    x = v_[p];
-    y = v_[p + 1];
-    F = F_[p & 1][32 * w + place_[p & 1][p / 2]];
-    return p;
+bool GaussianStream::PairReady(std::size_t m) {
+    while (pairs_[parity_] <= m && dealt_[parity_] < Groups) Deal(parity_, dealt_[parity_]);
+    return pairs_[parity_] > m;
+}
+
+void GaussianStream::Position() {
+    parity_ = taken_ & 1;
+    // Every pair of a list that ends before the group of the next number lies behind it: the list
+    // starts again at that group.
+    if (const std::size_t group = taken_ / 64; dealt_[parity_] <= group && group < Groups) {
+        pairs_[parity_] = 0;
+        Deal(parity_, group);
+    }
+    const unsigned short* first = start_[parity_];
+    next_ = 2 * static_cast<std::size_t>(std::lower_bound(first, first + pairs_[parity_], taken_) - first);
+    placed_ = true;
+}
+
+void GaussianStream::DrawnThrough(std::size_t d) {
+    const std::size_t m = (d - 1) / 2;
+    const std::size_t taken = std::size_t{start_[parity_][m]} + 2;
+    random_.Skip(taken - taken_);
+    taken_ = taken;
+    next_ = d;
+    // The cache holds the second deviate of the last draw, also once it has been dealt.
+    cacheInList_ = (d & 1) != 0;
+    learner_.GaussianCacheFull = cacheInList_;
+    learner_.GaussianCacheValue = deviate_[parity_][2 * m + 1];
 }
 
 // The next point inside the circle, as a polar draw tries pairs of numbers until one falls inside:
 // the first pair inside from the next number or every second one after it. A pair across a renewal
 // of the generator's state is tried one number at a time.
-void GaussianStream::NextPoint(double& x, double& y, double& F) {
+bool GaussianStream::NextPair(double& first, double& second) {
     for (;;) {
         if (!valid_ && !Fill()) {
-            double S = 0;
+            double x = 0, y = 0, S = 0;
             if (PolarTry(random_, x, y, S)) {
-                F = PolarFactor(S);
-                return;
+                const double F = PolarFactor(S), spread = GaussianSpread(learner_);
+                first = spread * y * F;
+                second = spread * x * F;
+                return false;
             }
             continue;
         }
-        const std::uint64_t parity = EverySecond[taken_ & 1];
-        std::size_t w = taken_ / 64;
-        std::uint64_t bits = inside_[w] & parity & (~0ULL << (taken_ % 64));
-        while (bits == 0 && ++w < Groups) bits = inside_[w] & parity;
-        if (bits != 0) {
-            const std::size_t p = PointAt(w, bits, x, y, F);
-            random_.Skip(p + 2 - taken_);
-            taken_ = p + 2;
-            return;
+        if (!placed_) Position();
+        const std::size_t m = next_ / 2;
+        if (PairReady(m)) {
+            first = deviate_[parity_][2 * m];
+            second = deviate_[parity_][2 * m + 1];
+            DrawnThrough(2 * m + 2);
+            return true;
         }
         // Every pair of this parity left in the window tried, all outside.
         const std::size_t tried = 2 * ((words_ - taken_) / 2);
@@ -496,49 +533,60 @@ void GaussianStream::NextPoint(double& x, double& y, double& F) {
     }
 }
 
-void GaussianStream::Gaussians(double* deviate, std::size_t count) {
-    const double spread = GaussianSpread(learner_);
+const double* GaussianStream::OneByOne(std::size_t count, double* room) {
     std::size_t i = 0;
-    if (count > 0 && learner_.GaussianCacheFull) {
+    if (learner_.GaussianCacheFull) {
         learner_.GaussianCacheFull = false;
-        deviate[i++] = learner_.GaussianCacheValue;
+        room[i++] = learner_.GaussianCacheValue;
+        if (cacheInList_) next_ += 1;
+        cacheInList_ = false;
     }
-    if (i == count) return;
-    // The numbers taken and the second deviate of the last draw are kept in registers; the generator
-    // draws the numbers and the cache takes the deviate at the end, or before NextPoint.
-    std::size_t taken = taken_;
-    double second = 0;
     while (i < count) {
-        double x = 0, y = 0, F = 0;
-        // Mostly the next point inside is in the same group of the window; else NextPoint finds it.
-        const std::size_t w = taken / 64;
-        const std::uint64_t bits = valid_ ? inside_[w] & EverySecond[taken & 1] & (~0ULL << (taken % 64)) : 0;
-        if (bits != 0) {
-            taken = PointAt(w, bits, x, y, F) + 2;
+        double first = 0, second = 0;
+        const bool fromList = NextPair(first, second);
+        room[i++] = first;
+        learner_.GaussianCacheValue = second;
+        if (i < count) {
+            room[i++] = second;
         } else {
-            random_.Skip(taken - taken_);
-            taken_ = taken;
-            NextPoint(x, y, F);
-            taken = taken_;
-        }
-        deviate[i++] = spread * y * F;
-        second = spread * x * F;
-        if (i < count)
-            deviate[i++] = second;
-        else
             learner_.GaussianCacheFull = true;
+            // The second deviate of a pair from the list waits there as well.
+            if (fromList) next_ -= 1;
+            cacheInList_ = fromList;
+        }
     }
-    random_.Skip(taken - taken_);
-    taken_ = taken;
-    learner_.GaussianCacheValue = second;
+    return room;
+}
+
+const double* GaussianStream::Gaussians(std::size_t count, double* room) {
+    if (count == 0) return room;
+    if (!valid_ && !Fill()) return OneByOne(count, room);
+    if (!placed_) Position();
+    // A cache filled before the list (at a uniform number, or before the window) is dealt from
+    // `room`, and the deviates of the list after it.
+    const bool outside = learner_.GaussianCacheFull && !cacheInList_;
+    const std::size_t fromList = count - (outside ? 1 : 0);
+    if (fromList > 0 && !PairReady((next_ + fromList - 1) / 2)) return OneByOne(count, room);
+    const double* at = deviate_[parity_] + next_;
+    if (outside) {
+        learner_.GaussianCacheFull = false;
+        room[0] = learner_.GaussianCacheValue;
+        std::copy(at, at + fromList, room + 1);
+    }
+    if (fromList > 0) DrawnThrough(next_ + fromList);
+    return outside ? room : at;
 }
 
 double GaussianStream::SingleRandom() {
-    // The generator's next number is the window's next, unless the window is used up.
+    // The generator's next number is the window's next, unless the window is used up. The pairs
+    // after it start from the other parity, and a deviate waiting in the cache is no longer the
+    // list's next.
     if (valid_ && taken_ < words_)
         taken_ += 1;
     else
         valid_ = false;
+    placed_ = false;
+    cacheInList_ = false;
     return kestov::SingleRandom(random_);
 }
 

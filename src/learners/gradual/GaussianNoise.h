@@ -110,22 +110,37 @@ class GaussianRunsAhead {
 // The window's deviates and single-precision uniform numbers in the order of many calls, as
 // Gaussians and SingleRandom would draw them, worked out ahead on the numbers the generator has made:
 // every pair of neighbouring numbers is tried as a polar point, so that the draws after a uniform
-// number (which moves the pairs on by one) are worked out with the rest. The generator is drawn from
-// as those calls would draw; until Release, no one else may draw from it.
+// number (which moves the pairs on by one) are worked out with the rest. The generator and the
+// learner's cache are left after every call as those calls would leave them; until Release, no one
+// else may draw from the generator.
 class GaussianStream {
   public:
     GaussianStream(Random& random, GradualLearner& learner) : random_(random), learner_(learner) {}
-    void Gaussians(double* deviate, std::size_t count);
+    // The next `count` deviates: where they lie side by side in the deviates worked out ahead, there;
+    // else copied into `room`, which has room for `count`. Good until the next call.
+    const double* Gaussians(std::size_t count, double* room);
     double SingleRandom();
     void Release() { valid_ = false; }
 
   private:
     // Works out the points of the numbers the generator has ready; false when fewer than two are.
     bool Fill();
-    void NextPoint(double& x, double& y, double& F);
-    std::size_t PointAt(std::size_t w, std::uint64_t bits, double& x, double& y, double& F);
-    void Factor(std::size_t w, std::size_t parity);
+    // Works out the deviates of the pairs inside the circle from the numbers of group w (64 of
+    // them) of one parity, appended to that parity's list.
+    void Deal(std::size_t parity, std::size_t w);
+    // Whether pair m of the current parity's list is worked out, working out more groups if need be.
+    bool PairReady(std::size_t m);
+    // Places the cursor at the first pair from the next number on, after a uniform number or Fill.
+    void Position();
+    // The learner's cache and the generator as the draws up to deviate d of the current list leave them.
+    void DrawnThrough(std::size_t d);
+    // The deviates one by one, across windows: where the list runs out, and at a window's end.
+    const double* OneByOne(std::size_t count, double* room);
+    // The two deviates of the next point inside the circle, y's first; true when they are the
+    // list's, which then has the cursor after them.
+    bool NextPair(double& first, double& second);
     static constexpr std::size_t Groups = (Random::StateSize + 63) / 64;
+    static constexpr std::size_t MostPairs = (64 * Groups + 1) / 2;
     Random& random_;
     GradualLearner& learner_;
     // The window: the generator's ready numbers, from word_[0], `words_` of them, `taken_` drawn.
@@ -134,13 +149,21 @@ class GaussianStream {
     std::size_t words_ = 0, taken_ = 0;
     // By number i: 2u - 1 of its uniform u; of the pair from it, S in S_[i + 1] (S_[0] takes what
     // Fill writes before the first pair); whether that point is inside the circle, bit i % 64 of
-    // inside_[i / 64]; its factor in F_[i % 2][32 (i / 64) + place_[i % 2][i / 2]] (the factors of
-    // the pairs inside of one parity and group side by side, as they are made together).
-    double v_[Random::StateSize], S_[64 * Groups + 1], F_[2][32 * Groups];
-    unsigned char place_[2][32 * Groups];
+    // inside_[i / 64].
+    double v_[Random::StateSize], S_[64 * Groups + 1];
     std::uint64_t inside_[Groups];
-    // Bit 2 w + parity: the factors of the points inside from numbers 64 w on of that parity are made.
-    unsigned factored_ = 0;
+    // By parity of the numbers pairs start from: the pairs inside, in order, that the groups before
+    // dealt_[parity] hold: pair m from number start_[parity][m], its deviates (y's, then x's) at
+    // deviate_[parity][2 m] and [2 m + 1].
+    std::size_t dealt_[2] = {}, pairs_[2] = {};
+    unsigned short start_[2][MostPairs];
+    double deviate_[2][2 * MostPairs];
+    // The cursor: the list of the parity of taken_, its next deviate (odd: the second of a pair,
+    // which then waits in the learner's cache); found again by Position when not `placed_`.
+    std::size_t parity_ = 0, next_ = 0;
+    bool placed_ = false;
+    // Whether the learner's cache, when full, holds deviate_[parity_][next_].
+    bool cacheInList_ = false;
 };
 
 }  // namespace kestov

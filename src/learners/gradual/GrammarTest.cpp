@@ -190,9 +190,12 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
     std::optional<GaussianStream> stream;
     std::vector<std::size_t> deviatesOfForm(static_cast<size_t>(F) + 1);
     std::vector<double> noise;
+    std::vector<char> fourAtOnce(static_cast<size_t>(F) + 1, 0);
     if (!gla) {
-        for (long f = 1; f <= F; ++f)
+        for (long f = 1; f <= F; ++f) {
             deviatesPerCycle += deviatesOfForm[static_cast<size_t>(f)] = evaluation->DeviatesOf(l, f);
+            fourAtOnce[static_cast<size_t>(f)] = evaluation->FourAtOnce(l, f);
+        }
         noise.resize(*std::max_element(deviatesOfForm.begin(), deviatesOfForm.end()));
         constexpr std::size_t FewDeviates = 16;
         if (deviatesPerCycle < FewDeviates * static_cast<std::size_t>(F)) stream.emplace(random, l);
@@ -249,8 +252,10 @@ double TestGrammar(KestovState& state, GradualLearner& l, const Array1<double>* 
             }
         } else {
             for (long f = 1; f <= F; ++f) {
-                stream->Gaussians(noise.data(), deviatesOfForm[static_cast<size_t>(f)]);
-                long c = evaluation->Evaluate(l, f, noise.data());
+                const double* deviates =
+                    stream->Gaussians(deviatesOfForm[static_cast<size_t>(f)], noise.data());
+                long c = fourAtOnce[static_cast<size_t>(f)] ? evaluation->EvaluateFour(l, f, deviates)
+                                                            : evaluation->Evaluate(l, f, deviates);
                 if (evaluation->Tied()) c = evaluation->TiedCandidate(stream->SingleRandom());
                 count(f, c) += 1;
             }

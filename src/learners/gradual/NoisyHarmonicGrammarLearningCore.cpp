@@ -3,7 +3,9 @@
 #include "learners/gradual/NoisyHarmonicGrammarLearningCore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "data/KestovState.h"
@@ -166,6 +168,27 @@ bool FourHarmonies(const EvaluationTables& tables, long f, long N, const double*
 // it (a difference of singles over 2 window, rounded, stays over the window). Else -1, and the
 // comparison is made. A NaN harmony never leaves a clear winner.
 long ClearWinner(const float* H, long nc, float window) {
+#if KESTOV_SSE2
+    // Up to four candidates in one register (the harmonies have room for four): the lanes beyond
+    // nc take no part. The lane of the least harmony is the only one within 2 window of it, or
+    // there is no clear winner.
+    if (nc <= 4) {
+        const __m128 h = _mm_loadu_ps(H);
+        const int lanes = (1 << nc) - 1;
+        if ((_mm_movemask_ps(_mm_cmpunord_ps(h, h)) & lanes) != 0) return -1;
+        const __m128 taken = _mm_castsi128_ps(
+            _mm_cmpgt_epi32(_mm_set1_epi32(static_cast<int>(nc)), _mm_setr_epi32(0, 1, 2, 3)));
+        __m128 least = _mm_or_ps(_mm_and_ps(taken, h),
+                                 _mm_andnot_ps(taken, _mm_set1_ps(std::numeric_limits<float>::infinity())));
+        least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(2, 3, 0, 1)));
+        least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(1, 0, 3, 2)));
+        const int close =
+            _mm_movemask_ps(_mm_cmpngt_ps(_mm_sub_ps(h, least), _mm_set1_ps(2 * window))) & lanes;
+        return close != 0 && (close & (close - 1)) == 0 && _mm_cvtss_f32(least) < 1.0e8f
+                   ? std::countr_zero(static_cast<unsigned>(close))
+                   : -1;
+    }
+#endif
     float least = H[0];
     for (long c = 1; c < nc; ++c) least = H[c] < least ? H[c] : least;
     long close = 0, winner = 0;
@@ -338,11 +361,34 @@ long NoisyEvaluation::Evaluate(GradualLearner& l, long MyFormIndex, const double
     }
     l.NegativeWeightChances += chances;
     l.NegativeWeightCount += negatives;
+    return Choose(l, nc);
+}
 
-    // The comparison: ties are judged against the candidate that last became best, so the tied
-    // candidates are the best one and those after it, in candidate order. The difference of two
-    // singles is taken in single precision, which is the difference in double precision rounded to
-    // single.
+bool NoisyEvaluation::FourAtOnce(const GradualLearner& l, long MyFormIndex) const {
+    const GradualLearnerControls& box = l.Controls;
+    return !box.chkNoiseAppliesToTableauCells && !box.chkNoiseIsAddedAfterMultiplication &&
+           !box.chkLateNoise && tables_.SingleSums(MyFormIndex) && tables_.SingleWidth(MyFormIndex) == 4;
+}
+
+long NoisyEvaluation::EvaluateFour(GradualLearner& l, long MyFormIndex, const double* deviate) {
+    const long N = l.NumberOfConstraints;
+    long negatives = 0;
+    // Should a weight be too large for single-precision sums, the whole evaluation is made anew,
+    // counters and all.
+    if (!FourHarmonies(tables_, MyFormIndex, N, deviate, &l.Weight(0), l.Controls.chkNegativeWeightsOK,
+                       noisyWeight_.data(), harmony_.data(), negatives))
+        return Evaluate(l, MyFormIndex, deviate);
+    l.NegativeWeightChances += N;
+    l.NegativeWeightCount += negatives;
+    return Choose(l, tables_.Candidates(MyFormIndex));
+}
+
+// The comparison: ties are judged against the candidate that last became best, so the tied
+// candidates are the best one and those after it, in candidate order. The difference of two
+// singles is taken in single precision, which is the difference in double precision rounded to
+// single.
+inline long NoisyEvaluation::Choose(GradualLearner& l, long nc) {
+    const float* H = harmony_.data();
     l.NumberOfComparisons += nc;
     l.TieWindow = 0.00001;
     const float window = static_cast<float>(l.TieWindow);

@@ -33,10 +33,16 @@ class NoisyEvaluation {
     // GenerateAForm with the run of deviates given: the best candidate, unless Tied(), when the
     // output is the TiedCandidate that the next single-precision uniform number chooses.
     long Evaluate(GradualLearner& learner, long MyFormIndex, const double* deviate);
+    // Whether Evaluate takes the form's four candidates (or fewer) in one vector register, and
+    // EvaluateFour may stand for it: the same output and counters, with less to decide.
+    bool FourAtOnce(const GradualLearner& learner, long MyFormIndex) const;
+    long EvaluateFour(GradualLearner& learner, long MyFormIndex, const double* deviate);
     bool Tied() const { return tiedCount_ > 1; }
     long TiedCandidate(double uniform) const;
 
   private:
+    // The comparison of the harmonies made: the best candidate, the ties and their counters.
+    long Choose(GradualLearner& learner, long nc);
     const EvaluationTables& tables_;
     std::vector<float> harmony_;                        // by candidate
     std::vector<float> noisyWeight_, constraintNoise_;  // by constraint, from 1

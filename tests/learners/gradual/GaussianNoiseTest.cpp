@@ -152,9 +152,9 @@ TEST(GaussianNoiseTest, AStreamReadAheadIsTheCallsOneByOne) {
                         continue;
                     }
                     const std::size_t count = choice % 50 == 1 ? 300 + choice / 50 % 400 : choice / 3 % 12;
-                    stream.Gaussians(run.data(), count);
+                    const double* got = stream.Gaussians(count, run.data());
                     for (std::size_t i = 0; i < count; ++i)
-                        ASSERT_EQ(run[i], Gaussian(reference, b)) << round << ", " << call << ", " << i;
+                        ASSERT_EQ(got[i], Gaussian(reference, b)) << round << ", " << call << ", " << i;
                     ASSERT_EQ(a.GaussianCacheFull, b.GaussianCacheFull);
                     ASSERT_EQ(a.GaussianCacheValue, b.GaussianCacheValue);
                 }

@@ -2,6 +2,10 @@
 // late noise, ties), the weight update with and without negative weights, and learning a grammar.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
+
 #include "learners/gradual/EvaluationTables.h"
 #include "learners/gradual/GradualLearnerTestSupport.h"
 #include "learners/gradual/GrammarTest.h"
@@ -124,6 +128,95 @@ TEST_F(NoisyHGTest, IdenticalCandidatesTieAndShareTheOutputs) {
         EXPECT_EQ(counts[2], 0);
         EXPECT_NEAR(counts[0] / 4000.0, 0.5, 0.04);
         EXPECT_EQ(l.NumberOfTies, 4000);
+    }
+}
+
+// One evaluation's best candidate and ties against the comparison in candidate order written out,
+// over one to five candidates, each violating a constraint of its own once, so that its harmony is
+// that constraint's noisy weight (or NaN, where an infinite or NaN weight meets no violation):
+// harmonies apart by the tie window, twice the window and their last-bit neighbours, infinite, NaN,
+// at 10^8 and beyond 10^9 (where the comparison finds no candidate better than its start), and noisy
+// weights set back to 0. Up to four candidates, the quick evaluation
+// gives the same.
+TEST_F(NoisyHGTest, AnEvaluationFindsTheBestAndTheTiesOfTheComparisonInCandidateOrder) {
+    const float window = 0.00001f;
+    const float base = 3.0f;
+    std::vector<float> palette = {base,
+                                  base + window,
+                                  base + 2 * window,
+                                  std::nextafter(base + 2 * window, 10.0f),
+                                  std::nextafter(base + 2 * window, 0.0f),
+                                  base + 0.5f * window,
+                                  base + 4 * window,
+                                  std::nextafter(base, 10.0f),
+                                  base + 1,
+                                  1.0e8f,
+                                  2.0e8f,
+                                  1.0e9f,
+                                  1.5e9f,
+                                  -1.0f,
+                                  std::numeric_limits<float>::infinity(),
+                                  std::numeric_limits<float>::quiet_NaN()};
+    std::mt19937 random(44);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const long nc = 1 + trial % 5;
+        std::vector<std::string> names;
+        std::vector<LearnerCandidate> candidates;
+        for (long c = 0; c < nc; ++c) {
+            names.push_back("C" + std::to_string(c + 1));
+            std::vector<long> v(static_cast<size_t>(nc), 0);
+            v[static_cast<size_t>(c)] = 1;
+            candidates.push_back(Cand("c" + std::to_string(c), 1, v));
+        }
+        GradualLearner& l = Learner(candidates, names);
+        for (long k = 1; k <= nc; ++k) l.Weight(k) = 0;
+        std::vector<double> deviate(static_cast<size_t>(nc));
+        std::vector<float> noisy(static_cast<size_t>(nc)), H(static_cast<size_t>(nc), 0.0f);
+        for (long k = 0; k < nc; ++k) {
+            const float value = palette[std::uniform_int_distribution<size_t>(0, palette.size() - 1)(random)];
+            deviate[static_cast<size_t>(k)] = value;
+            noisy[static_cast<size_t>(k)] = value < 0 ? 0.0f : value;
+        }
+        // Constraint by constraint, 0 violations included (an infinite or NaN weight times 0 is NaN).
+        for (long c = 0; c < nc; ++c)
+            for (long k = 0; k < nc; ++k)
+                H[static_cast<size_t>(c)] =
+                    H[static_cast<size_t>(c)] + noisy[static_cast<size_t>(k)] * (c == k ? 1.0f : 0.0f);
+        // The comparison written out.
+        float B = 1.0e9f;
+        long best = 0;
+        std::vector<long> tied;
+        for (long c = 0; c < nc; ++c) {
+            const float D = B - H[static_cast<size_t>(c)];
+            if (D > window) {
+                best = c;
+                B = H[static_cast<size_t>(c)];
+                tied = {c};
+            } else if (D > -window) {
+                tied.push_back(c);
+            }
+        }
+        const EvaluationTables tables(l);
+        NoisyEvaluation evaluation(l, tables);
+        for (const bool quick : {false, true}) {
+            if (quick && !evaluation.FourAtOnce(l, 1)) continue;
+            const long got = quick ? evaluation.EvaluateFour(l, 1, deviate.data())
+                                   : evaluation.Evaluate(l, 1, deviate.data());
+            const std::string what = "trial " + std::to_string(trial) + (quick ? " quick" : "");
+            ASSERT_EQ(evaluation.Tied(), tied.size() > 1) << what;
+            if (!evaluation.Tied()) {
+                ASSERT_EQ(got, best) << what;
+                continue;
+            }
+            std::vector<long> chosen;
+            for (size_t i = 0; i < tied.size(); ++i)
+                chosen.push_back(evaluation.TiedCandidate((static_cast<double>(i) + 0.5) /
+                                                          static_cast<double>(tied.size())));
+            ASSERT_EQ(chosen, tied) << what;
+        }
+        if (nc <= 4) {
+            ASSERT_TRUE(evaluation.FourAtOnce(l, 1)) << trial;
+        }
     }
 }
 
