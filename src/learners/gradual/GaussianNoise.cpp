@@ -357,11 +357,6 @@ void GaussianRunsAhead::KeepThrough(Random& random, GradualLearner& learner, std
     learner.GaussianCacheValue = cacheValueAfter_[run];
 }
 
-namespace {
-// The bits of the even and of the odd numbers' pairs in a word of GaussianStream's inside_.
-constexpr std::uint64_t EverySecond[2] = {0x5555555555555555ULL, 0xAAAAAAAAAAAAAAAAULL};
-}  // namespace
-
 bool GaussianStream::Fill() {
     word_ = random_.Ready(words_);
     taken_ = 0;
@@ -437,13 +432,16 @@ bool GaussianStream::Fill() {
 // in five outside would cost a logarithm, a quotient and a root for nothing); the deviates of a
 // parity's pairs then lie in the order the draws take them.
 void GaussianStream::Deal(std::size_t parity, std::size_t w) {
-    double S[32], F[32];
-    unsigned short from[32];
+    double S[33], F[32];
+    unsigned short from[33];
+    // Every pair of the parity is written at the next place, which moves on only past a pair inside.
     std::size_t n = 0;
-    for (std::uint64_t bits = inside_[w] & EverySecond[parity]; bits != 0; bits &= bits - 1) {
-        const std::size_t p = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
-        from[n] = static_cast<unsigned short>(p);
-        S[n++] = S_[p + 1];
+    const std::uint64_t inside = inside_[w] >> parity;  // bit 2 j: pair j of the parity
+    const std::size_t first = 64 * w + parity;
+    for (std::size_t j = 0; j < 32; ++j) {
+        from[n] = static_cast<unsigned short>(first + 2 * j);
+        S[n] = S_[first + 2 * j + 1];
+        n += static_cast<std::size_t>((inside >> (2 * j)) & 1);
     }
     dealt_[parity] = w + 1;
     if (n == 0) return;
@@ -488,18 +486,6 @@ void GaussianStream::Position() {
     const unsigned short* first = start_[parity_];
     next_ = 2 * static_cast<std::size_t>(std::lower_bound(first, first + pairs_[parity_], taken_) - first);
     placed_ = true;
-}
-
-void GaussianStream::DrawnThrough(std::size_t d) {
-    const std::size_t m = (d - 1) / 2;
-    const std::size_t taken = std::size_t{start_[parity_][m]} + 2;
-    random_.Skip(taken - taken_);
-    taken_ = taken;
-    next_ = d;
-    // The cache holds the second deviate of the last draw, also once it has been dealt.
-    cacheInList_ = (d & 1) != 0;
-    learner_.GaussianCacheFull = cacheInList_;
-    learner_.GaussianCacheValue = deviate_[parity_][2 * m + 1];
 }
 
 // The next point inside the circle, as a polar draw tries pairs of numbers until one falls inside:
@@ -558,7 +544,7 @@ const double* GaussianStream::OneByOne(std::size_t count, double* room) {
     return room;
 }
 
-const double* GaussianStream::Gaussians(std::size_t count, double* room) {
+const double* GaussianStream::GaussiansFurther(std::size_t count, double* room) {
     if (count == 0) return room;
     if (!valid_ && !Fill()) return OneByOne(count, room);
     if (!placed_) Position();

@@ -118,7 +118,16 @@ class GaussianStream {
     GaussianStream(Random& random, GradualLearner& learner) : random_(random), learner_(learner) {}
     // The next `count` deviates: where they lie side by side in the deviates worked out ahead, there;
     // else copied into `room`, which has room for `count`. Good until the next call.
-    const double* Gaussians(std::size_t count, double* room);
+    const double* Gaussians(std::size_t count, double* room) {
+        // Mostly they are in the list as worked out so far, a deviate waiting in the cache among them.
+        if (valid_ && placed_ && count > 0 && (!learner_.GaussianCacheFull || cacheInList_) &&
+            pairs_[parity_] > (next_ + count - 1) / 2) {
+            const double* at = deviate_[parity_] + next_;
+            DrawnThrough(next_ + count);
+            return at;
+        }
+        return GaussiansFurther(count, room);
+    }
     double SingleRandom();
     void Release() { valid_ = false; }
 
@@ -132,8 +141,20 @@ class GaussianStream {
     bool PairReady(std::size_t m);
     // Places the cursor at the first pair from the next number on, after a uniform number or Fill.
     void Position();
+    // Gaussians where the list must be worked out further, or does not hold them.
+    const double* GaussiansFurther(std::size_t count, double* room);
     // The learner's cache and the generator as the draws up to deviate d of the current list leave them.
-    void DrawnThrough(std::size_t d);
+    void DrawnThrough(std::size_t d) {
+        const std::size_t m = (d - 1) / 2;
+        const std::size_t taken = std::size_t{start_[parity_][m]} + 2;
+        random_.Skip(taken - taken_);
+        taken_ = taken;
+        next_ = d;
+        // The cache holds the second deviate of the last draw, also once it has been dealt.
+        cacheInList_ = (d & 1) != 0;
+        learner_.GaussianCacheFull = cacheInList_;
+        learner_.GaussianCacheValue = deviate_[parity_][2 * m + 1];
+    }
     // The deviates one by one, across windows: where the list runs out, and at a window's end.
     const double* OneByOne(std::size_t count, double* room);
     // The two deviates of the next point inside the circle, y's first; true when they are the

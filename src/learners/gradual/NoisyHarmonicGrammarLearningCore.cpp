@@ -98,8 +98,9 @@ bool ModestWeights(const float* w, long N) {
 // from the deviates and the weights, each set to 0 when below 0 unless negative weights are allowed,
 // and the falls below 0 added to `negatives`; and the candidates' harmonies under them as
 // SingleHarmonies sums them, into H[0..3], when every noisy weight is modest (the return value).
-bool FourHarmonies(const EvaluationTables& tables, long f, long N, const double* deviate,
-                   const double* weight, bool negativeOK, float* noisy, float* H, long& negatives) {
+[[gnu::always_inline]] inline bool FourHarmonies(const EvaluationTables& tables, long f, long N,
+                                                 const double* deviate, const double* weight, bool negativeOK,
+                                                 float* noisy, float* H, long& negatives) {
     const float* v = tables.SingleViolations(f, 1);
 #if KESTOV_SSE2
     // All in vector registers, the checks by masks: the counts of falls in the lanes of `falls`
@@ -167,7 +168,7 @@ bool FourHarmonies(const EvaluationTables& tables, long f, long N, const double*
 // and below 10^8: then the comparison in candidate order makes it the best and finds none tied with
 // it (a difference of singles over 2 window, rounded, stays over the window). Else -1, and the
 // comparison is made. A NaN harmony never leaves a clear winner.
-long ClearWinner(const float* H, long nc, float window) {
+[[gnu::always_inline]] inline long ClearWinner(const float* H, long nc, float window) {
 #if KESTOV_SSE2
     // Up to four candidates in one register (the harmonies have room for four): the lanes beyond
     // nc take no part. The lane of the least harmony is the only one within 2 window of it, or
@@ -387,7 +388,7 @@ long NoisyEvaluation::EvaluateFour(GradualLearner& l, long MyFormIndex, const do
 // candidates are the best one and those after it, in candidate order. The difference of two
 // singles is taken in single precision, which is the difference in double precision rounded to
 // single.
-inline long NoisyEvaluation::Choose(GradualLearner& l, long nc) {
+[[gnu::always_inline]] inline long NoisyEvaluation::Choose(GradualLearner& l, long nc) {
     const float* H = harmony_.data();
     l.NumberOfComparisons += nc;
     l.TieWindow = 0.00001;
