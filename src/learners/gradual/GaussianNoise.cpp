@@ -432,8 +432,8 @@ bool GaussianStream::Fill() {
 // in five outside would cost a logarithm, a quotient and a root for nothing); the deviates of a
 // parity's pairs then lie in the order the draws take them.
 void GaussianStream::Deal(std::size_t parity, std::size_t w) {
-    double S[33], F[32];
-    unsigned short from[33];
+    double S[32], F[32];
+    unsigned short from[32];
     // Every pair of the parity is written at the next place, which moves on only past a pair inside.
     std::size_t n = 0;
     const std::uint64_t inside = inside_[w] >> parity;  // bit 2 j: pair j of the parity
