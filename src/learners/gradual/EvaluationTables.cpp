@@ -211,18 +211,21 @@ EvaluationTables::EvaluationTables(const GradualLearner& l) : constraints_(l.Num
             levels_.push_back(levels);
         }
         // Violations of 0 or a power of two up to 2^20, whose products with a single-precision weight
-        // of magnitude up to 2^100 are exact in single precision.
-        form.SingleStart = singles_.size();
-        form.SingleWidth = static_cast<size_t>(nc + 3) / 4 * 4;
-        singles_.resize(singles_.size() + form.SingleWidth * static_cast<size_t>(N), 0.0f);
-        form.Singles = true;
-        for (long k = 1; k <= N; ++k)
-            for (long c = 0; c < nc; ++c) {
-                const long x = l.RivalViolations(f, c, k);
-                form.Singles = form.Singles && x >= 0 && x <= (1L << 20) && (x & (x - 1)) == 0;
-                singles_[form.SingleStart + static_cast<size_t>(k - 1) * form.SingleWidth +
-                         static_cast<size_t>(c)] = static_cast<float>(x);
-            }
+        // of magnitude up to 2^100 are exact in single precision. Only Noisy HG sums harmonies; the
+        // GLA's grammar test makes its tables anew at every call, and the copy would be most of them.
+        if (!l.IsGLA()) {
+            form.SingleStart = singles_.size();
+            form.SingleWidth = static_cast<size_t>(nc + 3) / 4 * 4;
+            singles_.resize(singles_.size() + form.SingleWidth * static_cast<size_t>(N), 0.0f);
+            form.Singles = true;
+            for (long k = 1; k <= N; ++k)
+                for (long c = 0; c < nc; ++c) {
+                    const long x = l.RivalViolations(f, c, k);
+                    form.Singles = form.Singles && x >= 0 && x <= (1L << 20) && (x & (x - 1)) == 0;
+                    singles_[form.SingleStart + static_cast<size_t>(k - 1) * form.SingleWidth +
+                             static_cast<size_t>(c)] = static_cast<float>(x);
+                }
+        }
         // For the search by points, beyond MostRankedInFull constraints: the candidates it starts
         // from and the constraints it takes. A candidate equal to a lower-numbered one on every
         // constraint leaves or stays in a set with it, and never wins while it is there: the search

@@ -58,6 +58,7 @@ class EvaluationTables {
     Compared Compare(long f, long generated, long heard) const {
         return {CandidateViolations(f, generated), CandidateViolations(f, heard)};
     }
+    // Noisy HG only (tables for a GLA learner have none: SingleSums false, SingleWidth 0).
     // Whether every violation of form f is 0 or a power of two up to 2^20: then a harmony summed in
     // single precision from single-precision weights of magnitude up to 2^100 is the sum in double
     // precision rounded to single after every addition (each product is exact, and a sum of two

@@ -66,7 +66,8 @@ TEST_P(EvaluationTablesTest, FindWhatTheWalksFind) {
     std::mt19937_64 random(static_cast<unsigned long>(constraints * 100 + most));
     std::vector<std::string> names;
     for (long k = 1; k <= constraints; ++k) names.push_back("C" + std::to_string(k));
-    GradualLearner& l = Make(LearnerKind::GLA, names, RandomForms(random, constraints, most));
+    const std::vector<LearnerForm> forms = RandomForms(random, constraints, most);
+    GradualLearner& l = Make(LearnerKind::GLA, names, forms);
     InstallWinnerAsRival(l);
     EvaluationTables tables(l);
     std::vector<long> order(static_cast<size_t>(constraints) + 1);
@@ -94,17 +95,25 @@ TEST_P(EvaluationTablesTest, FindWhatTheWalksFind) {
             }
         }
         ASSERT_EQ(tables.PositiveCells(f), positive);
-        // The single-precision copy, padded with zeros, and whether its sums are exact.
-        ASSERT_EQ(tables.SingleWidth(f) % 4, 0);
-        ASSERT_GE(tables.SingleWidth(f), tables.Candidates(f));
+        // The GLA sums no harmonies: no single-precision copy.
+        ASSERT_FALSE(tables.SingleSums(f));
+        ASSERT_EQ(tables.SingleWidth(f), 0);
+    }
+    // For Noisy HG, the single-precision copy, padded with zeros, and whether its sums are exact.
+    GradualLearner& h = Make(LearnerKind::NoisyHarmonicGrammar, names, forms);
+    InstallWinnerAsRival(h);
+    const EvaluationTables noisy(h);
+    for (long f = 0; f <= h.NumberOfForms; ++f) {
+        ASSERT_EQ(noisy.SingleWidth(f) % 4, 0);
+        ASSERT_GE(noisy.SingleWidth(f), noisy.Candidates(f));
         bool powers = true;
         for (long k = 1; k <= constraints; ++k)
-            for (long c = 0; c < tables.SingleWidth(f); ++c) {
-                const long v = c < tables.Candidates(f) ? l.RivalViolations(f, c, k) : 0;
-                ASSERT_EQ(tables.SingleViolations(f, k)[c], static_cast<float>(v));
+            for (long c = 0; c < noisy.SingleWidth(f); ++c) {
+                const long v = c < noisy.Candidates(f) ? h.RivalViolations(f, c, k) : 0;
+                ASSERT_EQ(noisy.SingleViolations(f, k)[c], static_cast<float>(v));
                 powers = powers && (v & (v - 1)) == 0;
             }
-        ASSERT_EQ(tables.SingleSums(f), powers) << "form " << f;
+        ASSERT_EQ(noisy.SingleSums(f), powers) << "form " << f;
     }
 }
 
