@@ -497,22 +497,40 @@ void ShowReloadItem(KestovState& state) {
 namespace {
 // About half a megabyte a block.
 constexpr long EntriesPerBlock = 65536;
+// The first block's room at the start: 2 to this power patterns.
+constexpr size_t FirstShift = 7;
 }  // namespace
 
 void OutputPatternTable::Reset(long forms) {
     forms_ = std::max(0L, forms);
     capacity_ = InitialCapacity;
-    shift_ = 0;
-    while ((size_t{2} << shift_) * static_cast<size_t>(forms_ + 1) <= static_cast<size_t>(EntriesPerBlock))
-        ++shift_;
+    blockShift_ = 0;
+    while ((size_t{2} << blockShift_) * static_cast<size_t>(forms_ + 1) <=
+           static_cast<size_t>(EntriesPerBlock))
+        ++blockShift_;
+    shift_ = std::min(blockShift_, FirstShift);
     mask_ = (size_t{1} << shift_) - 1;
     blocks_.clear();
     NumberOfOutputPatterns = 0;
 }
 
 void OutputPatternTable::StoreUpTo(long pattern) {
-    while (static_cast<size_t>(pattern) >= Stored())
-        blocks_.emplace_back((size_t{1} << shift_) * static_cast<size_t>(forms_ + 1), 0L);
+    while (static_cast<size_t>(pattern) >= Stored()) {
+        if (blocks_.size() == 1 && shift_ < blockShift_)
+            GrowFirstBlock();
+        else
+            blocks_.emplace_back((size_t{1} << shift_) * static_cast<size_t>(forms_ + 1), 0L);
+    }
+}
+
+void OutputPatternTable::GrowFirstBlock() {
+    const size_t held = size_t{1} << shift_;
+    std::vector<long> grown(2 * held * static_cast<size_t>(forms_ + 1), 0L);
+    for (size_t f = 0; f <= static_cast<size_t>(forms_); ++f)
+        std::copy_n(blocks_[0].data() + (f << shift_), held, grown.data() + (f << (shift_ + 1)));
+    blocks_[0] = std::move(grown);
+    ++shift_;
+    mask_ = (size_t{1} << shift_) - 1;
 }
 
 long OutputPatternTable::AddPattern() {
@@ -528,7 +546,8 @@ void OutputPatternTable::MakeRoomFor(long patterns) {
 
 size_t OutputPatternTable::BytesForNextPattern() const {
     if (static_cast<size_t>(NumberOfOutputPatterns) + 1 < Stored()) return 0;
-    return (size_t{1} << shift_) * static_cast<size_t>(forms_ + 1) * sizeof(long);
+    const size_t shift = blocks_.size() == 1 && shift_ < blockShift_ ? shift_ + 1 : shift_;
+    return (size_t{1} << shift) * static_cast<size_t>(forms_ + 1) * sizeof(long);
 }
 
 size_t OutputPatternTable::BytesHeld() const {

@@ -30,7 +30,9 @@ struct SetAsideCandidate {
 // The patterns found: OutputPattern(form, pattern) is the index of the candidate chosen for the
 // form. The room for patterns starts at 100 and doubles whenever a pattern is added beyond it. The
 // patterns are held in blocks of a fixed size taken from the system as the patterns come, so that
-// growing the room moves none of them and takes no memory of its own.
+// growing the room moves none of them and takes no memory of its own. Only the first block, while it
+// is the only one, starts small and doubles until it is a whole block, so that a typology of a few
+// patterns takes a few kilobytes.
 class OutputPatternTable {
   public:
     static constexpr long InitialCapacity = 100;
@@ -60,7 +62,7 @@ class OutputPatternTable {
     }
 
     // The candidates of one pattern, form by form, read without finding the pattern's block again;
-    // it stays good while the table is not reset, since a block never moves.
+    // it stays good while no pattern is added and the table is not reset.
     class Column {
       public:
         long operator()(long form) const {
@@ -118,6 +120,8 @@ class OutputPatternTable {
     // in successive patterns lie side by side.
     size_t Stored() const { return blocks_.size() << shift_; }
     void StoreUpTo(long pattern);
+    // Doubles the room of the only block, which keeps its patterns.
+    void GrowFirstBlock();
     long& At(long form, long pattern) {
         const size_t at = static_cast<size_t>(pattern);
         return blocks_[at >> shift_][(static_cast<size_t>(form) << shift_) + (at & mask_)];
@@ -132,7 +136,7 @@ class OutputPatternTable {
     }
 
     long forms_ = 0, capacity_ = 0;
-    size_t shift_ = 0, mask_ = 0;
+    size_t shift_ = 0, mask_ = 0, blockShift_ = 0;  // a whole block: 2 to the power blockShift_
     std::vector<std::vector<long>> blocks_;
 };
 

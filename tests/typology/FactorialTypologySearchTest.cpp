@@ -161,6 +161,41 @@ TEST_F(TypologySearchTest, TableGrowsByDoublingBeyondAHundredPatterns) {
     }
 }
 
+// The table's first block starts with room for 128 patterns and doubles to a whole block (4096
+// patterns of 13 forms, 8192 of 6): every pattern written keeps its candidates through the
+// doublings and the blocks after them, read one by one and a form's run at a time, and each step
+// takes from the system what BytesForNextPattern said.
+TEST(OutputPatternTableTest, PatternsKeepTheirCandidatesAsTheFirstBlockDoubles) {
+    for (const long forms : {6L, 13L}) {
+        OutputPatternTable table;
+        table.Reset(forms);
+        const long patterns = 10000;
+        for (long p = 1; p <= patterns; ++p) {
+            const size_t bytes = table.BytesForNextPattern(), held = table.BytesHeld();
+            const long added = table.AddPattern();
+            ASSERT_EQ(added, p);
+            // Nothing, a block more, or the first block made anew at twice the room (the old one
+            // is given back once the patterns are copied).
+            const size_t now = table.BytesHeld();
+            ASSERT_TRUE(bytes == 0 ? now == held : now - held == bytes || (now == bytes && now == 2 * held))
+                << forms << " forms, pattern " << p;
+            for (long f = 1; f <= forms; ++f) table(f, p) = f * 100000 + p;
+        }
+        const OutputPatternTable& read = table;
+        for (long f = 1; f <= forms; ++f) {
+            for (long p = 1; p <= patterns; ++p) ASSERT_EQ(read(f, p), f * 100000 + p) << forms << " forms";
+            long next = 1;
+            read.ForEachPatternOf(f, 1, patterns, [&](long p, long candidate, const auto& column) {
+                ASSERT_EQ(p, next++);
+                ASSERT_EQ(candidate, f * 100000 + p);
+                ASSERT_EQ(column(forms), forms * 100000 + p);
+            });
+            ASSERT_EQ(next, patterns + 1);
+        }
+        EXPECT_EQ(read(1, patterns + 1), 0);
+    }
+}
+
 TEST_F(TypologySearchTest, FirstInputWithMoreThanAHundredCandidatesGrowsTheTable) {
     // Candidate i violates constraint i once and every other constraint twice: each can win.
     TestDataSet data;
@@ -289,11 +324,12 @@ TEST_F(TypologySearchTest, YieldsWithinTheLastFormAsOftenAsBeforeIt) {
 }
 
 TEST_F(TypologySearchTest, PatternsThatWouldNeedMoreMemoryThanIsLeftStopTheSearch) {
-    // 8192 patterns of 13 forms take two blocks of the table; the memory left fits only the first.
+    // 8192 patterns of 13 forms take two blocks of the table of 4096 (slots 0 to 4095, the first
+    // block grown from 128 to 4096 in five doublings); the memory left fits only the first block.
     FillDataSet(d, EveryCombinationOfOutputs(13));
     Typology typology = ReadyToBuild(d);
     int asked = 0;
-    typology.MemoryLeft = [&asked] { return ++asked == 1 ? 1e12 : 64.0 * 1024 * 1024; };
+    typology.MemoryLeft = [&asked] { return ++asked <= 6 ? 1e12 : 64.0 * 1024 * 1024; };
     bool outOfMemory = false;
     try {
         BuildOutputPatterns(t.State, typology);
@@ -302,9 +338,8 @@ TEST_F(TypologySearchTest, PatternsThatWouldNeedMoreMemoryThanIsLeftStopTheSearc
         outOfMemory = stop.OutOfMemory;
     }
     EXPECT_TRUE(outOfMemory);
-    EXPECT_EQ(asked, 2);
-    EXPECT_GT(typology.Patterns.NumberOfOutputPatterns, 0);
-    EXPECT_LT(typology.Patterns.NumberOfOutputPatterns, 8192);
+    EXPECT_EQ(asked, 7);
+    EXPECT_EQ(typology.Patterns.NumberOfOutputPatterns, 4095);
 
     // With the memory there, the same search finds every pattern.
     typology.MemoryLeft = [] { return 1e12; };
