@@ -145,8 +145,8 @@ class RowsOfCandidates {
 // Under a total order of the constraints (first highest), or of those of them on which the
 // candidates compared can differ: below 0 when candidate a does better than b, above 0 when worse,
 // 0 when their violations are the same.
-template <class Violations>
-long CompareUnderOrder(const std::vector<long>& order, const Violations& a, const Violations& b) {
+long CompareUnderOrder(const std::vector<long>& order, const CandidateViolations& a,
+                       const CandidateViolations& b) {
     for (const long k : order)
         if (a(k) != b(k)) return a(k) - b(k);
     return 0;
